@@ -1,0 +1,60 @@
+# Helpers that keep every subsystem's CMakeLists.txt to a few lines.
+
+add_library(toffola_options INTERFACE)
+target_include_directories(toffola_options INTERFACE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
+target_compile_options(toffola_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(TOFFOLA_WERROR)
+  target_compile_options(toffola_options INTERFACE -Werror)
+endif()
+if(TOFFOLA_SANITIZE)
+  target_compile_options(toffola_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                   -fno-sanitize-recover=undefined)
+  target_link_options(toffola_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(toffola_options INTERFACE TOFFOLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# toffola_module(NAME [DEPS target...]): a static library of every .cpp in the calling folder.
+function(toffola_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC toffola_options ${ARG_DEPS})
+endfunction()
+
+# toffola_test(NAME SOURCES file... [LIBS target...] [LABELS label...]): a GoogleTest program
+# whose cases are registered with CTest under the given labels (unit, e2e, ...).
+function(toffola_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE toffola_options ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# toffola_bench(NAME SOURCES file... [LIBS target...]): a Google Benchmark program, registered
+# with CTest under the label bench as a short smoke run (it gates nothing on timing).
+function(toffola_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE toffola_options ${ARG_LIBS} benchmark::benchmark_main)
+  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.01)
+  set_tests_properties(${name} PROPERTIES LABELS bench)
+endfunction()
+
+# toffola_test_folder(LIBS target...): every *_test.cpp in the calling folder goes into one unit
+# test program and every *_e2e.cpp into one end-to-end program (label e2e), named after the folder.
+function(toffola_test_folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  file(GLOB unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB e2e_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_e2e.cpp)
+  file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+  if(unit_sources)
+    toffola_test(${folder}_tests SOURCES ${unit_sources} ${support_sources} LIBS ${ARG_LIBS} LABELS unit)
+  endif()
+  if(e2e_sources)
+    toffola_test(${folder}_e2e SOURCES ${e2e_sources} ${support_sources} LIBS ${ARG_LIBS} LABELS e2e)
+  endif()
+endfunction()
