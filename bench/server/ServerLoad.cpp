@@ -1,0 +1,317 @@
+// Load test of toffola-server on loopback: record saves and refresh sign-ins on SQLite over
+// keep-alive connections, and nginx serving a static "success" file through the same client as
+// the ceiling. Run by hand; every scenario stops by itself after its time or request bound.
+//
+//   toffola_server_load [--seconds 5] [--connections 256] [--server-threads 4]
+
+#include "bench/server/LoadClient.h"
+#include "protocol/RequestSignature.h"
+#include "server/ServerConfig.h"
+#include "tests/server/support/ChildProcess.h"
+
+#include <CLI/CLI.hpp>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <thread>
+
+namespace {
+
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+using Toffola::Bench::LoadClient;
+using Toffola::Bench::LoadResult;
+using Toffola::Protocol::RequestSignature;
+using Toffola::Server::Testing::ChildProcess;
+
+std::string UrlEncode(std::string_view text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+// A form post as the game's HTTP client sends it.
+std::string FormPost(std::uint16_t port, std::string_view script, std::string_view body) {
+    return "POST /" + std::string(script) + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+           "\r\nAccept: */*\r\nContent-Type: "
+           "application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
+}
+
+// One request on a fresh loopback connection; the reply body, or none.
+std::optional<std::string> Exchange(std::uint16_t port, const std::string& request) {
+    try {
+        net::io_context io;
+        tcp::socket socket(io);
+        socket.connect({net::ip::make_address("127.0.0.1"), port});
+        net::write(socket, net::buffer(request));
+        std::string reply;
+        boost::system::error_code ec;
+        std::array<char, 4096> chunk;
+        for (;;) {
+            const std::size_t n = socket.read_some(net::buffer(chunk), ec);
+            reply.append(chunk.data(), n);
+            const std::size_t end = reply.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                std::smatch m;
+                const std::string head = reply.substr(0, end);
+                std::size_t length = 0;
+                if (std::regex_search(head, m,
+                                      std::regex("content-length: *([0-9]+)", std::regex::icase)))
+                    length = std::stoul(m[1]);
+                if (reply.size() >= end + 4 + length) return reply.substr(end + 4, length);
+            }
+            if (ec) return std::nullopt;
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::uint16_t FreeLoopbackPort() {
+    net::io_context io;
+    tcp::acceptor acceptor(io, {net::ip::make_address("127.0.0.1"), 0});
+    return acceptor.local_endpoint().port();
+}
+
+bool WaitUntilListening(std::uint16_t port, std::chrono::milliseconds bound) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < until) {
+        net::io_context io;
+        tcp::socket socket(io);
+        boost::system::error_code ec;
+        socket.connect({net::ip::make_address("127.0.0.1"), port}, ec);
+        if (!ec) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+struct Account {
+    std::string name, password, token;
+};
+
+// Signs up and signs in one account per connection (in parallel: sign-up hashes a password).
+std::vector<Account> MakeAccounts(std::uint16_t port, unsigned count, const std::string& secret) {
+    std::vector<Account> accounts(count);
+    std::atomic<unsigned> next{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 8; ++w)
+        workers.emplace_back([&] {
+            for (unsigned i; (i = next++) < count;) {
+                Account& a = accounts[i];
+                a.name = "bench" + std::to_string(i);
+                a.password = "pw-" + std::to_string(i * 7919 + 13);
+                const std::string signup =
+                    "name=" + a.name + "&nick=Bench" + std::to_string(i) +
+                    "&password=" + UrlEncode(a.password) +
+                    "&kills=0&deaths=1&score=0&coins=0&email=" + a.name +
+                    "%40example.com&multiemail=1&emailVerification=1&uIP=127.0.0.1&hash=" +
+                    RequestSignature::Sign(a.name + a.password, secret);
+                Exchange(port, FormPost(port, "kt_Register.php", signup));
+                const auto login = Exchange(
+                    port, FormPost(port, "kt_Login.php",
+                                   "name=" + a.name + "&password=" + UrlEncode(a.password)));
+                if (login && login->find("success") != std::string::npos) {
+                    // The session token follows the 15 fields of the record line.
+                    std::vector<std::string> fields;
+                    std::size_t start = 0;
+                    for (std::size_t bar; (bar = login->find('|', start)) != std::string::npos;
+                         start = bar + 1)
+                        fields.push_back(login->substr(start, bar - start));
+                    fields.push_back(login->substr(start));
+                    if (fields.size() > 15) a.token = fields[15];
+                }
+            }
+        });
+    for (auto& w : workers)
+        w.join();
+    return accounts;
+}
+
+// A scenario measured twice: as fast as it goes, and at its target rate.
+struct Row {
+    std::string scenario;
+    LoadResult most, paced;
+    double rate;
+};
+
+Row Measure(const std::string& scenario, std::uint16_t port,
+            const std::vector<std::string>& requests, LoadClient::Options options, double rate) {
+    Row row{scenario, {}, {}, rate};
+    std::cerr << "running " << scenario << std::endl;
+    options.rate = 0;
+    row.most = LoadClient::Run(port, requests, options);
+    options.rate = rate;
+    row.paced = LoadClient::Run(port, requests, options);
+    return row;
+}
+
+void PrintTable(const std::vector<Row>& rows, unsigned connections) {
+    std::printf("%u keep-alive connections on loopback; p50/p99 in ms; errors over both runs\n\n",
+                connections);
+    std::printf("| %-28s | %9s | %6s | %6s | %9s | %9s | %6s | %6s | %6s |\n", "scenario", "most/s",
+                "p50", "p99", "offered/s", "served/s", "p50", "p99", "errors");
+    std::printf(
+        "|------------------------------|-----------|--------|--------|-----------|-----------|----"
+        "----|--------|"
+        "--------|\n");
+    for (const Row& r : rows)
+        std::printf("| %-28s | %9.0f | %6.2f | %6.2f | %9.0f | %9.0f | %6.2f | %6.2f | %6llu |\n",
+                    r.scenario.c_str(), r.most.RequestsPerSecond(), r.most.p50Ms, r.most.p99Ms,
+                    r.rate, r.paced.RequestsPerSecond(), r.paced.p50Ms, r.paced.p99Ms,
+                    static_cast<unsigned long long>(r.most.errors + r.paced.errors));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Load test of toffola-server and an nginx ceiling on loopback"};
+    std::string server = TOFFOLA_SERVER_BINARY;
+    std::string nginx = "/usr/sbin/nginx";
+    unsigned seconds = 5, warmupMs = 1000, serverThreads = 4, clientThreads = 4;
+    LoadClient::Options options;
+    bool skipNginx = false;
+    double saveRate = 20'000, refreshRate = 30'000;
+    app.add_option("--server", server, "toffola-server program")->capture_default_str();
+    app.add_option("--nginx", nginx, "nginx program")->capture_default_str();
+    app.add_option("--seconds", seconds, "Measured seconds per scenario")
+        ->check(CLI::Range(1u, 60u))
+        ->capture_default_str();
+    app.add_option("--warmup-ms", warmupMs, "Unmeasured start of each scenario")
+        ->check(CLI::Range(0u, 10'000u));
+    app.add_option("--connections", options.connections, "Keep-alive connections")
+        ->check(CLI::Range(1u, 4096u))
+        ->capture_default_str();
+    app.add_option("--server-threads", serverThreads, "Worker threads of toffola-server")
+        ->capture_default_str();
+    app.add_option("--client-threads", clientThreads, "Threads of the load client")
+        ->capture_default_str();
+    app.add_option("--max-requests", options.maxRequests, "Request bound per scenario")
+        ->capture_default_str();
+    app.add_option("--save-rate", saveRate, "Offered record saves a second")->capture_default_str();
+    app.add_option("--refresh-rate", refreshRate,
+                   "Offered refresh sign-ins (and nginx requests) a second")
+        ->capture_default_str();
+    app.add_flag("--no-nginx", skipNginx, "Leave out the nginx ceiling");
+    CLI11_PARSE(app, argc, argv);
+    options.threads = clientThreads;
+    options.duration = std::chrono::seconds(seconds);
+    options.warmup = std::chrono::milliseconds(warmupMs);
+
+    char dirTemplate[] = "/tmp/toffola-load-XXXXXX";
+    if (!::mkdtemp(dirTemplate)) {
+        std::cerr << "cannot make a temporary folder\n";
+        return 1;
+    }
+    const std::filesystem::path dir = dirTemplate;
+    const std::string secret = Toffola::Server::ServerConfig::kDefaultSecretKey;
+    std::vector<Row> rows;
+
+    {
+        ChildProcess backend(
+            {server, "--port", "0", "--bind", "127.0.0.1", "--data-dir", (dir / "data").string(),
+             "--threads", std::to_string(serverThreads), "--rate-limit", "0", "--max-connections",
+             "100000", "--secret-key", secret},
+            (dir / "server.log").string());
+        const auto line = backend.ReadLine(30'000);
+        std::smatch m;
+        if (!line ||
+            !std::regex_match(*line, m, std::regex(R"(listening on 127\.0\.0\.1:(\d+))"))) {
+            std::cerr << "toffola-server did not start; see " << (dir / "server.log") << "\n";
+            return 1;
+        }
+        const auto port = static_cast<std::uint16_t>(std::stoi(m[1]));
+        const auto accounts = MakeAccounts(port, options.connections, secret);
+        const auto signedIn = std::count_if(accounts.begin(), accounts.end(),
+                                            [](const Account& a) { return !a.token.empty(); });
+        std::cerr << signedIn << " of " << accounts.size() << " accounts signed in\n";
+
+        std::vector<std::string> saves, refreshes;
+        for (std::size_t i = 0; i < accounts.size(); ++i) {
+            const Account& a = accounts[i];
+            saves.push_back(FormPost(port, "kt_DataBase.php",
+                                     "kills=" + std::to_string(1000 + i) +
+                                         "&deaths=7&score=12&Life=5&CheckMessage=0&name=" + a.name +
+                                         "&typ=1&hash=" + RequestSignature::Sign(a.name, secret) +
+                                         "&session=" + UrlEncode(a.token)));
+            refreshes.push_back(FormPost(port, "kt_Login.php",
+                                         "name=" + a.name + "&password=" + UrlEncode(a.password)));
+        }
+        rows.push_back(Measure("record save (SQLite)", port, saves, options, saveRate));
+        rows.push_back(Measure("refresh sign-in (SQLite)", port, refreshes, options, refreshRate));
+        // Every save was committed: the server stops cleanly.
+        if (backend.Stop(SIGTERM, 20'000) != 0)
+            std::cerr << "toffola-server did not stop cleanly\n";
+    }
+
+    if (!skipNginx) {
+        const auto root = dir / "nginx";
+        std::filesystem::create_directories(root / "www");
+        std::ofstream(root / "www" / "success.txt") << "success";
+        // nginx workers may run as another user: let them reach the file.
+        using std::filesystem::perms;
+        std::filesystem::permissions(dir,
+                                     perms::owner_all | perms::group_exec | perms::others_exec);
+        for (const auto& path : {root, root / "www"})
+            std::filesystem::permissions(path, perms::owner_all | perms::group_read |
+                                                   perms::group_exec | perms::others_read |
+                                                   perms::others_exec);
+        std::filesystem::permissions(
+            root / "www" / "success.txt",
+            perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+        const std::uint16_t port = FreeLoopbackPort();
+        std::ofstream(root / "nginx.conf")
+            << "daemon off;\nworker_processes " << serverThreads << ";\npid "
+            << (root / "nginx.pid").string() << ";\nerror_log " << (root / "error.log").string()
+            << ";\n"
+            << "events { worker_connections 4096; }\n"
+            << "http {\n  access_log off;\n  keepalive_requests 100000000;\n  keepalive_timeout "
+               "60s;\n"
+            << "  client_body_temp_path " << (root / "body").string() << ";\n"
+            << "  server {\n    listen 127.0.0.1:" << port << ";\n    root "
+            << (root / "www").string() << ";\n"
+            << "    error_page 405 =200 $uri;\n  }\n}\n";
+        ChildProcess web({nginx, "-p", root.string(), "-e", (root / "error.log").string(), "-c",
+                          (root / "nginx.conf").string()},
+                         (root / "stderr.log").string());
+        if (WaitUntilListening(port, std::chrono::seconds(10))) {
+            // The same form posts as the save scenario, answered from a static file.
+            std::vector<std::string> posts;
+            for (unsigned i = 0; i < options.connections; ++i)
+                posts.push_back(FormPost(
+                    port, "success.txt",
+                    "kills=" + std::to_string(1000 + i) +
+                        "&deaths=7&score=12&Life=5&CheckMessage=0&name=bench" + std::to_string(i) +
+                        "&typ=1&hash=0123456789abcdef0123456789abcdef&session=x"));
+            rows.push_back(
+                Measure("nginx static file (ceiling)", port, posts, options, refreshRate));
+        } else {
+            std::cerr << "nginx did not start; see " << root << "\n";
+        }
+        web.Stop(SIGQUIT, 10'000);
+    }
+
+    PrintTable(rows, options.connections);
+    std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "server/Application.h"
+#include "server/ServerConfig.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Toffola::Server {
+
+// The HTTP front of toffola-server: one io_context served by config.threads worker threads,
+// keep-alive connections with the limits of the config, every well-formed request for a script
+// path ("/name.php") handed to the application. The config and the application must outlive
+// the server.
+class HttpServer {
+  public:
+    HttpServer(const ServerConfig& config, IApplication& app);
+    ~HttpServer();  // stops and waits
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Binds, listens and starts the workers; returns at once. Throws std::runtime_error when the
+    // address cannot be bound or the TLS files cannot be loaded.
+    void Start();
+
+    // The bound address and port (the real port when the config asked for 0).
+    std::string Address() const;
+    std::uint16_t Port() const;
+    // "listening on ADDR:PORT", the line toffola-server prints once it accepts connections.
+    std::string ListeningLine() const;
+
+    // Stops on SIGINT or SIGTERM. Call after Start.
+    void StopOnSignals();
+    // Stops accepting, closes idle connections and lets requests in progress finish (bounded by
+    // the request deadline). Thread-safe; later calls do nothing.
+    void Stop();
+    // Returns when every worker has ended (after Stop or a signal).
+    void Wait();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Toffola::Server

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Toffola::Server {
+
+struct ConfigParseResult;
+
+// Every setting of toffola-server. Each has a flag of the same name ("--port", "--max-body-bytes")
+// and may also be given in the --config file as "name = value" (one a line, '#' starts a comment);
+// a flag on the command line overrides the file.
+struct ServerConfig {
+    // The protocol's shared secret that signs requests (field "hash"). The game ships the same
+    // value in its backend settings; a deployment sets its own with --secret-key or the config
+    // file.
+    static constexpr const char* kDefaultSecretKey = "482917";
+
+    std::uint16_t port = 8080;  // 0 picks a free port; the real one is printed
+    std::string bind = "127.0.0.1";
+    std::string db;  // "sqlite:PATH" or "postgresql://..."; empty: SQLite in dataDir
+    std::filesystem::path dataDir;
+    std::string secretKey = kDefaultSecretKey;
+    std::string gameVersion = "1.0";
+    std::filesystem::path outbox;  // mail folder when no relay; empty: dataDir/outbox
+    std::string smtp;  // SMTP relay URL ("smtp://host:25", "smtps://..."); empty: outbox
+    std::string mailFrom = "toffola@localhost";
+    std::string publicUrl;  // base URL put in mailed links; empty: http://bind:port/
+    std::string sqliteSync =
+        "NORMAL";  // NORMAL survives a killed process; FULL survives power loss
+    unsigned threads = 4;
+
+    // Limits of the HTTP front.
+    std::size_t maxBodyBytes = 64 * 1024;
+    std::size_t maxHeaderBytes = 8 * 1024;
+    unsigned requestTimeoutMs =
+        10'000;  // absolute deadline from a request's first byte to its reply
+    unsigned idleTimeoutMs =
+        60'000;  // a keep-alive connection with no request for this long is closed
+    unsigned maxConnections = 4096;  // connections beyond this are closed at once
+    double rateLimit = 1000;         // requests a second per client address; 0 turns it off
+    double rateBurst = 2000;         // bucket size of the per-address limit
+
+    // TLS: both set serves HTTPS, both empty plain HTTP.
+    std::filesystem::path tlsCert;
+    std::filesystem::path tlsKey;
+
+    // Words left after the options: empty to serve, else a subcommand ("admin", "create-staff",
+    // ...) with its own arguments, in order.
+    std::vector<std::string> command;
+
+    // db, or the default SQLite file in the data directory.
+    std::string DatabaseUrl() const;
+    std::filesystem::path OutboxDir() const;
+    std::string PublicUrl() const;
+
+    // Reads the command line (argv[0] is the program name) and the --config file it names.
+    static ConfigParseResult Parse(int argc, const char* const* argv);
+
+    // The data directory when none is given: $XDG_DATA_HOME/toffola-server, else
+    // ~/.local/share/toffola-server, else ./toffola-server-data.
+    static std::filesystem::path DefaultDataDir();
+};
+
+// What ServerConfig::Parse found.
+struct ConfigParseResult {
+    std::optional<ServerConfig> config;  // set when the program should go on
+    int exitCode = 0;                    // otherwise: 0 after --help, 2 for bad flags
+    std::string message;                 // help text or the error, for the user
+};
+
+}  // namespace Toffola::Server

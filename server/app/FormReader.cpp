@@ -1,0 +1,96 @@
+#include "server/app/FormReader.h"
+
+#include "protocol/RequestSignature.h"
+#include "protocol/kt_DataBaseUtils.h"
+#include "server/app/ScriptError.h"
+
+namespace Toffola::Server {
+
+using Kind = ScriptError::Kind;
+
+FormReader::FormReader(const HttpRequest& request)
+    : fields_(request.method == "GET" ? request.query : request.form), request_(request) {}
+
+bool FormReader::Has(const std::string& name) const {
+    return fields_.count(name) > 0;
+}
+
+const std::string* FormReader::Find(const std::string& name) const {
+    const auto found = fields_.find(name);
+    return found == fields_.end() ? nullptr : &found->second;
+}
+
+std::string FormReader::Text(const std::string& name, std::size_t maxBytes) const {
+    const std::string* value = Find(name);
+    if (!value) throw ScriptError(Kind::BadRequest, "missing field");
+    if (value->size() > maxBytes || !ValidUtf8(*value))
+        throw ScriptError(Kind::BadRequest, "field is not valid text");
+    return *value;
+}
+
+std::string FormReader::LineText(const std::string& name, std::size_t maxBytes) const {
+    std::string value = Text(name, maxBytes);
+    for (unsigned char c : value)
+        if (c == '|' || c < 0x20 || c == 0x7F)
+            throw ScriptError(Kind::BadRequest, "field holds a separator or control character");
+    return value;
+}
+
+std::optional<std::string> FormReader::OptionalLineText(const std::string& name,
+                                                        std::size_t maxBytes) const {
+    if (!Has(name)) return std::nullopt;
+    return LineText(name, maxBytes);
+}
+
+long long FormReader::Int(const std::string& name) const {
+    const std::string* value = Find(name);
+    if (!value) throw ScriptError(Kind::BadRequest, "missing field");
+    const auto number = Protocol::kt_DataBaseUtils::TryParseInt(*value);
+    if (!number) throw ScriptError(Kind::BadRequest, "field is not an integer");
+    return *number;
+}
+
+std::optional<long long> FormReader::OptionalInt(const std::string& name) const {
+    if (!Has(name)) return std::nullopt;
+    return Int(name);
+}
+
+void FormReader::CheckSignature(const std::string& subject, const std::string& secretKey) const {
+    const std::string* hash = Find("hash");
+    if (!hash || !Protocol::RequestSignature::Matches(*hash, subject, secretKey))
+        throw ScriptError(Kind::BadSignature, "bad signature");
+}
+
+bool FormReader::ValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length;
+        unsigned long minimum;
+        unsigned long code;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            length = 2, minimum = 0x80, code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3, minimum = 0x800, code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4, minimum = 0x10000, code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace Toffola::Server

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "server/HttpRequest.h"
+
+namespace Toffola::Server {
+
+// Typed access to the fields of a script request (form body, or query for GET). Every accessor
+// that can fail throws ScriptError, so a handler never acts on half-checked input.
+class FormReader {
+  public:
+    explicit FormReader(const HttpRequest& request);
+
+    const HttpRequest& request() const { return request_; }
+    bool Has(const std::string& name) const;
+    const std::string* Find(const std::string& name) const;
+
+    // A present field, any valid UTF-8 text up to `maxBytes`.
+    std::string Text(const std::string& name, std::size_t maxBytes = 1024) const;
+    // A present field that may go into a reply line: no "|", line breaks or other control
+    // characters.
+    std::string LineText(const std::string& name, std::size_t maxBytes = 1024) const;
+    std::optional<std::string> OptionalLineText(const std::string& name,
+                                                std::size_t maxBytes = 1024) const;
+    // A present decimal integer that fits 32 bits.
+    long long Int(const std::string& name) const;
+    std::optional<long long> OptionalInt(const std::string& name) const;
+
+    // Throws BadSignature unless "hash" signs `subject` with the shared secret.
+    void CheckSignature(const std::string& subject, const std::string& secretKey) const;
+
+    // True when every field name and value is valid UTF-8.
+    static bool ValidUtf8(std::string_view text);
+
+  private:
+    const std::map<std::string, std::string>& fields_;
+    const HttpRequest& request_;
+};
+
+}  // namespace Toffola::Server

@@ -1,0 +1,72 @@
+// toffola-server: serves the account backend until SIGINT or SIGTERM, or runs an admin command.
+
+#include "server/HttpServer.h"
+#include "server/ServerConfig.h"
+
+#ifdef TOFFOLA_HAVE_SERVER_APP
+#include "server/app/MakeApplication.h"
+#endif
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Toffola::Server;
+
+#ifndef TOFFOLA_HAVE_SERVER_APP
+// Stands in while the application library is not part of the build: the front still runs.
+class UnavailableApplication : public IApplication {
+  public:
+    HttpReply Handle(const HttpRequest&) override {
+        return {503, "text/plain", "Service Unavailable"};
+    }
+};
+
+std::unique_ptr<IApplication> MakeApplication(const ServerConfig&) {
+    return std::make_unique<UnavailableApplication>();
+}
+#endif
+
+int RunAdmin(const ServerConfig& config) {
+#ifdef TOFFOLA_HAVE_SERVER_APP
+    // The runner gets the words after "admin": argv[0] = "create-staff", argv[1] = NAME, ...
+    std::vector<std::string> words(config.command.begin() + 1, config.command.end());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return RunAdminCommand(config, static_cast<int>(words.size()), argv.data());
+#else
+    (void)config;
+    std::cerr << "toffola-server: admin commands are not available in this build" << std::endl;
+    return 2;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto parsed = ServerConfig::Parse(argc, argv);
+    if (!parsed.config) {
+        (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << std::endl;
+        return parsed.exitCode;
+    }
+    const ServerConfig& config = *parsed.config;
+    try {
+        std::filesystem::create_directories(config.dataDir);
+        if (!config.command.empty()) return RunAdmin(config);
+        const auto app = MakeApplication(config);
+        HttpServer server(config, *app);
+        server.Start();
+        server.StopOnSignals();
+        std::cout << server.ListeningLine() << std::endl;  // flushed: tests and scripts wait for it
+        server.Wait();
+    } catch (const std::exception& e) {
+        std::cerr << "toffola-server: " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}

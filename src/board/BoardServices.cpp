@@ -1,0 +1,28 @@
+#include "board/BoardServices.h"
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace Toffola::Scripts::Core {
+
+std::optional<nlohmann::json> BoardServices::LoadJson(const std::string& path) {
+    return Platform::Resources::LoadJson(path);
+}
+
+std::optional<std::string> BoardServices::LoadText(const std::string& path) {
+    return Platform::Resources::LoadText(path);
+}
+
+std::vector<std::string> BoardServices::List(const std::string& folder) {
+    return Platform::Resources::List(folder);
+}
+
+void BoardServices::LogError(const std::string& text) {
+    Platform::Log::Error(text);
+}
+
+void BoardServices::Log(const std::string& text) {
+    Platform::Log::Info(text);
+}
+
+}  // namespace Toffola::Scripts::Core

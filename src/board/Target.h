@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "board/SubTargetContainer.h"
+
+namespace Toffola::Scripts::Items {
+class Item;
+}
+namespace Toffola::Scripts::Blocks {
+class Square;
+}
+
+namespace Toffola::Scripts::TargetScripts {
+
+// The level's target: counts destroyed items and squares and decides the field and the level.
+// The kinds (CollectItems, Ingredients, JellyBlock, SolidBlock, Stars, SugarSquare) derive from
+// it and are made by name through TargetKinds.
+class Target {
+  public:
+    virtual ~Target() = default;
+
+    int amount = 0;
+    int destAmount = 0;
+    std::vector<std::shared_ptr<Level::SubTargetContainer>> subTargetContainers;
+    std::string description;
+
+    virtual int GetDestinationCount() = 0;
+    virtual int GetDestinationCountSublevel() = 0;
+    virtual void InitTarget() = 0;
+    virtual int CountTarget() = 0;
+    virtual int GetCount(const std::string& spriteName) = 0;
+    virtual int CountTargetSublevel() = 0;
+    virtual void FulfillTarget(std::span<Items::Item* const> items) = 0;
+    virtual void FulfillTarget(std::span<Blocks::Square* const> squares) = 0;
+    virtual bool IsTargetReachedSublevel() = 0;
+    virtual bool IsTotalTargetReached() = 0;
+    virtual void FulfillTargets(std::span<Items::Item* const>) {}
+    virtual void FulfillTargets(std::span<Blocks::Square* const>) {}
+    virtual void CheckTargetItemsAfterDestroy() {}
+    virtual bool IsIngredientRequire() { return false; }
+
+    // Marks an object that counts for this target (an item, or a square's layer); the targets
+    // module puts its marker component on it.
+    virtual void MarkCounted(Blocks::Square& /*layer*/) {}
+
+    void CheckItems(std::span<Items::Item* const> items) { FulfillTarget(items); }
+    void CheckSquare(std::span<Blocks::Square* const> squares) { FulfillTarget(squares); }
+    void CheckSquares(std::span<Blocks::Square* const> squares) { FulfillTargets(squares); }
+};
+
+}  // namespace Toffola::Scripts::TargetScripts

@@ -1,0 +1,54 @@
+#include "board/TargetEditorScriptable.h"
+
+namespace Toffola::Scripts::Level {
+
+namespace {
+
+template <typename T>
+T ValueOr(const nlohmann::json& object, const char* key, T fallback) {
+    auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    try {
+        return it->get<T>();
+    } catch (const nlohmann::json::exception&) {
+        return fallback;
+    }
+}
+
+}  // namespace
+
+std::optional<TargetEditorScriptable> TargetEditorScriptable::FromJson(
+    const nlohmann::json& record) {
+    if (!record.is_object()) return std::nullopt;
+    auto it = record.find("targets");
+    if (it == record.end() || !it->is_array()) return std::nullopt;
+    TargetEditorScriptable catalogue;
+    for (const auto& entry : *it) {
+        if (!entry.is_object()) continue;
+        TargetContainer target;
+        target.name = ValueOr<std::string>(entry, "name", "");
+        target.Description = ValueOr<std::string>(entry, "Description", "");
+        target.FailedDescription = ValueOr<std::string>(entry, "FailedDescription", "");
+        target.descriptionLocalizationRefrence =
+            ValueOr<int>(entry, "descriptionLocalizationRefrence", 0);
+        target.failedLocalizationRefrence = ValueOr<int>(entry, "failedLocalizationRefrence", 0);
+        target.templates = ValueOr<std::vector<std::string>>(entry, "templates", {});
+        catalogue.targets.push_back(std::move(target));
+    }
+    return catalogue;
+}
+
+nlohmann::json TargetEditorScriptable::ToJson() const {
+    auto list = nlohmann::json::array();
+    for (const auto& t : targets) {
+        list.push_back({{"name", t.name},
+                        {"Description", t.Description},
+                        {"FailedDescription", t.FailedDescription},
+                        {"descriptionLocalizationRefrence", t.descriptionLocalizationRefrence},
+                        {"failedLocalizationRefrence", t.failedLocalizationRefrence},
+                        {"templates", t.templates}});
+    }
+    return {{"targets", list}};
+}
+
+}  // namespace Toffola::Scripts::Level

@@ -1,0 +1,95 @@
+#include "platform/Bitmap.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace Toffola::Platform {
+
+namespace {
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+}  // namespace
+
+Pixel Pixel::Lerp(Pixel from, Pixel to, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    auto mix = [t](std::uint8_t a, std::uint8_t b) { return ToByte(a + (b - a) * t); };
+    return {mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), mix(from.a, to.a)};
+}
+
+Pixel Pixel::WithAlpha(float alpha) const {
+    return {r, g, b, ToByte(a * alpha)};
+}
+
+Bitmap::Bitmap(int width, int height, Pixel fill)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
+
+void Bitmap::Blend(int x, int y, Pixel src, float coverage) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    float sa = src.a / 255.0f * std::clamp(coverage, 0.0f, 1.0f);
+    if (sa <= 0.0f) return;
+    Pixel& dst = At(x, y);
+    float da = dst.a / 255.0f;
+    float oa = sa + da * (1.0f - sa);
+    auto channel = [&](std::uint8_t s, std::uint8_t d) {
+        return ToByte((s * sa + d * da * (1.0f - sa)) / oa);
+    };
+    dst = {channel(src.r, dst.r), channel(src.g, dst.g), channel(src.b, dst.b),
+           ToByte(oa * 255.0f)};
+}
+
+void Bitmap::Draw(const Bitmap& src, int x, int y, float alpha) {
+    int x0 = std::max(0, -x), y0 = std::max(0, -y);
+    int x1 = std::min(src.width_, width_ - x), y1 = std::min(src.height_, height_ - y);
+    for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx)
+            Blend(x + sx, y + sy, src.At(sx, sy), alpha);
+}
+
+bool Bitmap::IsUniform() const {
+    return std::all_of(pixels_.begin(), pixels_.end(),
+                       [&](const Pixel& p) { return p == pixels_[0]; });
+}
+
+int Bitmap::CountColors(int limit) const {
+    std::unordered_set<std::uint32_t> seen;
+    for (const Pixel& p : pixels_) {
+        seen.insert(static_cast<std::uint32_t>(p.r) << 24 | p.g << 16 | p.b << 8 | p.a);
+        if (static_cast<int>(seen.size()) >= limit) break;
+    }
+    return static_cast<int>(seen.size());
+}
+
+bool Bitmap::WritePng(const std::string& path) const {
+    if (empty()) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(data()), width_, height_, 32, pitch(), SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return false;
+    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+Bitmap Bitmap::ReadPng(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) return {};
+    Bitmap image(rgba->w, rgba->h);
+    for (int y = 0; y < rgba->h; ++y)
+        SDL_memcpy(
+            image.data() + static_cast<std::size_t>(y) * image.pitch(),
+            static_cast<std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+            static_cast<std::size_t>(image.pitch()));
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+}  // namespace Toffola::Platform

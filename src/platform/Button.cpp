@@ -1,0 +1,9 @@
+#include "platform/Button.h"
+
+namespace Toffola::Platform {
+
+void Button::OnPointerClick() {
+    if (IsInteractable()) onClick.Call();
+}
+
+}  // namespace Toffola::Platform

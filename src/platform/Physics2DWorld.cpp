@@ -1,0 +1,263 @@
+#include "platform/Physics2DWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/Collider2D.h"
+#include "platform/Collider2DContactListener.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Rigidbody2D.h"
+
+namespace Toffola::Platform {
+namespace {
+
+bool InMask(const Collider2D& c, int layerMask) {
+    const int layer = c.gameObject()->layer;
+    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0;
+}
+
+bool Nearer(const RaycastHit2D& a, const RaycastHit2D& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->GetInstanceID() < b.collider->GetInstanceID();
+}
+
+// Keeps `results[0..count)` the nearest hits seen so far, nearest first.
+void InsertNearest(std::span<RaycastHit2D> results, int& count, const RaycastHit2D& hit) {
+    const int capacity = static_cast<int>(results.size());
+    int at = count;
+    while (at > 0 && Nearer(hit, results[static_cast<std::size_t>(at - 1)]))
+        --at;
+    if (at >= capacity) return;
+    const int last = std::min(count, capacity - 1);
+    for (int i = last; i > at; --i)
+        results[static_cast<std::size_t>(i)] = results[static_cast<std::size_t>(i - 1)];
+    results[static_cast<std::size_t>(at)] = hit;
+    count = std::min(count + 1, capacity);
+}
+
+void Notify(GameObject* go, Collider2D* other, bool enter, bool trigger) {
+    // By index: a hook may add components.
+    for (int k = 0; k < go->componentCount(); ++k) {
+        Component* c = go->GetComponentAt(k);
+        auto* listener = dynamic_cast<Collider2DContactListener*>(c);
+        if (!listener || c->destroyed()) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+        if (trigger)
+            enter ? listener->OnTriggerEnter2D(other) : listener->OnTriggerExit2D(other);
+        else
+            enter ? listener->OnCollisionEnter2D(other) : listener->OnCollisionExit2D(other);
+    }
+}
+
+// Tells the behaviours of self's object, and of its body's object, about other.
+void Report(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool enter, bool trigger) {
+    if (!self || !other) return;
+    GameObject* own = self->gameObject();
+    Rigidbody2D* body = self->attachedRigidbody();
+    GameObject* bodyObject = body ? body->gameObject() : nullptr;
+    Notify(own, other.Get(), enter, trigger);
+    if (bodyObject && bodyObject != own && self && other)
+        Notify(bodyObject, other.Get(), enter, trigger);
+}
+
+}  // namespace
+
+Physics2DWorld* Physics2DWorld::current_ = nullptr;
+
+Physics2DWorld* Physics2DWorld::Existing() {
+    Engine* e = Engine::Current();
+    return e && current_ && &current_->engine_ == e ? current_ : nullptr;
+}
+
+Physics2DWorld* Physics2DWorld::Current() {
+    if (Physics2DWorld* w = Existing()) return w;
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    // The hook owns the world; colliders and bodies hold it weakly.
+    auto owner = std::make_shared<Physics2DWorld>(*e);
+    e->AddPhaseHook(FramePhase::PhysicsStep, [owner] {
+        owner->Step(static_cast<float>(owner->engine_.time().fixedDeltaTime));
+    });
+    current_ = owner.get();
+    return current_;
+}
+
+Physics2DWorld::Physics2DWorld(Engine& engine) : engine_(engine) {}
+
+Physics2DWorld::~Physics2DWorld() {
+    for (Collider2D* c : colliders_)
+        c->registryIndex_ = -1;
+    for (Rigidbody2D* b : bodies_)
+        b->registryIndex_ = -1;
+    if (current_ == this) current_ = nullptr;
+}
+
+// Swap-remove registries: every entry knows its index.
+template <class T>
+void Physics2DWorld::Enlist(T& item) {
+    Physics2DWorld* world = Current();
+    if (!world || item.registryIndex_ >= 0) return;
+    auto& list = world->ListOf(item);
+    item.registryIndex_ = static_cast<int>(list.size());
+    list.push_back(&item);
+    item.world_ = world->weak_from_this();
+}
+
+template <class T>
+void Physics2DWorld::Delist(T& item) {
+    const int i = item.registryIndex_;
+    std::shared_ptr<Physics2DWorld> world = item.world_.lock();
+    item.registryIndex_ = -1;
+    item.world_.reset();
+    if (!world) return;
+    auto& list = world->ListOf(item);
+    if (i < 0 || i >= static_cast<int>(list.size()) || list[static_cast<std::size_t>(i)] != &item)
+        return;
+    list[static_cast<std::size_t>(i)] = list.back();
+    list[static_cast<std::size_t>(i)]->registryIndex_ = i;
+    list.pop_back();
+    item.registryIndex_ = -1;  // after the swap, which rewrites it when the item was last
+}
+
+template void Physics2DWorld::Enlist(Collider2D&);
+template void Physics2DWorld::Delist(Collider2D&);
+template void Physics2DWorld::Enlist(Rigidbody2D&);
+template void Physics2DWorld::Delist(Rigidbody2D&);
+
+// ---- queries ----
+
+template <class Test>
+int Physics2DWorld::Overlaps(int layerMask, std::span<Collider2D*> results, Test&& test) const {
+    int count = 0;
+    const int capacity = static_cast<int>(results.size());
+    auto before = [](const Collider2D* a, const Collider2D* b) {
+        if (a->depth() != b->depth()) return a->depth() < b->depth();
+        return a->GetInstanceID() < b->GetInstanceID();
+    };
+    for (Collider2D* c : colliders_) {
+        if (!InMask(*c, layerMask) || !test(c->WorldShape())) continue;
+        int at = count;
+        while (at > 0 && before(c, results[static_cast<std::size_t>(at - 1)]))
+            --at;
+        if (at >= capacity) continue;
+        for (int i = std::min(count, capacity - 1); i > at; --i)
+            results[static_cast<std::size_t>(i)] = results[static_cast<std::size_t>(i - 1)];
+        results[static_cast<std::size_t>(at)] = c;
+        count = std::min(count + 1, capacity);
+    }
+    return count;
+}
+
+int Physics2DWorld::OverlapPoint(Vector2 point, int layerMask,
+                                 std::span<Collider2D*> results) const {
+    return Overlaps(layerMask, results,
+                    [point](const ColliderShape2D& s) { return s.Contains(point); });
+}
+
+int Physics2DWorld::OverlapCircle(Vector2 center, float radius, int layerMask,
+                                  std::span<Collider2D*> results) const {
+    return Overlaps(layerMask, results, [center, radius](const ColliderShape2D& s) {
+        return s.OverlapsCircle(center, std::fabs(radius));
+    });
+}
+
+template <class Visit>
+void Physics2DWorld::ForEachRayHit(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                                   Visit&& visit) const {
+    const Vector2 dir = direction.normalized();
+    if (dir == Vector2::zero() || !(distance >= 0.0f)) return;
+    const float length = std::isfinite(distance) ? distance : std::numeric_limits<float>::max();
+    for (Collider2D* c : colliders_) {
+        if (!InMask(*c, layerMask)) continue;
+        RaycastHit2D hit;
+        if (!c->WorldShape().Raycast(origin, dir, length, hit.distance, hit.normal)) continue;
+        hit.collider = c;
+        hit.point = origin + dir * hit.distance;
+        hit.fraction = std::isfinite(distance) && distance > 0.0f ? hit.distance / distance : 0.0f;
+        visit(hit);
+    }
+}
+
+int Physics2DWorld::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                            std::span<RaycastHit2D> results) const {
+    int count = 0;
+    if (results.empty()) return 0;
+    ForEachRayHit(origin, direction, distance, layerMask,
+                  [&](const RaycastHit2D& hit) { InsertNearest(results, count, hit); });
+    return count;
+}
+
+void Physics2DWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                                std::vector<RaycastHit2D>& results) const {
+    results.clear();
+    ForEachRayHit(origin, direction, distance, layerMask,
+                  [&](const RaycastHit2D& hit) { results.push_back(hit); });
+    std::sort(results.begin(), results.end(), Nearer);
+}
+
+// ---- the step ----
+
+void Physics2DWorld::Step(float dt) {
+    // Bodies run no game code while they move, so the list cannot change meanwhile.
+    for (Rigidbody2D* b : bodies_)
+        b->Step(dt);
+    if (bodies_.empty() && contacts_.empty()) return;
+    FindContacts();
+    ReportContacts();
+}
+
+void Physics2DWorld::FindContacts() {
+    next_.clear();
+    if (bodies_.empty()) return;
+    const std::size_t n = colliders_.size();
+    bodyOf_.resize(n);
+    shapes_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        bodyOf_[i] = colliders_[i]->attachedRigidbody();
+        shapes_[i] = colliders_[i]->WorldShape();
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!bodyOf_[i]) continue;
+        for (std::size_t j = 0; j < n; ++j) {
+            // Colliders of one body never touch; a pair of two bodies is seen once.
+            if (j == i || bodyOf_[j] == bodyOf_[i] || (bodyOf_[j] && j < i)) continue;
+            if (!shapes_[i].Overlaps(shapes_[j])) continue;
+            Collider2D* a = colliders_[i];
+            Collider2D* b = colliders_[j];
+            if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
+            next_.push_back({a, b, a->GetInstanceID(), b->GetInstanceID()});
+        }
+    }
+    std::sort(next_.begin(), next_.end(), [](const Contact& x, const Contact& y) {
+        return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
+    });
+}
+
+void Physics2DWorld::ReportContacts() {
+    // Hooks run while these lists are read: they may change colliders, never the lists.
+    auto less = [](const Contact& x, const Contact& y) {
+        return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
+    };
+    auto report = [](const Contact& c, bool enter) {
+        const bool trigger = (c.a && c.a->isTrigger) || (c.b && c.b->isTrigger);
+        Report(c.a, c.b, enter, trigger);
+        Report(c.b, c.a, enter, trigger);
+    };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < contacts_.size() || j < next_.size()) {
+        if (j == next_.size() || (i < contacts_.size() && less(contacts_[i], next_[j]))) {
+            report(contacts_[i++], false);
+        } else if (i == contacts_.size() || less(next_[j], contacts_[i])) {
+            report(next_[j++], true);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    std::swap(contacts_, next_);
+}
+
+}  // namespace Toffola::Platform

@@ -1,0 +1,39 @@
+#include "platform/RectTransform.h"
+
+#include "platform/DrawSystem.h"
+#include "platform/Transform.h"
+
+namespace Toffola::Platform {
+
+Vector2 RectTransform::anchoredPosition() const {
+    Vector3 p = transform()->localPosition();
+    return {p.x, p.y};
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 p) {
+    transform()->SetLocalPosition({p.x, p.y, transform()->localPosition().z});
+}
+
+void RectTransform::Stretch(float inset) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    sizeDelta = {-2 * inset, -2 * inset};
+    SetAnchoredPosition({0, 0});
+}
+
+void RectTransform::Anchor(Vector2 point, Vector2 size, Vector2 position) {
+    anchorMin = anchorMax = pivot = point;
+    sizeDelta = size;
+    SetAnchoredPosition(position);
+}
+
+void RectTransform::OnEnable() {
+    if (DrawSystem* system = DrawSystem::Get()) system->Node(gameObject()).rect = this;
+}
+
+void RectTransform::OnDisable() {
+    laidOut_ = false;
+    if (DrawSystem* system = DrawSystem::Instance) system->Forget(gameObject(), this);
+}
+
+}  // namespace Toffola::Platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Toffola::Protocol {
+
+// Backend replies are plain text: records are "|"-separated fields, lists are "\n"-separated
+// lines, and success is a marker word contained anywhere in the reply.
+class ReplyText {
+  public:
+    // Markers of success, as the client tests for them (containment, never equality).
+    static constexpr std::string_view kSuccess = "success";
+    static constexpr std::string_view kPlayTimeSaved = "successpt";
+    static constexpr std::string_view kNickChanged = "successcn";
+    static constexpr std::string_view kStored = "save";
+    static constexpr std::string_view kBanned = "yes";
+    static constexpr std::string_view kNotBanned = "no";
+    static constexpr std::string_view kResult = "result";
+    static constexpr std::string_view kEmpty = "empty";
+    static constexpr std::string_view kInfo = "info";
+    static constexpr std::string_view kUpdate = "update";
+    static constexpr std::string_view kReply = "reply";
+    static constexpr std::string_view kNoPlayers = "009";
+
+    // Splits at every "|"; an empty text gives one empty field.
+    static std::vector<std::string> SplitFields(std::string_view text);
+    // Splits at every "\n" (a "\r" before it is dropped); a trailing line break adds no line.
+    static std::vector<std::string> SplitLines(std::string_view text);
+    // Fields joined with "|".
+    static std::string JoinFields(const std::vector<std::string>& fields);
+
+    static bool Contains(std::string_view reply, std::string_view marker) {
+        return reply.find(marker) != std::string_view::npos;
+    }
+};
+
+}  // namespace Toffola::Protocol

@@ -1,0 +1,90 @@
+#include "protocol/kt_DataBaseUtils.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace Toffola::Protocol {
+
+std::string kt_DataBaseUtils::Md5Sum(std::string_view input) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(input.data(), input.size(), digest, &length, EVP_md5(), nullptr) != 1)
+        throw std::runtime_error("MD5 digest failed");
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        out.push_back(kHex[digest[i] >> 4]);
+        out.push_back(kHex[digest[i] & 0xF]);
+    }
+    return out;
+}
+
+std::string kt_DataBaseUtils::TimeFormat(double seconds) {
+    long long total = static_cast<long long>(std::floor(seconds));
+    if (total < 0) total = 0;
+    const long long hours = (total / 3600) % 24;
+    const long long minutes = (total / 60) % 60;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02lldh:%02lldm", hours, minutes);
+    return buffer;
+}
+
+namespace {
+template <typename T>
+std::optional<T> ParseInteger(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+}  // namespace
+
+std::optional<int> kt_DataBaseUtils::TryParseInt(std::string_view text) {
+    return ParseInteger<int>(text);
+}
+
+std::optional<long long> kt_DataBaseUtils::TryParseInt64(std::string_view text) {
+    return ParseInteger<long long>(text);
+}
+
+int kt_DataBaseUtils::ToInt(std::string_view text, std::string* warning) {
+    if (auto value = TryParseInt(text)) return *value;
+    if (warning) *warning = "Can't parse this string: " + std::string(text);
+    return 0;
+}
+
+std::string kt_DataBaseUtils::GenerateKey(int length) {
+    std::string key;
+    if (length <= 0) return key;
+    key.reserve(static_cast<std::size_t>(length));
+    const auto size = static_cast<unsigned>(kKeyAlphabet.size());
+    // Rejection sampling keeps every character equally likely.
+    const unsigned limit = 256 - 256 % size;
+    unsigned char buffer[64];
+    while (key.size() < static_cast<std::size_t>(length)) {
+        if (RAND_bytes(buffer, sizeof buffer) != 1) throw std::runtime_error("no random bytes");
+        for (unsigned char byte : buffer) {
+            if (byte >= limit) continue;
+            key.push_back(kKeyAlphabet[byte % size]);
+            if (key.size() == static_cast<std::size_t>(length)) break;
+        }
+    }
+    return key;
+}
+
+bool kt_DataBaseUtils::ContainsAny(std::string_view haystack,
+                                   const std::vector<std::string>& needles) {
+    for (const auto& needle : needles)
+        if (haystack.find(needle) != std::string_view::npos) return true;
+    return false;
+}
+
+}  // namespace Toffola::Protocol

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Sprite.h"
+
+namespace Toffola::Scenes {
+
+// The game's pictures, painted by code at start-up: items (a distinct shape per colour, so
+// they read by shape alone), the bonus kinds, squares, layers, borders, teleports, the level
+// map, stars, lock, buttons, panels and icons. Sprites are found by name ("item_0".."item_5",
+// "SugarSquare_1", "button_green", ...); level records refer to them by these names.
+// World pictures are painted at `pixelsPerUnit`, screen pictures at `uiScale` pixels per design
+// pixel; Repaint at a new window size keeps every sprite object and its world size.
+class GameArt {
+  public:
+    static constexpr int kColors = 6;
+    static inline GameArt* Instance = nullptr;
+
+    explicit GameArt(float pixelsPerUnit = 100.0f, float uiScale = 1.0f);
+    ~GameArt();
+    GameArt(const GameArt&) = delete;
+    GameArt& operator=(const GameArt&) = delete;
+
+    void Repaint(float pixelsPerUnit, float uiScale);
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    float uiScale() const { return uiScale_; }
+
+    // None for an unknown name.
+    Platform::SpritePtr Get(const std::string& name) const;
+    std::vector<std::string> names() const;
+
+    // The name of a bonus picture: "item_striped_h_2", "item_package_0", ...
+    static std::string ItemSpriteName(const std::string& kind, int color);
+
+  private:
+    void Add(const std::string& name, Platform::Bitmap image, float ppu, int border = 0);
+
+    float pixelsPerUnit_ = 0;
+    float uiScale_ = 0;
+    std::map<std::string, Platform::SpritePtr> sprites_;
+};
+
+}  // namespace Toffola::Scenes

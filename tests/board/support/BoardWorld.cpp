@@ -1,0 +1,53 @@
+#include "tests/board/support/BoardWorld.h"
+
+#include "board/BlockTemplates.h"
+#include "board/ThrivingBlock.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "tests/board/support/BoardFixtures.h"
+
+namespace Toffola::Tests {
+
+using Scripts::Blocks::Square;
+using Scripts::Items::Item;
+using Scripts::Items::ItemsTypes;
+
+BoardWorld::BoardWorld() : context(std::make_shared<Scripts::Level::LevelContext>()) {
+    Scripts::Blocks::BlockTemplates::Register();
+    Scripts::Blocks::ThrivingBlock::blockCreated = false;
+    context->onTurnEnd = &turnEnd;
+    context->moveID = [this] { return moveID; };
+    context->regenLevel = [this] { return regenLevel; };
+    context->genItem = [this](Square& square, bool falling, ItemsTypes type, int color) -> Item* {
+        auto* go = Platform::GameObject::Create("item", nullptr);
+        auto* item = go->AddComponent<Item>();
+        item->currentType = type;
+        item->color = color >= 0 ? color : ColourFor(square.row, square.col);
+        item->falling = falling;
+        item->field = square.GetField();
+        item->square = &square;
+        go->transform()->SetPosition(square.transform()->position());
+        square.SetItem(item);
+        ++itemsMade;
+        return item;
+    };
+}
+
+BoardWorld::~BoardWorld() = default;
+
+Scripts::Level::FieldBoard* BoardWorld::Build(const std::string& fixture, int index) {
+    auto level = LoadFixtureLevel(fixture);
+    if (!level || index >= static_cast<int>(level->fields.size())) return nullptr;
+    return Build(level->fields[static_cast<std::size_t>(index)]);
+}
+
+Scripts::Level::FieldBoard* BoardWorld::Build(const Scripts::Level::FieldData& data) {
+    auto* go = Platform::GameObject::Create("Field", nullptr);
+    auto* field = go->AddComponent<Scripts::Level::FieldBoard>();
+    field->context = context;
+    field->fieldData = data;
+    field->CreateField();
+    return field;
+}
+
+}  // namespace Toffola::Tests

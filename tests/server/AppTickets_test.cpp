@@ -1,0 +1,93 @@
+#include "protocol/ReplyText.h"
+#include "tests/server/support/AppTest.h"
+
+namespace Toffola::Server::Testing {
+namespace {
+
+// The same selectors serve support tickets and bug reports.
+class Tickets : public AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        if (!bed) return;
+        player = bed->Player("player");
+        other = bed->Player("other");
+        admin = bed->Staff("boss", AccountStatus::Admin);
+    }
+    AppTestBed::Fields Mine(const Protocol::UserRecordLine& who, AppTestBed::Fields fields) {
+        fields["name"] = who.nickName;
+        fields["hash"] = bed->Sig(who.nickName);
+        fields["session"] = who.session;
+        return fields;
+    }
+    AppTestBed::Fields AsStaff(AppTestBed::Fields fields) {
+        fields["name"] = "dev";
+        fields["hash"] = bed->Sig("dev");
+        fields["staff"] = admin.loginName;
+        fields["session"] = admin.session;
+        return fields;
+    }
+
+    Protocol::UserRecordLine player, other, admin;
+};
+
+TEST_P(Tickets, BothSidesOfTicketsAndBugReports) {
+    for (const char* script : {"kt_Support", "kt_Bugs"}) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(Body(script, Mine(player, {{"type", "2"}})), "empty");
+        ASSERT_EQ(Body(script, Mine(player, {{"title", "Lost gems"},
+                                             {"content", "I lost my gems today"},
+                                             {"type", "1"}})),
+                  "success");
+        const auto check =
+            Protocol::ReplyText::SplitFields(Body(script, Mine(player, {{"type", "2"}})));
+        ASSERT_EQ(check.size(), 4u);
+        EXPECT_EQ(check[0], "reply");
+        EXPECT_EQ(check[1], "I lost my gems today");
+        EXPECT_EQ(check[2], "");
+        const std::string id = check[3];
+
+        // The other player sees nothing of it and cannot close it.
+        EXPECT_EQ(Body(script, Mine(other, {{"type", "2"}})), "empty");
+        EXPECT_EQ(Body(script, Mine(other, {{"id", id}, {"type", "5"}})), "error: not found");
+        // Naming the author's nick with one's own session is refused.
+        auto impostor = Mine(other, {{"type", "2"}});
+        impostor["name"] = player.nickName;
+        impostor["hash"] = bed->Sig(player.nickName);
+        EXPECT_EQ(Body(script, impostor), "error: not permitted");
+
+        EXPECT_EQ(Body(script, AsStaff({{"type", "3"}})),
+                  "Lost gems|I lost my gems today||" + id + "|player nick\n");
+        ASSERT_EQ(Body(script, AsStaff({{"id", id}, {"reply", "Restored them"}, {"type", "4"}})),
+                  "success");
+        EXPECT_EQ(Body(script, Mine(player, {{"type", "2"}})),
+                  "reply|I lost my gems today|Restored them|" + id);
+
+        ASSERT_EQ(Body(script, Mine(player, {{"id", id}, {"type", "5"}})), "success");
+        EXPECT_EQ(Body(script, Mine(player, {{"type", "2"}})), "empty");
+        EXPECT_EQ(Body(script, AsStaff({{"type", "3"}})), "");
+    }
+}
+
+TEST_P(Tickets, StaffSelectorsNeedAStaffSession) {
+    ASSERT_EQ(
+        Body("kt_Support",
+             Mine(player, {{"title", "Help"}, {"content", "Something broke here"}, {"type", "1"}})),
+        "success");
+    auto list = AsStaff({{"type", "3"}});
+    list["staff"] = player.loginName;
+    list["session"] = player.session;
+    EXPECT_EQ(Body("kt_Support", list), "error: not permitted");
+    auto hashOnly = AsStaff({{"id", "1"}, {"reply", "x"}, {"type", "4"}});
+    hashOnly.erase("staff");
+    hashOnly.erase("session");
+    EXPECT_EQ(Body("kt_Support", hashOnly), "error: not permitted");
+    EXPECT_EQ(Body("kt_Support", Mine(player, {{"title", "t"}, {"content", "c"}})),
+              "error: bad request");
+    EXPECT_EQ(Body("kt_Support", Mine(player, {{"type", "9"}})), "error: bad request");
+}
+
+TOFFOLA_ON_BOTH_STORAGES(Tickets);
+
+}  // namespace
+}  // namespace Toffola::Server::Testing

@@ -1,0 +1,188 @@
+#include "tests/server/support/AppTestBed.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <pqxx/pqxx>
+#include <sstream>
+
+#include "protocol/ReplyText.h"
+#include "protocol/RequestSignature.h"
+
+namespace Toffola::Server::Testing {
+
+std::string BackendName(Backend backend) {
+    return backend == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+namespace {
+std::string RandomSuffix() {
+    if (sodium_init() < 0) return "0";
+    return std::to_string(randombytes_random()) + std::to_string(randombytes_random());
+}
+}  // namespace
+
+std::unique_ptr<PgSchema> PgSchema::Create() {
+    const char* base = std::getenv("TOFFOLA_TEST_PG");
+    if (!base || !*base) return nullptr;
+    auto schema = std::unique_ptr<PgSchema>(new PgSchema());
+    schema->base_ = base;
+    schema->name_ = "t" + RandomSuffix();
+    pqxx::connection connection(schema->base_);
+    pqxx::nontransaction work(connection);
+    work.exec("CREATE SCHEMA " + schema->name_);
+    const char joiner = schema->base_.find('?') == std::string::npos ? '?' : '&';
+    schema->url_ = schema->base_ + joiner + "options=-csearch_path%3D" + schema->name_;
+    return schema;
+}
+
+PgSchema::~PgSchema() {
+    try {
+        pqxx::connection connection(base_);
+        pqxx::nontransaction work(connection);
+        work.exec("DROP SCHEMA IF EXISTS " + name_ + " CASCADE");
+    } catch (...) {
+    }
+}
+
+bool AppTestBed::Available(Backend backend) {
+    const char* pg = std::getenv("TOFFOLA_TEST_PG");
+    return backend == Backend::Sqlite || (pg && *pg);
+}
+
+AppTestBed::AppTestBed(Backend backend, std::string databaseUrl) {
+    folder_ = std::filesystem::temp_directory_path() / ("toffola-app-" + RandomSuffix());
+    std::filesystem::create_directories(folder_);
+    config_.dataDir = folder_;
+    config_.outbox = folder_ / "outbox";
+    config_.publicUrl = "http://127.0.0.1:8080/";
+    if (databaseUrl.empty() && backend == Backend::Postgres) {
+        schema_ = PgSchema::Create();
+        if (!schema_) throw std::runtime_error("TOFFOLA_TEST_PG is not set");
+        databaseUrl = schema_->url();
+    }
+    config_.db = databaseUrl.empty() ? "sqlite:" + (folder_ / "toffola.db").string() : databaseUrl;
+    log_.open(folder_ / "server.log");
+    auto clock = std::make_unique<ManualClock>();
+    clock_ = clock.get();
+    app_ = std::make_unique<ScriptApplication>(ServerParts::Open(config_, std::move(clock), log_));
+}
+
+AppTestBed::~AppTestBed() {
+    app_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+HttpReply AppTestBed::Post(const std::string& script, const Fields& fields,
+                           const std::string& peer) {
+    HttpRequest request;
+    request.method = "POST";
+    request.path = "/" + script + ".php";
+    request.target = request.path;
+    request.form = fields;
+    request.peerAddress = peer;
+    return app_->Handle(request);
+}
+
+HttpReply AppTestBed::Get(const std::string& target, const std::string& peer) {
+    HttpRequest request;
+    request.method = "GET";
+    request.target = target;
+    const auto question = target.find('?');
+    request.path = target.substr(0, question);
+    if (question != std::string::npos) {
+        std::istringstream pairs(target.substr(question + 1));
+        std::string pair;
+        while (std::getline(pairs, pair, '&')) {
+            const auto equals = pair.find('=');
+            request.query[pair.substr(0, equals)] =
+                equals == std::string::npos ? "" : pair.substr(equals + 1);
+        }
+    }
+    request.peerAddress = peer;
+    return app_->Handle(request);
+}
+
+std::string AppTestBed::Sig(const std::string& subject) const {
+    return Protocol::RequestSignature::Sign(subject, config_.secretKey);
+}
+
+std::string AppTestBed::SignUp(const std::string& name, const std::string& password,
+                               const std::string& nick, bool verifyEmail, const std::string& email,
+                               int multiEmail) {
+    return Post("kt_Register", {{"name", name},
+                                {"nick", nick},
+                                {"password", password},
+                                {"kills", "0"},
+                                {"deaths", "1"},
+                                {"score", "0"},
+                                {"coins", "0"},
+                                {"email", email},
+                                {"multiemail", std::to_string(multiEmail)},
+                                {"emailVerification", verifyEmail ? "0" : "1"},
+                                {"uIP", "127.0.0.1"},
+                                {"hash", Sig(name + password)}})
+        .body;
+}
+
+std::optional<Protocol::UserRecordLine> AppTestBed::SignIn(const std::string& name,
+                                                           const std::string& password) {
+    const auto reply = Post("kt_Login", {{"name", name}, {"password", password}});
+    return Protocol::UserRecordLine::Parse(Protocol::ReplyText::SplitFields(reply.body));
+}
+
+Protocol::UserRecordLine AppTestBed::Player(const std::string& name, const std::string& password) {
+    const std::string result = SignUp(name, password, name + " nick");
+    if (result != "success") throw std::runtime_error("sign-up of " + name + ": " + result);
+    auto line = SignIn(name, password);
+    if (!line) throw std::runtime_error("sign-in of " + name + " failed");
+    return *line;
+}
+
+Protocol::UserRecordLine AppTestBed::Staff(const std::string& name, AccountStatus role,
+                                           const std::string& password) {
+    Account account;
+    account.loginName = name;
+    account.nickName = name;
+    account.email = "none";
+    account.status = static_cast<int>(role);
+    account.passwordHash = app_->parts().hasher->Hash(password);
+    if (storage().CreateAccount(account, false) != IStorage::CreateResult::Created)
+        throw std::runtime_error("staff account " + name + " not created");
+    auto line = SignIn(name, password);
+    if (!line) throw std::runtime_error("sign-in of " + name + " failed");
+    return *line;
+}
+
+std::string AppTestBed::AddPlayTime(const std::string& name, const std::string& session,
+                                    const std::string& seconds) {
+    return Post("kt_DataBase", {{"playTime", seconds},
+                                {"name", name},
+                                {"typ", "3"},
+                                {"hash", Sig(name)},
+                                {"session", session}})
+        .body;
+}
+
+std::vector<std::string> AppTestBed::OutboxMails() const {
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::exists(config_.outbox))
+        for (const auto& entry : std::filesystem::directory_iterator(config_.outbox))
+            if (entry.path().extension() == ".eml") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> mails;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        mails.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return mails;
+}
+
+std::string AppTestBed::LogText() const {
+    std::ifstream in(folder_ / "server.log", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace Toffola::Server::Testing

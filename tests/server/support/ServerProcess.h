@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/server/support/ChildProcess.h"
+
+namespace Toffola::Server::Testing {
+
+// A real toffola-server child process on a free loopback port. Its standard error goes to a
+// file the test can read. Every wait is bounded; the process is stopped when this is destroyed.
+class ServerProcess {
+  public:
+    // Starts the program with `args` after "--port 0" and waits (bounded) for "listening on".
+    explicit ServerProcess(const std::vector<std::string>& args, std::filesystem::path errorLog);
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    bool Started() const { return port_ != 0; }
+    std::uint16_t port() const { return port_; }
+    std::string Url(const std::string& script) const;
+
+    // Runs the program once to its end (bounded); returns its exit status, -1 on a timeout.
+    static int Run(const std::vector<std::string>& args, std::string* output = nullptr);
+
+    // A form post through libcurl; the reply body, or "<curl error>" on a transport failure.
+    static std::string Post(const std::string& url,
+                            const std::map<std::string, std::string>& fields);
+    static std::string Get(const std::string& url);
+
+  private:
+    ChildProcess child_;
+    std::uint16_t port_ = 0;
+};
+
+}  // namespace Toffola::Server::Testing

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/CanvasGroup.h"
+#include "platform/DrawSystem.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/NullRenderer.h"
+#include "platform/SpriteMask.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Transform.h"
+#include "platform/UIBuilder.h"
+
+namespace Toffola::Platform {
+namespace {
+
+class DrawSystemTest : public ::testing::Test {
+  protected:
+    DrawSystemTest() {
+        engine.SetRenderer(std::make_unique<NullRenderer>(800, 600));
+        GameObject* eye = GameObject::Create("Main Camera");
+        eye->tag = "MainCamera";
+        eye->transform()->SetPosition({0, 0, -10});
+        camera = eye->AddComponent<Camera>();
+        camera->orthographicSize = 3;  // 100 pixels a unit
+    }
+    SpriteRenderer* Add(const std::string& name, const std::string& layer, int order,
+                        GameObject* parent = nullptr) {
+        GameObject* go = GameObject::Create(name, parent);
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->sprite = sprite;
+        r->SetSortingLayerName(layer);
+        r->sortingOrder = order;
+        return r;
+    }
+    DrawList Draw() {
+        DrawList list;
+        DrawSystem::Instance->BuildDrawList(800, 600, list);
+        return list;
+    }
+
+    Engine engine;
+    Camera* camera;
+    SpritePtr sprite =
+        std::make_shared<Sprite>("dot", Bitmap(100, 100, Pixel{255, 255, 255, 255}), 100.0f);
+};
+
+TEST_F(DrawSystemTest, CameraMapsWorldAndScreenBothWays) {
+    struct Case {
+        Vector3 world;
+        Vector3 screen;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {400, 300, 10}}, {{1, 2, 0}, {500, 500, 10}}, {{-4, -3, 0}, {0, 0, 10}}};
+    for (const Case& c : cases) {
+        Vector3 s = camera->WorldToScreenPoint(c.world);
+        EXPECT_NEAR(s.x, c.screen.x, 1e-3f);
+        EXPECT_NEAR(s.y, c.screen.y, 1e-3f);
+        Vector3 w = camera->ScreenToWorldPoint({c.screen.x, c.screen.y, 0});
+        EXPECT_NEAR(w.x, c.world.x, 1e-4f);
+        EXPECT_NEAR(w.y, c.world.y, 1e-4f);
+    }
+    camera->transform()->SetPosition({2, 1, -10});
+    EXPECT_NEAR(camera->WorldToScreenPoint({2, 1, 0}).x, 400, 1e-3f);
+}
+
+TEST_F(DrawSystemTest, SpritesDrawByLayerThenOrderThenEnablingOrder) {
+    Add("ui", "UI", -5);
+    Add("item2", "Item", 2);
+    Add("item1", "Item", 1);
+    Add("mask", "ItemMask", 9);
+    Add("default", "Default", 3);
+    Add("unknown", "No such layer", 0);  // draws as Default
+    Add("itemMask", "Item mask", 0);
+    Add("item1b", "Item", 1);
+    DrawList list = Draw();
+    std::vector<std::pair<int, int>> keys;
+    for (const DrawCommand& c : list)
+        keys.emplace_back(c.sortingLayer, c.sortingOrder);
+    EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{
+                        {0, 0}, {0, 3}, {1, 0}, {2, 9}, {3, 1}, {3, 1}, {3, 2}, {4, -5}}));
+}
+
+TEST_F(DrawSystemTest, ItemMaskSpritesAreClippedToTheirFieldsMask) {
+    GameObject* field = GameObject::Create("Field");
+    field->transform()->SetPosition({1, 0, 0});
+    field->AddComponent<SpriteMask>()->area = Rect(-1, -1, 2, 2);
+    SpriteRenderer* masked = Add("Item", "Item mask", 0, field);
+    SpriteRenderer* free = Add("Item", "Item", 0, field);
+    SpriteRenderer* alone = Add("Item", "Item mask", 0);  // no mask above it: drawn whole
+    DrawList list = Draw();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_TRUE(list[0].clipped);
+    EXPECT_EQ(list[0].clip, Rect(400, 200, 200, 200));  // (0..2, -1..1) in window pixels
+    EXPECT_FALSE(list[1].clipped);
+    EXPECT_FALSE(list[2].clipped);
+    (void)masked, (void)free, (void)alone;
+}
+
+TEST_F(DrawSystemTest, SpriteQuadFollowsPositionScaleAndTurn) {
+    SpriteRenderer* r = Add("s", "Default", 0);
+    r->transform()->SetPosition({1, 1, 0});
+    r->transform()->SetLocalScale({2, 1, 1});
+    r->transform()->SetLocalRotation(90);
+    DrawList list = Draw();
+    ASSERT_EQ(list.size(), 1u);
+    // A 2 x 1 unit box turned a quarter: its top-left corner (local -1, 0.5) lands at (0.5, 0).
+    EXPECT_NEAR(list[0].corners[0].x, 450, 1e-3f);
+    EXPECT_NEAR(list[0].corners[0].y, 300, 1e-3f);
+    EXPECT_NEAR(list[0].corners[2].x, 550, 1e-3f);
+    EXPECT_NEAR(list[0].corners[2].y, 100, 1e-3f);
+}
+
+TEST_F(DrawSystemTest, InactiveAndDisabledThingsAreNotDrawnAndGroupsFade) {
+    Add("hidden", "Default", 0)->gameObject()->SetActive(false);
+    Add("off", "Default", 0)->SetEnabled(false);
+    Canvas* canvas = UIBuilder::CreateCanvas("Canvas");
+    canvas->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Text* label = UIBuilder::CreateText("Label", canvas->gameObject(), "Hi", 20);
+    DrawList list = Draw();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].kind, DrawCommand::Kind::Text);
+    EXPECT_FLOAT_EQ(list[0].style.color.a, 0.5f);
+    EXPECT_EQ(list[0].style.size, 20);
+    EXPECT_FLOAT_EQ(list[0].style.scale, 600.0f / 1280)
+        << "the canvas fits 720 x 1280 into 800 x 600";
+    (void)label;
+}
+
+}  // namespace
+}  // namespace Toffola::Platform
