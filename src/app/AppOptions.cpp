@@ -2,14 +2,30 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/PlayerPrefs.h"
+#include "platform/Resources.h"
+
 namespace Toffola::App {
 
+void CommonOptions::AddTo(CLI::App& app) {
+    app.add_option("--data-dir", dataDir, "Directory of the player's saved data");
+    app.add_option("--resources", resources, "Directory holding the game's resources");
+}
+
+void CommonOptions::Apply() const {
+    if (!dataDir.empty()) Platform::PlayerPrefs::SetDataDirectory(dataDir);
+    if (!resources.empty()) Platform::Resources::SetRoot(resources);
+}
+
 void AppOptions::AddTo(CLI::App& app) {
+    common.AddTo(app);
     app.add_flag("--headless", headless, "Run without a window, on the real clock");
     app.add_option("--max-seconds", maxSeconds, "Stop after this many seconds")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--data-dir", dataDir, "Directory of the player's saved data");
-    app.add_option("--resources", resources, "Directory holding Resources/");
+    app.add_option("--server", server, "Base URL of the backend");
+    app.add_option("--screenshot", screenshot, "Write a PNG of the window and exit");
+    app.add_option("--after", after, "Seconds of play before the screenshot")
+        ->check(CLI::NonNegativeNumber);
 }
 
 }  // namespace Toffola::App

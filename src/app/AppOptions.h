@@ -8,13 +8,24 @@ class App;
 
 namespace Toffola::App {
 
-// The game's command line: `toffola [--headless] [--max-seconds S] [--data-dir DIR]
-// [--resources DIR]`.
+// Options every mode of the game takes: where the player's data and the game's resources are.
+struct CommonOptions {
+    std::string dataDir;    // empty: $XDG_DATA_HOME/toffola, else ~/.local/share/toffola
+    std::string resources;  // empty: found next to the executable, in the prefix or the source tree
+
+    void AddTo(CLI::App& app);
+    // Points the key-value store and the resource lookup at the chosen folders.
+    void Apply() const;
+};
+
+// `toffola [--headless] [--max-seconds S] [--server URL] [--screenshot PATH [--after S]]`.
 struct AppOptions {
+    CommonOptions common;
     bool headless = false;
     double maxSeconds = 0.0;  // 0: until quit or Ctrl-C
-    std::string dataDir;      // empty: the user data directory
-    std::string resources;    // empty: found next to the executable or in the install prefix
+    std::string server;       // backend base URL; empty: the shipped setting
+    std::string screenshot;   // write a PNG of the window after `after` seconds, then exit
+    double after = 1.0;
 
     void AddTo(CLI::App& app);
 };

@@ -4,8 +4,11 @@
 #include <memory>
 
 #include "app/AppOptions.h"
+#include "app/LevelsCommand.h"
 #include "platform/Engine.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/RealClock.h"
+#include "platform/WebClient.h"
 
 namespace {
 
@@ -16,12 +19,30 @@ void OnSignal(int) {
     stopRequested = 1;
 }
 
+int RunGame(const Toffola::App::AppOptions& options) {
+    using namespace Toffola::Platform;
+    options.common.Apply();
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    if (!options.headless)
+        std::cout << "The window is not built yet; running headless." << std::endl;
+
+    Engine engine(std::make_unique<RealClock>());
+    WebClient::Instance().AttachTo(engine);
+    engine.Run([] { return stopRequested == 0; }, options.maxSeconds);
+    engine.Quit();
+    PlayerPrefs::Flush();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Toffola::App::AppOptions options;
+    Toffola::App::LevelsCommand levels;
     CLI::App app{"Toffola: a match-3 puzzle game"};
     options.AddTo(app);
+    levels.AddTo(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -30,14 +51,6 @@ int main(int argc, char** argv) {
         app.exit(e);
         return 2;
     }
-
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    if (!options.headless)
-        std::cout << "The window is not built yet; running headless." << std::endl;
-
-    Toffola::Platform::Engine engine(std::make_unique<Toffola::Platform::RealClock>());
-    engine.Run([] { return stopRequested == 0; }, options.maxSeconds);
-    engine.Quit();
-    return 0;
+    if (levels.Chosen()) return levels.Run();
+    return RunGame(options);
 }
