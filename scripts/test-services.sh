@@ -42,5 +42,9 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
   toffola_display=":$((100 + RANDOM % 800))"
   Xvfb "$toffola_display" -screen 0 1280x1024x24 -nolisten tcp >"$toffola_services_dir/xvfb.log" 2>&1 &
   toffola_xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    [ -S "/tmp/.X11-unix/X${toffola_display#:}" ] && break
+    sleep 0.05
+  done
   export DISPLAY="$toffola_display"
 fi
