@@ -337,7 +337,8 @@ std::string FieldBoard::GetIngredientName() const {
         int onField = 0;
         for (Item* it : GetItems())
             if (it->currentType == Items::ItemsTypes::INGREDIENT &&
-                it->gameObject()->templateName == sub->targetTemplate)
+                Platform::Templates::NameOf(it->gameObject()->templateName) ==
+                    Platform::Templates::NameOf(sub->targetTemplate))
                 ++onField;
         const int needed = level->targetObject->GetCount(sub->extraObject);
         if ((needed > 0 && onField == 0) || needed > onField) return sub->targetTemplate;

@@ -7,6 +7,7 @@
 #include "platform/LogCapture.h"
 #include "platform/Random.h"
 #include "platform/Transform.h"
+#include "tests/board/support/BoardFixtures.h"
 #include "tests/board/support/BoardWorld.h"
 
 namespace Toffola::Tests {
@@ -242,6 +243,48 @@ TEST(FieldBoardTest, RestingItemFallsToTheFarthestFreeSquare) {
     EXPECT_EQ(field->GetSquare(4, 8)->Item(), item);
     EXPECT_TRUE(item->needFall);
     EXPECT_EQ(item->previousSquare.Get(), above);
+}
+
+TEST(FieldBoardTest, PlacedLayersAreCountedForTheTarget) {
+    RecordingTarget::RegisterEverywhere();
+    RecordingTarget::marked = 0;
+    BoardWorld world;
+    auto level = LoadFixtureLevel("layers_3x3.json");  // target SolidBlock, one sub-target
+    ASSERT_TRUE(level);
+    world.context->levelData = level->DeepCopyForPlay(1);
+    ASSERT_TRUE(world.context->levelData);
+    Platform::LogCapture log;
+    world.Build(world.context->levelData->fields[0]);
+    // Two solid layers were placed: each counts once and is marked; other kinds are not counted.
+    EXPECT_EQ(world.context->levelData->subTargetsContainers[0]->count, 1 + 2);
+    EXPECT_EQ(RecordingTarget::marked, 2);
+    EXPECT_TRUE(log.entries().empty());
+    // A kind the target counts but no sub-target names is reported.
+    world.context->levelData->subTargetsContainers[0]->targetTemplate = "Blocks/Other";
+    world.Build(world.context->levelData->fields[0]);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "Check Target Editor for SolidBlock"));
+}
+
+TEST(FieldBoardTest, IngredientIsNamedWhileMoreAreNeededThanOnTheField) {
+    RecordingTarget::RegisterEverywhere();
+    BoardWorld world;
+    auto level = std::make_shared<Scripts::Level::LevelData>(1);
+    level->subTargetsContainers.push_back(
+        std::make_shared<Scripts::Level::SubTargetContainer>("Ingredient_0", 2, "ingredient_0"));
+    level->targetObject = std::make_shared<RecordingTarget>();
+    level->targetObject->amount = 2;  // how many the target still needs
+    world.context->levelData = level;
+    FieldBoard* field = world.Build("small_2x2.json");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->GetIngredientName(), "Ingredient_0");
+    for (int col = 0; col < 2; ++col) {
+        Item* it = field->GetSquare(col, 1)->Item();
+        it->currentType = Scripts::Items::ItemsTypes::INGREDIENT;
+        it->gameObject()->templateName = "Items/Ingredient_0";
+        EXPECT_EQ(field->GetIngredientName(), col == 0 ? "Ingredient_0" : "");
+    }
+    level->targetObject->amount = 0;
+    EXPECT_EQ(field->GetIngredientName(), "");
 }
 
 TEST(FieldBoardTest, BrokenFieldIsRefusedWithoutSquares) {
