@@ -58,3 +58,10 @@ function(toffola_test_folder)
     toffola_test(${folder}_e2e SOURCES ${e2e_sources} ${support_sources} LIBS ${ARG_LIBS} LABELS e2e)
   endif()
 endfunction()
+
+# Fuzz builds instrument every library for coverage; the fuzz programs add the libFuzzer driver.
+if(TOFFOLA_BUILD_FUZZ)
+  target_compile_options(toffola_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                   -fno-omit-frame-pointer)
+  target_link_options(toffola_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -18,35 +18,74 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
     return GetComponentInParent<Rigidbody2D>();
 }
 
+namespace {
+
+struct Turn {
+    float c = 1.0f;
+    float s = 0.0f;
+};
+
+Turn TurnOf(float degrees) {
+    if (degrees == 0.0f) return {};
+    return {std::cos(degrees * Mathf::Deg2Rad), std::sin(degrees * Mathf::Deg2Rad)};
+}
+
+// Composes the frame of `g` and its ancestors: the same order as Transform::TransformPoint
+// (scale, then rotation, then translation, innermost first).
+void FillFrame(Collider2D::ParentFrame& f, const GameObject* g) {
+    f = {};
+    f.parent = g;
+    f.valid = true;
+    for (; g; g = g->parent()) {
+        const Transform* tr = g->transform();
+        const Vector3 s = tr->localScale();
+        const float r = tr->localRotation();
+        const Turn turn = TurnOf(r);
+        // A = R · diag(s); frame ← A ∘ frame.
+        const float a00 = turn.c * s.x, a01 = -turn.s * s.y, a10 = turn.s * s.x, a11 = turn.c * s.y;
+        const Vector3 p = tr->localPosition();
+        f = {f.parent,
+             true,
+             a00 * f.m00 + a01 * f.m10,
+             a00 * f.m01 + a01 * f.m11,
+             a10 * f.m00 + a11 * f.m10,
+             a10 * f.m01 + a11 * f.m11,
+             {a00 * f.t.x + a01 * f.t.y + p.x, a10 * f.t.x + a11 * f.t.y + p.y, s.z * f.t.z + p.z},
+             s.z * f.zScale,
+             f.rotation + r,
+             {f.scale.x * s.x, f.scale.y * s.y}};
+    }
+}
+
+}  // namespace
+
 ColliderShape2D Collider2D::WorldShape() const {
-    // One walk up the chain for position, rotation and scale together (as TransformPoint,
-    // rotation and lossyScale would give them one by one).
-    Vector3 p{offset.x, offset.y, 0.0f};
-    float rotation = 0.0f;
-    Vector2 scale{1.0f, 1.0f};
-    for (const GameObject* g = gameObject(); g; g = g->parent()) {
-        const Transform* t = g->transform();
-        const Vector3 s = t->localScale();
-        p = {p.x * s.x, p.y * s.y, p.z * s.z};
-        if (const float r = t->localRotation(); r != 0.0f) {
-            const float c = std::cos(r * Mathf::Deg2Rad);
-            const float sn = std::sin(r * Mathf::Deg2Rad);
-            p = {p.x * c - p.y * sn, p.x * sn + p.y * c, p.z};
-            rotation += r;
-        }
-        p += t->localPosition();
-        scale = {scale.x * s.x, scale.y * s.y};
-    }
+    ParentFrame frame;
+    return WorldShape(frame);
+}
+
+ColliderShape2D Collider2D::WorldShape(ParentFrame& frame) const {
+    const GameObject* go = gameObject();
+    if (!frame.valid || frame.parent != go->parent()) FillFrame(frame, go->parent());
+    const Transform* tr = go->transform();
+    const Vector3 s = tr->localScale();
+    const float r = tr->localRotation();
+    const Turn turn = TurnOf(r);
+    const Vector3 lp = tr->localPosition();
+    // The offset in the parent's frame, then in the world.
+    const float x = offset.x * s.x;
+    const float y = offset.y * s.y;
+    const Vector2 inParent{turn.c * x - turn.s * y + lp.x, turn.s * x + turn.c * y + lp.y};
     ColliderShape2D shape;
-    shape.center = p;
-    depth_ = p.z;
-    if (rotation != 0.0f) {
-        const float c = std::cos(rotation * Mathf::Deg2Rad);
-        const float sn = std::sin(rotation * Mathf::Deg2Rad);
-        shape.axisX = {c, sn};
-        shape.axisY = {-sn, c};
+    shape.center = {frame.m00 * inParent.x + frame.m01 * inParent.y + frame.t.x,
+                    frame.m10 * inParent.x + frame.m11 * inParent.y + frame.t.y};
+    depth_ = frame.zScale * lp.z + frame.t.z;
+    if (const float rotation = frame.rotation + r; rotation != 0.0f) {
+        const Turn axes = TurnOf(rotation);
+        shape.axisX = {axes.c, axes.s};
+        shape.axisY = {-axes.s, axes.c};
     }
-    FillShape(shape, scale);
+    FillShape(shape, {frame.scale.x * s.x, frame.scale.y * s.y});
     return shape;
 }
 

@@ -28,9 +28,25 @@ class Collider2D : public Behaviour {
     // Taking part in queries now.
     bool registered() const { return registryIndex_ >= 0; }
 
+    // The world frame of a parent object: world = m · local + t (z: zScale · z + t.z), with
+    // the summed rotation and multiplied scale of the chain. Queries keep one across a scan, so
+    // siblings (the items of a field) walk their common ancestors once.
+    struct ParentFrame {
+        const GameObject* parent = nullptr;
+        bool valid = false;
+        float m00 = 1.0f, m01 = 0.0f, m10 = 0.0f, m11 = 1.0f;
+        Vector3 t;
+        float zScale = 1.0f;
+        float rotation = 0.0f;
+        Vector2 scale{1.0f, 1.0f};
+    };
+
     ColliderShape2D WorldShape() const;
+    // The same, reusing `frame` when it holds this object's parent (and refilling it if not).
+    ColliderShape2D WorldShape(ParentFrame& frame) const;
     bool OverlapPoint(Vector2 point) const { return WorldShape().Contains(point); }
-    // Depth of the object (its world z), which orders overlapping colliders.
+    // Depth (world z) of the object as of the last query that looked at it; it orders
+    // overlapping colliders.
     float depth() const { return depth_; }
 
     void OnEnable() override;

@@ -64,11 +64,16 @@ void Report(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool ente
 
 }  // namespace
 
-Physics2DWorld* Physics2DWorld::current_ = nullptr;
+std::vector<Physics2DWorld*>& Physics2DWorld::Live() {
+    static std::vector<Physics2DWorld*> live;
+    return live;
+}
 
 Physics2DWorld* Physics2DWorld::Existing() {
     Engine* e = Engine::Current();
-    return e && current_ && &current_->engine_ == e ? current_ : nullptr;
+    for (Physics2DWorld* m : Live())
+        if (&m->engine_ == e) return m;
+    return nullptr;
 }
 
 Physics2DWorld* Physics2DWorld::Current() {
@@ -80,8 +85,8 @@ Physics2DWorld* Physics2DWorld::Current() {
     e->AddPhaseHook(FramePhase::PhysicsStep, [owner] {
         owner->Step(static_cast<float>(owner->engine_.time().fixedDeltaTime));
     });
-    current_ = owner.get();
-    return current_;
+    Live().push_back(owner.get());
+    return owner.get();
 }
 
 Physics2DWorld::Physics2DWorld(Engine& engine) : engine_(engine) {}
@@ -91,7 +96,7 @@ Physics2DWorld::~Physics2DWorld() {
         c->registryIndex_ = -1;
     for (Rigidbody2D* b : bodies_)
         b->registryIndex_ = -1;
-    if (current_ == this) current_ = nullptr;
+    std::erase(Live(), this);
 }
 
 // Swap-remove registries: every entry knows its index.
@@ -136,8 +141,9 @@ int Physics2DWorld::Overlaps(int layerMask, std::span<Collider2D*> results, Test
         if (a->depth() != b->depth()) return a->depth() < b->depth();
         return a->GetInstanceID() < b->GetInstanceID();
     };
+    Collider2D::ParentFrame frame;
     for (Collider2D* c : colliders_) {
-        if (!InMask(*c, layerMask) || !test(c->WorldShape())) continue;
+        if (!InMask(*c, layerMask) || !test(c->WorldShape(frame))) continue;
         int at = count;
         while (at > 0 && before(c, results[static_cast<std::size_t>(at - 1)]))
             --at;
@@ -169,10 +175,11 @@ void Physics2DWorld::ForEachRayHit(Vector2 origin, Vector2 direction, float dist
     const Vector2 dir = direction.normalized();
     if (dir == Vector2::zero() || !(distance >= 0.0f)) return;
     const float length = std::isfinite(distance) ? distance : std::numeric_limits<float>::max();
+    Collider2D::ParentFrame frame;
     for (Collider2D* c : colliders_) {
         if (!InMask(*c, layerMask)) continue;
         RaycastHit2D hit;
-        if (!c->WorldShape().Raycast(origin, dir, length, hit.distance, hit.normal)) continue;
+        if (!c->WorldShape(frame).Raycast(origin, dir, length, hit.distance, hit.normal)) continue;
         hit.collider = c;
         hit.point = origin + dir * hit.distance;
         hit.fraction = std::isfinite(distance) && distance > 0.0f ? hit.distance / distance : 0.0f;
@@ -214,9 +221,10 @@ void Physics2DWorld::FindContacts() {
     const std::size_t n = colliders_.size();
     bodyOf_.resize(n);
     shapes_.resize(n);
+    Collider2D::ParentFrame frame;
     for (std::size_t i = 0; i < n; ++i) {
         bodyOf_[i] = colliders_[i]->attachedRigidbody();
-        shapes_[i] = colliders_[i]->WorldShape();
+        shapes_[i] = colliders_[i]->WorldShape(frame);
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (!bodyOf_[i]) continue;

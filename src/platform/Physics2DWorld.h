@@ -80,7 +80,8 @@ class Physics2DWorld : public std::enable_shared_from_this<Physics2DWorld> {
     std::vector<Rigidbody2D*> bodyOf_;  // per collider during a step
     std::vector<ColliderShape2D> shapes_;
 
-    static Physics2DWorld* current_;
+    // Every engine's own; usually one.
+    static std::vector<Physics2DWorld*>& Live();
 };
 
 }  // namespace Toffola::Platform

@@ -25,6 +25,14 @@ float OutBounce(float t) {
     return n * t * t + 0.984375f;
 }
 
+// x to a small whole power, without std::pow.
+float Pow(float x, int p) {
+    float r = x;
+    for (int i = 1; i < p; ++i)
+        r *= x;
+    return r;
+}
+
 // In-out curve built from an "in" curve: the first half runs it, the second its mirror.
 template <class In>
 float InOut(float t, In in) {
@@ -36,9 +44,9 @@ float InOut(float t, In in) {
 float TweenEase::Evaluate(Ease ease, float t, float overshoot) {
     t = Mathf::Clamp01(t);
     const float s = overshoot;
-    auto pow = [t](float p) { return std::pow(t, p); };
-    auto inPow = [](float p) { return [p](float x) { return std::pow(x, p); }; };
-    auto outPow = [t](float p) { return 1.0f - std::pow(1.0f - t, p); };
+    auto pow = [t](int p) { return Pow(t, p); };
+    auto inPow = [](int p) { return [p](float x) { return Pow(x, p); }; };
+    auto outPow = [t](int p) { return 1.0f - Pow(1.0f - t, p); };
     auto inExpo = [](float x) { return x <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * x - 10.0f); };
     auto inCirc = [](float x) { return 1.0f - std::sqrt(1.0f - x * x); };
     auto inBack = [s](float x) { return x * x * ((s + 1.0f) * x - s); };
@@ -58,29 +66,29 @@ float TweenEase::Evaluate(Ease ease, float t, float overshoot) {
         case Ease::InOutSine:
             return -(std::cos(Mathf::PI * t) - 1.0f) * 0.5f;
         case Ease::InQuad:
-            return pow(2.0f);
+            return pow(2);
         case Ease::OutQuad:
-            return outPow(2.0f);
+            return outPow(2);
         case Ease::InOutQuad:
-            return InOut(t, inPow(2.0f));
+            return InOut(t, inPow(2));
         case Ease::InCubic:
-            return pow(3.0f);
+            return pow(3);
         case Ease::OutCubic:
-            return outPow(3.0f);
+            return outPow(3);
         case Ease::InOutCubic:
-            return InOut(t, inPow(3.0f));
+            return InOut(t, inPow(3));
         case Ease::InQuart:
-            return pow(4.0f);
+            return pow(4);
         case Ease::OutQuart:
-            return outPow(4.0f);
+            return outPow(4);
         case Ease::InOutQuart:
-            return InOut(t, inPow(4.0f));
+            return InOut(t, inPow(4));
         case Ease::InQuint:
-            return pow(5.0f);
+            return pow(5);
         case Ease::OutQuint:
-            return outPow(5.0f);
+            return outPow(5);
         case Ease::InOutQuint:
-            return InOut(t, inPow(5.0f));
+            return InOut(t, inPow(5));
         case Ease::InExpo:
             return inExpo(t);
         case Ease::OutExpo:

@@ -25,11 +25,16 @@ bool IsTransformKind(TweenManager::Kind k) {
 
 }  // namespace
 
-TweenManager* TweenManager::current_ = nullptr;
+std::vector<TweenManager*>& TweenManager::Live() {
+    static std::vector<TweenManager*> live;
+    return live;
+}
 
 TweenManager* TweenManager::Existing() {
     Engine* e = Engine::Current();
-    return e && current_ && &current_->engine_ == e ? current_ : nullptr;
+    for (TweenManager* m : Live())
+        if (&m->engine_ == e) return m;
+    return nullptr;
 }
 
 TweenManager* TweenManager::Current() {
@@ -43,15 +48,15 @@ TweenManager* TweenManager::Current() {
         const TimeState& t = owner->engine_.time();
         owner->Advance(t.deltaTime, t.unscaledDeltaTime, t.frameCount);
     });
-    current_ = owner.get();
-    return current_;
+    Live().push_back(owner.get());
+    return owner.get();
 }
 
 TweenManager::TweenManager(Engine& engine, std::uint32_t serial)
     : engine_(engine), serial_(serial) {}
 
 TweenManager::~TweenManager() {
-    if (current_ == this) current_ = nullptr;
+    std::erase(Live(), this);
 }
 
 void TweenManager::Reserve(int tweens) {
@@ -279,6 +284,7 @@ void TweenManager::InsertCallback(const TweenSequence& seq, double at, std::func
     if (!s) return;
     const double start = at < 0.0 ? s->duration : at;
     s->children.push_back({kNoTween, 0, start, std::move(fn), false});
+    s->lastStart = start;
     s->duration = std::max(s->duration, start);
 }
 

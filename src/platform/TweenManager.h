@@ -161,7 +161,8 @@ class TweenManager {
     std::vector<std::uint32_t> pendingFree_;  // ended; reclaimed when no callback can run
     int liveCount_ = 0;
 
-    static TweenManager* current_;
+    // Every engine's own; usually one.
+    static std::vector<TweenManager*>& Live();
 };
 
 }  // namespace Toffola::Platform

@@ -13,7 +13,7 @@ class TweenSequence final : public Tween {
 
     // At the end of the timeline.
     TweenSequence& Append(Tween tween);
-    // At the start of the tween or interval added last.
+    // At the start of the tween, interval or callback added last.
     TweenSequence& Join(Tween tween);
     // At `atPosition` seconds; the timeline grows to hold it.
     TweenSequence& Insert(float atPosition, Tween tween);

@@ -33,8 +33,8 @@ class Tweens {
     // Any float: reads the start value from `getter` when the tween starts and feeds `setter`.
     static Tween To(std::function<float()> getter, std::function<void(float)> setter, float to,
                     float duration);
-    // Calls fn once after `delay` seconds, of real time unless ignoreTimeScale is false.
-    static Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = true);
+    // Calls fn once after `delay` seconds (of real time with ignoreTimeScale).
+    static Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = false);
     static TweenSequence Sequence();
 
     // Kills every tween whose target is `target` (a game object and its transform count as one

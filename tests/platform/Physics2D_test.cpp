@@ -134,6 +134,11 @@ TEST_F(Physics2DTest, ShapesFollowTheirTransforms) {
     boxObject->transform()->SetLocalRotation(45.0f);  // a diamond reaching 1.414 along the axes
     auto* box = boxObject->AddComponent<BoxCollider2D>();
 
+    GameObject* arm = GameObject::Create("arm");
+    arm->transform()->SetLocalPosition({0.0f, 5.0f, 0.0f});
+    arm->transform()->SetLocalRotation(90.0f);
+    CircleCollider2D* hand = Circle("hand", {2.0f, 0.0f}, 0.3f, "Item", arm);  // world (0, 7)
+
     struct Case {
         Vector2 point;
         Collider2D* expected;
@@ -141,6 +146,7 @@ TEST_F(Physics2DTest, ShapesFollowTheirTransforms) {
     const Case cases[] = {
         {{14.4f, 0.0f}, circle}, {{13.0f, 1.4f}, circle}, {{14.6f, 0.0f}, nullptr},
         {{1.3f, 0.0f}, box},     {{0.0f, -1.3f}, box},    {{0.9f, 0.9f}, nullptr},
+        {{0.0f, 7.2f}, hand},    {{2.0f, 5.0f}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);

@@ -153,6 +153,39 @@ TEST_F(TweenTest, SequenceAppendsJoinsAndTakesStartValuesWhenReached) {
     EXPECT_FALSE(seq.IsActive());
 }
 
+TEST_F(TweenTest, SequencesRepeatAndNest) {
+    Transform* a = MakeObject("a");
+    Transform* b = MakeObject("b");
+    int ticks = 0;
+    int inner = 0;
+    int completed = 0;
+    TweenSequence nested = Tweens::Sequence();
+    nested.Append(Tweens::Move(b, {0.0f, 1.0f, 0.0f}, 0.125f).SetEase(Ease::Linear))
+        .AppendCallback([&] { ++inner; });
+    TweenSequence seq = Tweens::Sequence();
+    seq.Append(Tweens::Move(a, {1.0f, 0.0f, 0.0f}, 0.25f).SetEase(Ease::Linear))
+        .AppendCallback([&] { ++ticks; })
+        .Join(nested)
+        .SetLoops(3)
+        .OnComplete([&] { ++completed; });
+    EXPECT_TRUE(nested.IsNested());
+    EXPECT_FLOAT_EQ(seq.Duration(), 0.375f);
+
+    Frames(24 + 8);  // the second round, a quarter in: a starts over from where it first began
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(a->position(), (Vector3{0.5f, 0.0f, 0.0f}));
+    Frames(16 + 24);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(inner, 3);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(a->position(), (Vector3{1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(b->position(), (Vector3{0.0f, 1.0f, 0.0f}));
+    Frames(30);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(completed, 1);
+}
+
 TEST_F(TweenTest, KillingATargetsTweens) {
     struct Case {
         bool complete;
@@ -279,9 +312,9 @@ TEST_F(TweenTest, ScaledAndUnscaledTime) {
     int calls = 0;
     Tweens::Move(scaled, {1.0f, 0.0f, 0.0f}, 0.5f).SetEase(Ease::Linear);
     Tweens::Move(unscaled, {1.0f, 0.0f, 0.0f}, 0.5f).SetEase(Ease::Linear).SetUpdate(true);
-    Tweens::DelayedCall(0.5f, [&] { ++calls; });  // real time unless told otherwise
-    Tween scaledCall = Tweens::DelayedCall(
-        0.5f, [&] { calls += 10; }, false);
+    Tweens::DelayedCall(
+        0.5f, [&] { ++calls; }, true);
+    Tween scaledCall = Tweens::DelayedCall(0.5f, [&] { calls += 10; });
 
     Frames(32);
     EXPECT_EQ(unscaled->position(), (Vector3{1.0f, 0.0f, 0.0f}));

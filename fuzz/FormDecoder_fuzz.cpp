@@ -1,0 +1,24 @@
+// Request bodies and query strings are attacker-controlled: decoding must never crash.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "server/FormDecoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using Toffola::Server::FormDecoder;
+    if (size == 0) return 0;
+    const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    switch (data[0] % 3) {
+        case 0:
+            FormDecoder::ParseBody("application/x-www-form-urlencoded", input);
+            break;
+        case 1:
+            FormDecoder::ParseBody("multipart/form-data; boundary=XyZ", input);
+            break;
+        default:
+            FormDecoder::PercentDecode(input, true);
+            break;
+    }
+    return 0;
+}
