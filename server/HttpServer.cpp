@@ -105,8 +105,9 @@ HttpServer::~HttpServer() {
     Wait();
 }
 
-void HttpServer::Start() {
+void HttpServer::Listen() {
     Impl& s = *impl_;
+    if (s.acceptor.is_open()) return;
     if (!s.config.tlsCert.empty()) {
         s.tls.emplace(net::ssl::context::tls_server);
         s.tls->set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
@@ -128,10 +129,19 @@ void HttpServer::Start() {
     if (!ec) s.acceptor.set_option(net::socket_base::reuse_address(true), ec);
     if (!ec) s.acceptor.bind(endpoint, ec);
     if (!ec) s.acceptor.listen(net::socket_base::max_listen_connections, ec);
-    if (ec)
+    if (ec) {
+        boost::system::error_code ignored;
+        s.acceptor.close(ignored);
         throw std::runtime_error("cannot listen on " + s.config.bind + ":" +
                                  std::to_string(s.config.port) + ": " + ec.message());
+    }
     s.bound = s.acceptor.local_endpoint();
+}
+
+void HttpServer::Start() {
+    Listen();
+    Impl& s = *impl_;
+    if (!s.workers.empty()) return;
     net::post(s.strand, [&s] { s.Accept(); });
     for (unsigned i = 0; i < std::max(1u, s.config.threads); ++i)
         s.workers.emplace_back([&s] {

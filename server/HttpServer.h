@@ -20,8 +20,11 @@ class HttpServer {
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    // Binds, listens and starts the workers; returns at once. Throws std::runtime_error when the
-    // address cannot be bound or the TLS files cannot be loaded.
+    // Binds and listens without serving yet, so that the caller can learn the real port first.
+    // Throws std::runtime_error when the address cannot be bound or the TLS files cannot be
+    // loaded. Start calls it when it has not been called.
+    void Listen();
+    // Starts accepting and the workers; returns at once.
     void Start();
 
     // The bound address and port (the real port when the config asked for 0).

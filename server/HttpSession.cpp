@@ -288,6 +288,8 @@ void HttpSession<Stream>::Write(int status, const std::string& contentType, cons
             ? status
             : 500;
     const auto reason = http::obsolete_reason(static_cast<http::status>(code));
+    // The reply gets its own deadline: a slow handler must not cost the client its answer.
+    SetDeadline(std::chrono::milliseconds(state_.config.requestTimeoutMs));
     out_.clear();
     out_.reserve(128 + body.size());
     out_.append("HTTP/1.1 ")

@@ -19,7 +19,8 @@ std::filesystem::path ServerConfig::OutboxDir() const {
 std::string ServerConfig::PublicUrl() const {
     if (!publicUrl.empty()) return publicUrl.back() == '/' ? publicUrl : publicUrl + "/";
     const bool v6 = bind.find(':') != std::string::npos;
-    return "http://" + (v6 ? "[" + bind + "]" : bind) + ":" + std::to_string(port) + "/";
+    return (tlsCert.empty() ? "http://" : "https://") + (v6 ? "[" + bind + "]" : bind) + ":" +
+           std::to_string(port) + "/";
 }
 
 std::filesystem::path ServerConfig::DefaultDataDir() {
@@ -35,7 +36,12 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
     CLI::App app{"toffola-server: the Toffola account backend"};
     app.name("toffola-server");
     // Subcommands ("admin create-staff ...") and their options are left for their runner.
+    app.footer(
+        "Staff accounts: toffola-server [OPTIONS] admin create-staff NAME --role Admin|Moderator "
+        "--password-file FILE");
     app.allow_extras();
+    // ...but a setting the config file misspells is an error, not silently ignored.
+    app.allow_config_extras(CLI::config_extras_mode::error);
     app.set_config("--config", "", "Read settings from FILE (name = value lines; flags win)");
 
     std::string dataDir, outbox, tlsCert, tlsKey;
@@ -44,7 +50,9 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
     app.add_option("--db", c.db,
                    "sqlite:PATH or postgresql://... (default: SQLite in the data directory)");
     app.add_option("--data-dir", dataDir, "Data directory");
-    app.add_option("--secret-key", c.secretKey, "Shared secret of the request signature");
+    app.add_option("--secret-key", c.secretKey,
+                   "Shared secret of the request signature (better in the --config file: a command "
+                   "line is visible to other users)");
     app.add_option("--game-version", c.gameVersion, "Game version reported at start-up")
         ->capture_default_str();
     app.add_option("--outbox", outbox,

@@ -30,6 +30,14 @@ std::unique_ptr<IApplication> MakeApplication(const ServerConfig&) {
 }
 #endif
 
+// Lets the server bind before the application is made, so that the application sees the real
+// port (links in mails) when a free one was asked for. Set before the server starts serving.
+class LateApplication : public IApplication {
+  public:
+    HttpReply Handle(const HttpRequest& request) override { return inner->Handle(request); }
+    std::unique_ptr<IApplication> inner;
+};
+
 int RunAdmin(const ServerConfig& config) {
 #ifdef TOFFOLA_HAVE_SERVER_APP
     // The runner gets the words after "admin": argv[0] = "create-staff", argv[1] = NAME, ...
@@ -54,12 +62,15 @@ int main(int argc, char** argv) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << std::endl;
         return parsed.exitCode;
     }
-    const ServerConfig& config = *parsed.config;
+    ServerConfig& config = *parsed.config;
     try {
         std::filesystem::create_directories(config.dataDir);
         if (!config.command.empty()) return RunAdmin(config);
-        const auto app = MakeApplication(config);
-        HttpServer server(config, *app);
+        LateApplication app;
+        HttpServer server(config, app);
+        server.Listen();
+        config.port = server.Port();  // the real one when 0 asked for a free one
+        app.inner = MakeApplication(config);
         server.Start();
         server.StopOnSignals();
         std::cout << server.ListeningLine() << std::endl;  // flushed: tests and scripts wait for it

@@ -166,9 +166,20 @@ Row Measure(const std::string& scenario, std::uint16_t port,
     return row;
 }
 
-void PrintTable(const std::vector<Row>& rows, unsigned connections) {
-    std::printf("%u keep-alive connections on loopback; p50/p99 in ms; errors over both runs\n\n",
-                connections);
+// The machine's load when the run started: other work on it moves every figure.
+std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five;
+    file >> one >> five;
+    return one.empty() ? "unknown" : one + " " + five;
+}
+
+void PrintTable(const std::vector<Row>& rows, unsigned connections, const std::string& load) {
+    std::printf(
+        "%u keep-alive connections on loopback, %u cores, load average %s at the start;\n"
+        "most/s: as fast as replies come; offered/s: requests sent on a fixed schedule,\n"
+        "latency counted from the scheduled time; p50/p99 in ms; errors over both runs\n\n",
+        connections, std::thread::hardware_concurrency(), load.c_str());
     std::printf("| %-28s | %9s | %6s | %6s | %9s | %9s | %6s | %6s | %6s |\n", "scenario", "most/s",
                 "p50", "p99", "offered/s", "served/s", "p50", "p99", "errors");
     std::printf(
@@ -218,6 +229,7 @@ int main(int argc, char** argv) {
     options.duration = std::chrono::seconds(seconds);
     options.warmup = std::chrono::milliseconds(warmupMs);
 
+    const std::string loadAtStart = LoadAverage();
     char dirTemplate[] = "/tmp/toffola-load-XXXXXX";
     if (!::mkdtemp(dirTemplate)) {
         std::cerr << "cannot make a temporary folder\n";
@@ -311,7 +323,7 @@ int main(int argc, char** argv) {
         web.Stop(SIGQUIT, 10'000);
     }
 
-    PrintTable(rows, options.connections);
+    PrintTable(rows, options.connections, loadAtStart);
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -1,5 +1,7 @@
 // Starts the real toffola-server program and talks to it over loopback.
 
+#include "protocol/RequestSignature.h"
+#include "server/ServerConfig.h"
 #include "tests/server/support/ChildProcess.h"
 #include "tests/server/support/FrontTestClient.h"
 
@@ -8,6 +10,8 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -50,6 +54,32 @@ TEST(ToffolaServerProgramTest, PrintsItsListeningLineServesAndStopsOnSigterm) {
     EXPECT_EQ(refused->status, 404);
 
     EXPECT_EQ(server.Stop(SIGTERM, 20'000), 0);
+}
+
+TEST(ToffolaServerProgramTest, MailedLinksNameThePortTheServerGot) {
+    const std::string dataDir = FreshDataDir("links");
+    auto server = StartServer({"--port", "0", "--data-dir", dataDir});
+    const auto line = server.ReadLine(20'000);
+    ASSERT_TRUE(line);
+    const std::string port = line->substr(line->rfind(':') + 1);
+
+    const std::string signUp =
+        "name=linkcheck&nick=LinkCheck&password=pw-12345&kills=0&deaths=1&score=0&coins=0"
+        "&email=link%40example.com&multiemail=0&emailVerification=0&uIP=127.0.0.1&hash=" +
+        Protocol::RequestSignature::Sign("linkcheckpw-12345", ServerConfig::kDefaultSecretKey);
+    FrontTestClient client(static_cast<std::uint16_t>(std::stoi(port)));
+    auto reply = client.Request("POST", "/kt_Register.php", signUp,
+                                "Content-Type: application/x-www-form-urlencoded\r\n");
+    ASSERT_TRUE(reply);
+    ASSERT_NE(reply->body.find("success"), std::string::npos) << reply->body;
+
+    std::string mails;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir + "/outbox")) {
+        std::ifstream file(entry.path());
+        mails += std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    EXPECT_NE(mails.find("http://127.0.0.1:" + port + "/kt_Verify.php?key="), std::string::npos)
+        << mails;
 }
 
 TEST(ToffolaServerProgramTest, BadFlagsExitWith2) {

@@ -52,6 +52,15 @@ TEST(ServerConfigTest, ConfigFileIsReadAndFlagsOverrideIt) {
     EXPECT_EQ(parsed.config->idleTimeoutMs, 250u);
 }
 
+TEST(ServerConfigTest, MisspeltSettingInTheConfigFileIsAnError) {
+    const std::string path = ::testing::TempDir() + "toffola-front-typo.ini";
+    std::ofstream(path) << "prot = 9000\n";
+    auto parsed = ParseWords({"--config", path});
+    EXPECT_FALSE(parsed.config);
+    EXPECT_EQ(parsed.exitCode, 2);
+    EXPECT_NE(parsed.message.find("prot"), std::string::npos) << parsed.message;
+}
+
 TEST(ServerConfigTest, AdminCommandKeepsItsWordsInOrder) {
     auto parsed = ParseWords({"--db", "sqlite:/tmp/x.sqlite", "admin", "create-staff", "boss",
                               "--role", "Admin", "--password-file", "/run/pw"});

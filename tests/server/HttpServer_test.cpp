@@ -21,6 +21,8 @@ class EchoApplication : public IApplication {
     HttpReply Handle(const HttpRequest& request) override {
         ++calls;
         if (request.path == "/throw.php") throw std::runtime_error("handler failure");
+        if (request.path == "/inject.php") return {200, "text/plain\r\nSet-Cookie: taken=1", "x"};
+        if (request.path == "/teapot.php") return {1234, "text/plain", "odd status"};
         std::string body =
             request.method + " " + request.path + " from " + request.peerAddress + ";";
         for (const auto& [name, value] : request.form)
@@ -260,6 +262,19 @@ TEST_F(HttpServerTest, HandlerExceptionGives500AndServingGoesOn) {
     auto next = client.Request("GET", "/kt_Init.php");
     ASSERT_TRUE(next);
     EXPECT_EQ(next->status, 200);
+}
+
+TEST_F(HttpServerTest, RepliesTheApplicationGetsWrongKeepTheirFraming) {
+    Start();
+    FrontTestClient client(Port());
+    auto injected = client.Request("GET", "/inject.php");
+    ASSERT_TRUE(injected);
+    EXPECT_EQ(injected->headers["content-type"], "text/plain");
+    EXPECT_EQ(injected->headers.count("set-cookie"), 0u);
+    auto odd = client.Request("GET", "/teapot.php");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->status, 500);
+    EXPECT_TRUE(client.Request("GET", "/kt_Init.php"));
 }
 
 TEST_F(HttpServerTest, StopClosesIdleConnectionsAndEndsTheWorkers) {

@@ -21,6 +21,8 @@ class ChildProcess {
     std::optional<std::string> ReadLine(int boundMs);
     // Sends `signal` and waits up to boundMs for the exit; returns the exit status.
     std::optional<int> Stop(int signal, int boundMs);
+    // Waits up to boundMs for the exit; the exit status (128 + signal when killed by one).
+    std::optional<int> WaitExit(int boundMs);
 
   private:
     int pid_ = -1;
