@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
@@ -100,8 +101,8 @@ void BM_DrawWindow(benchmark::State& state) {
     RunFrames(state, false);
 }
 
-BENCHMARK(BM_DrawOffscreen)->Unit(benchmark::kMillisecond)->Iterations(600);
-BENCHMARK(BM_DrawWindow)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_DrawOffscreen)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_DrawWindow)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 }  // namespace Toffola::Platform

@@ -11,7 +11,7 @@ namespace Toffola::Platform {
 
 namespace {
 std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
 }
 }  // namespace
 
@@ -35,6 +35,10 @@ void Bitmap::Blend(int x, int y, Pixel src, float coverage) {
     float sa = src.a / 255.0f * std::clamp(coverage, 0.0f, 1.0f);
     if (sa <= 0.0f) return;
     Pixel& dst = At(x, y);
+    if (dst.a == 0) {  // onto nothing: the common case when text and art are drawn
+        dst = {src.r, src.g, src.b, ToByte(sa * 255.0f)};
+        return;
+    }
     float da = dst.a / 255.0f;
     float oa = sa + da * (1.0f - sa);
     auto channel = [&](std::uint8_t s, std::uint8_t d) {

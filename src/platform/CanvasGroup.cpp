@@ -5,11 +5,11 @@
 namespace Toffola::Platform {
 
 void CanvasGroup::OnEnable() {
-    if (DrawSystem* system = DrawSystem::Get()) system->Node(gameObject()).group = this;
+    DrawSystem::Enter<CanvasGroup>(this, &UINode::group);
 }
 
 void CanvasGroup::OnDisable() {
-    if (DrawSystem* system = DrawSystem::Instance) system->Forget(gameObject(), this);
+    DrawSystem::Leave(this);
 }
 
 }  // namespace Toffola::Platform

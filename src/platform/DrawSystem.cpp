@@ -1,6 +1,7 @@
 #include "platform/DrawSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -8,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
+#include "platform/GraphicRaycaster.h"
 #include "platform/IRenderer.h"
 #include "platform/RectTransform.h"
 #include "platform/Renderer.h"
@@ -82,8 +84,9 @@ void DrawSystem::Forget(const GameObject* go, const void* component) {
         if (static_cast<const void*>(slot) == component) slot = nullptr;
     };
     clear(n.rect), clear(n.graphic), clear(n.group), clear(n.scroll), clear(n.selectable),
-        clear(n.canvas);
-    if (!n.rect && !n.graphic && !n.group && !n.scroll && !n.selectable && !n.canvas)
+        clear(n.canvas), clear(n.raycaster);
+    if (!n.rect && !n.graphic && !n.group && !n.scroll && !n.selectable && !n.canvas &&
+        !n.raycaster)
         nodes_.erase(it);
 }
 
@@ -110,16 +113,35 @@ void DrawSystem::Layout(int screenWidth, int screenHeight) {
         }
         if (!nested) roots.push_back(canvas);
     }
+    // World-space canvases first (over the world's sprites), then the screen's, each by order.
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        bool wa = a->renderMode == Canvas::RenderMode::WorldSpace,
+             wb = b->renderMode == Canvas::RenderMode::WorldSpace;
+        if (wa != wb) return wa;
         return a->sortingOrder < b->sortingOrder;
     });
     for (Canvas* canvas : roots) {
-        float scale = canvas->ScaleFactor(screenWidth, screenHeight);
-        canvas->lastScale_ = scale;
-        Rect screen(0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
-        Rect local(0, 0, screenWidth / scale, screenHeight / scale);
         GameObject* go = canvas->gameObject();
         UINode& node = Node(go);
+        float scale = canvas->ScaleFactor(screenWidth, screenHeight);
+        Rect screen(0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+        Rect local(0, 0, screenWidth / scale, screenHeight / scale);
+        Vector2 origin{0, 0};
+        if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
+            // Canvas units are the canvas object's local units in the world, seen by the camera.
+            Camera* camera = mainCamera();
+            if (camera == nullptr) continue;
+            Vector3 at = camera->WorldToScreenPoint(go->transform()->position());
+            scale = camera->pixelsPerUnit() * std::fabs(go->transform()->lossyScale().x);
+            if (scale <= 0) continue;
+            Vector2 size = node.rect != nullptr ? node.rect->sizeDelta : Vector2{0, 0};
+            Vector2 pivot = node.rect != nullptr ? node.rect->pivot : Vector2{0.5f, 0.5f};
+            origin = {at.x, at.y};
+            local = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
+            screen = Rect(origin.x + local.x * scale, origin.y + local.y * scale, size.x * scale,
+                          size.y * scale);
+        }
+        canvas->lastScale_ = scale;
         if (node.rect != nullptr) {
             node.rect->screen_ = screen;
             node.rect->size_ = local.size();
@@ -127,14 +149,15 @@ void DrawSystem::Layout(int screenWidth, int screenHeight) {
         }
         float alpha = node.group != nullptr ? node.group->alpha : 1;
         bool interactable = node.group == nullptr || node.group->interactable;
-        bool blocks = node.group == nullptr || node.group->blocksRaycasts;
+        bool blocks = (node.group == nullptr || node.group->blocksRaycasts) &&
+                      (node.raycaster == nullptr || node.raycaster->isActiveAndEnabled());
         if (node.graphic != nullptr && node.graphic->isActiveAndEnabled())
             placements_.push_back(
                 {node.graphic, screen, alpha, scale, false, {}, interactable, blocks});
         for (int i = 0; i < go->childCount(); ++i) {
             GameObject* child = go->GetChild(i);
             if (child->activeInHierarchy())
-                LayoutNode(child, local, {0, 0}, scale, alpha, false, {}, interactable, blocks);
+                LayoutNode(child, local, origin, scale, alpha, false, {}, interactable, blocks);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/Behaviour.h"
 #include "platform/DrawList.h"
 #include "platform/EventSystem.h"
+#include "platform/GameObject.h"
 
 namespace Toffola::Platform {
 
@@ -15,6 +16,7 @@ class Camera;
 class Canvas;
 class CanvasGroup;
 class Graphic;
+class GraphicRaycaster;
 class RectTransform;
 class Renderer;
 class ScrollRect;
@@ -29,6 +31,7 @@ struct UINode {
     ScrollRect* scroll = nullptr;
     Selectable* selectable = nullptr;
     Canvas* canvas = nullptr;
+    GraphicRaycaster* raycaster = nullptr;
 };
 
 // One UI graphic placed on the screen by the last layout pass, in drawing order.
@@ -63,6 +66,15 @@ class DrawSystem : public Behaviour {
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
     UINode& Node(const GameObject* go) { return nodes_[go]; }
+    // Puts a UI component in its object's slot (making the draw system when there is none), and
+    // takes it out again; what the components' enable and disable hooks call.
+    template <class T>
+    static void Enter(T* component, T* UINode::*slot) {
+        if (DrawSystem* system = Get()) system->Node(component->gameObject()).*slot = component;
+    }
+    static void Leave(Component* component) {
+        if (Instance != nullptr) Instance->Forget(component->gameObject(), component);
+    }
     const UINode* FindNode(const GameObject* go) const;
     // Clears the slot that holds `component` (any of the node's kinds).
     void Forget(const GameObject* go, const void* component);

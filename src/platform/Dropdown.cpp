@@ -5,6 +5,7 @@
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/DrawSystem.h"
+#include "platform/EventSystem.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
@@ -111,6 +112,7 @@ void Dropdown::Show() {
         text->color = Color::FromBytes(70, 45, 30);
     }
     list_ = list;
+    system->events().SetOpenDropdown(this);
 }
 
 void Dropdown::Hide() {

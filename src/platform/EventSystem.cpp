@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/DrawSystem.h"
+#include "platform/Dropdown.h"
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
 #include "platform/InputField.h"
@@ -33,6 +34,10 @@ void EventSystem::SetFocus(InputField* field) {
     focused_ = field;
     if (old != nullptr) old->SetFocused(false);
     if (field != nullptr) field->SetFocused(true);
+}
+
+void EventSystem::SetOpenDropdown(Dropdown* dropdown) {
+    open_ = dropdown;
 }
 
 const UIPlacement* EventSystem::Raycast(Vector2 screen) const {
@@ -101,6 +106,14 @@ void EventSystem::Process(DrawSystem& system, const InputState& input) {
         pressed_ = over;
         dragging_ = ScrollOf(hit);
         dragScale_ = hit != nullptr ? hit->scale : 1.0f;
+        if (Dropdown* open = open_.Get()) {
+            GameObject* list = open->list();
+            bool inside = over == open;
+            for (GameObject* g = over != nullptr ? over->gameObject() : nullptr;
+                 g != nullptr && !inside; g = g->parent())
+                inside = g == list;
+            if (!inside) open->Hide();
+        }
         // Pressing anywhere but a text input ends typing; the check runs on presses only.
         SetFocus(dynamic_cast<InputField*>(over));
         if (over != nullptr) over->OnPointerDown(p);

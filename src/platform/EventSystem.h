@@ -8,6 +8,7 @@
 namespace Toffola::Platform {
 
 class DrawSystem;
+class Dropdown;
 class InputField;
 class InputState;
 class ScrollRect;
@@ -28,6 +29,8 @@ class EventSystem {
     bool pointerOverUI() const { return pointerOverUI_; }
     InputField* focused() const { return focused_.Get(); }
     void SetFocus(InputField* field);
+    // The drop-down whose list is open: a press anywhere but on it or its list closes it.
+    void SetOpenDropdown(Dropdown* dropdown);
     // The topmost raycast target under a screen point (bottom-left origin) of the last layout.
     const UIPlacement* Raycast(Vector2 screen) const;
 
@@ -47,6 +50,7 @@ class EventSystem {
     Ref<Selectable> hovered_;
     Ref<ScrollRect> dragging_;
     Ref<InputField> focused_;
+    Ref<Dropdown> open_;
     Vector2 pressPosition_;
     Vector2 lastPointer_;
     bool dragged_ = false;

@@ -5,11 +5,11 @@
 namespace Toffola::Platform {
 
 void Graphic::OnEnable() {
-    if (DrawSystem* system = DrawSystem::Get()) system->Node(gameObject()).graphic = this;
+    DrawSystem::Enter<Graphic>(this, &UINode::graphic);
 }
 
 void Graphic::OnDisable() {
-    if (DrawSystem* system = DrawSystem::Instance) system->Forget(gameObject(), this);
+    DrawSystem::Leave(this);
 }
 
 DrawCommand Graphic::Base(const UIPlacement& place, int screenHeight, Color c) {

@@ -28,12 +28,12 @@ void RectTransform::Anchor(Vector2 point, Vector2 size, Vector2 position) {
 }
 
 void RectTransform::OnEnable() {
-    if (DrawSystem* system = DrawSystem::Get()) system->Node(gameObject()).rect = this;
+    DrawSystem::Enter<RectTransform>(this, &UINode::rect);
 }
 
 void RectTransform::OnDisable() {
     laidOut_ = false;
-    if (DrawSystem* system = DrawSystem::Instance) system->Forget(gameObject(), this);
+    DrawSystem::Leave(this);
 }
 
 }  // namespace Toffola::Platform

@@ -47,11 +47,11 @@ void ScrollRect::Scroll(Vector2 canvasDelta) {
 }
 
 void ScrollRect::OnEnable() {
-    if (DrawSystem* system = DrawSystem::Get()) system->Node(gameObject()).scroll = this;
+    DrawSystem::Enter<ScrollRect>(this, &UINode::scroll);
 }
 
 void ScrollRect::OnDisable() {
-    if (DrawSystem* system = DrawSystem::Instance) system->Forget(gameObject(), this);
+    DrawSystem::Leave(this);
 }
 
 }  // namespace Toffola::Platform

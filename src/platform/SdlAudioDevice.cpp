@@ -84,6 +84,7 @@ SdlAudioDevice::~SdlAudioDevice() {
         Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // also lets go of the desktop bus
 }
 
 Mix_Chunk* SdlAudioDevice::Find(const std::string& name) {

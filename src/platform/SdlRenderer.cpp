@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/Camera.h"
 #include "platform/DrawSystem.h"
@@ -96,11 +97,15 @@ void SdlRenderer::Draw(const DrawList& list, Color background) {
 
 SDL_Texture* SdlRenderer::Upload(const Bitmap& image) {
     if (image.empty()) return nullptr;
+    // ARGB8888 is the format SDL's software blitters blend fastest (RGBA takes a slow path).
     SDL_Texture* texture =
-        SDL_CreateTexture(window_->renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+        SDL_CreateTexture(window_->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                           image.width(), image.height());
     if (texture == nullptr) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, image.data(), image.pitch());
+    std::vector<Uint8> argb(static_cast<std::size_t>(image.pitch()) * image.height());
+    SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.data(),
+                      image.pitch(), SDL_PIXELFORMAT_ARGB8888, argb.data(), image.pitch());
+    SDL_UpdateTexture(texture, nullptr, argb.data(), image.pitch());
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
@@ -152,7 +157,20 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], Vecto
     if ((uv0.y > uv1.y) != mirrored) flip ^= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyExF(r, texture, &src, &dest, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (flip == SDL_FLIP_NONE && std::fabs(angle) < 0.01) {
+        // Upright: on whole pixels, and at the picture's own size when within a pixel of it (art
+        // is painted for the screen), which is both sharper and the software renderer's fast
+        // unscaled copy.
+        auto snap = [](float size, int source) {
+            int whole = static_cast<int>(std::lround(size));
+            return std::abs(whole - source) <= 1 ? source : whole;
+        };
+        SDL_Rect box{static_cast<int>(std::lround(dest.x)), static_cast<int>(std::lround(dest.y)),
+                     snap(dest.w, src.w), snap(dest.h, src.h)};
+        SDL_RenderCopy(r, texture, &src, &box);
+    } else
+        SDL_RenderCopyExF(r, texture, &src, &dest, angle, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderer::DrawSliced(const DrawCommand& cmd) {

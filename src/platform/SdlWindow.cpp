@@ -41,9 +41,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     w->ownsVideo_ = true;
     IMG_Init(IMG_INIT_PNG);
     if (wantWindow) {
-        w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        w->window_ =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, SDL_WINDOW_RESIZABLE);
         if (w->window_ != nullptr) {
             Uint32 flags = options.accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
             if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
@@ -63,12 +63,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+    if (w->window_ != nullptr) SDL_StartTextInput();  // typed text arrives as text events
     return w;
 }
 
 bool SdlWindow::MakeSurfaceRenderer(int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-        0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+        0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) return false;
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (renderer == nullptr) {
@@ -87,6 +88,7 @@ SdlWindow::~SdlWindow() {
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // also lets go of the desktop bus
 }
 
 int SdlWindow::width() const {

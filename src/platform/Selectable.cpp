@@ -6,13 +6,13 @@
 namespace Toffola::Platform {
 
 void Selectable::OnEnable() {
-    if (DrawSystem* system = DrawSystem::Get()) system->Node(gameObject()).selectable = this;
+    DrawSystem::Enter<Selectable>(this, &UINode::selectable);
 }
 
 void Selectable::OnDisable() {
     pressed_ = hovered_ = false;
     if (Graphic* target = Target()) target->tint = Color::white();
-    if (DrawSystem* system = DrawSystem::Instance) system->Forget(gameObject(), this);
+    DrawSystem::Leave(this);
 }
 
 Graphic* Selectable::Target() const {

@@ -11,6 +11,7 @@
 #include "platform/NullRenderer.h"
 #include "platform/SpriteMask.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/TextMesh.h"
 #include "platform/Transform.h"
 #include "platform/UIBuilder.h"
 
@@ -128,6 +129,41 @@ TEST_F(DrawSystemTest, InactiveAndDisabledThingsAreNotDrawnAndGroupsFade) {
     EXPECT_FLOAT_EQ(list[0].style.scale, 600.0f / 1280)
         << "the canvas fits 720 x 1280 into 800 x 600";
     (void)label;
+}
+
+TEST_F(DrawSystemTest, AWorldCanvasPlacesItsChildrenWhereTheCameraSeesThem) {
+    Canvas* scores = UIBuilder::CreateCanvas("CanvasScore");
+    scores->renderMode = Canvas::RenderMode::WorldSpace;
+    scores->transform()->SetLocalScale({0.01f, 0.01f, 1});  // 100 canvas units a world unit
+    Canvas* overlay = UIBuilder::CreateCanvas("Canvas");
+    Text* popup = UIBuilder::CreateText("Score", scores->gameObject(), "120", 40);
+    UIBuilder::Place(popup, {0.5f, 0.5f}, {100, 50});
+    popup->transform()->SetPosition({1, -1, 0});  // where the item was destroyed
+    UIBuilder::CreateText("Moves", overlay->gameObject(), "25", 40);
+    DrawList list = Draw();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(*list[0].text, "120") << "world canvases draw under the screen's";
+    EXPECT_EQ(list[0].rect, Rect(450, 375, 100, 50));
+    EXPECT_FLOAT_EQ(list[0].style.scale, 1);
+}
+
+TEST_F(DrawSystemTest, WorldLabelsSortWithSpritesAndScaleWithTheCamera) {
+    Add("item", "Item", 0);
+    GameObject* bomb = GameObject::Create("Timer");
+    bomb->transform()->SetPosition({1, 0, 0});
+    auto* label = bomb->AddComponent<TextMesh>();
+    label->text = "15";
+    label->characterSize = 0.5f;
+    label->SetSortingLayerName("Item");
+    label->sortingOrder = 1;
+    DrawList list = Draw();
+    ASSERT_EQ(list.size(), 2u);
+    const DrawCommand& text = list[1];
+    EXPECT_EQ(text.kind, DrawCommand::Kind::Text);
+    EXPECT_NEAR(text.rect.center().x, 500, 1e-3f);
+    EXPECT_NEAR(text.rect.center().y, 300, 1e-3f);
+    EXPECT_NEAR(text.style.size * text.style.scale * 1.16f, 50, 0.5f)
+        << "half a unit at 100 pixels a unit";
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <memory>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/LogCapture.h"
 #include "platform/NullAudioDevice.h"
+#include "platform/SdlAudioDevice.h"
 #include "platform/SoundBase.h"
 #include "platform/SoundLibrary.h"
 #include "platform/SoundSynth.h"
@@ -66,6 +70,15 @@ TEST_F(SoundTest, MixerVolumesScaleEffectsAndMusic) {
     EXPECT_EQ(audio->music(), "music_map");
     sound->StopMusic();
     EXPECT_EQ(audio->music(), "");
+}
+
+TEST(SdlAudioDeviceTest, NoAudioDeviceMeansSilenceAndAReasonNotACrash) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");
+    LogCapture log;
+    std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open(SoundLibrary::GameClips());
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    EXPECT_EQ(device, nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "No sound"));
 }
 
 TEST(SoundLibraryTest, EveryNamedClipOfThePlayerIsSynthesised) {

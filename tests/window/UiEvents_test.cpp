@@ -3,6 +3,7 @@
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Dropdown.h"
+#include "platform/GraphicRaycaster.h"
 #include "platform/ScrollRect.h"
 #include "platform/Toggle.h"
 #include "tests/window/support/UiFixture.h"
@@ -67,6 +68,17 @@ TEST_F(UiEvents, CanvasGroupGatesInteractionAndRaycasts) {
     EXPECT_FALSE(EventSystem::IsPointerOverUI());
 }
 
+TEST_F(UiEvents, ADisabledRaycasterLetsPressesThroughToTheBoard) {
+    auto* raycaster = canvas->AddComponent<GraphicRaycaster>();
+    raycaster->SetEnabled(false);
+    Click(button);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(EventSystem::IsPointerOverUI());
+    raycaster->SetEnabled(true);
+    Click(button);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiEvents, TheTopmostOfOverlappingControlsTakesTheClick) {
     Button* cover = UIBuilder::CreateButton("Cover", panel->gameObject(), nullptr, "Cover");
     UIBuilder::Place(cover, {0.5f, 0.5f}, {300, 100});
@@ -109,6 +121,11 @@ TEST_F(UiEvents, DropdownOpensAListAndAChoiceSetsTheValue) {
     EXPECT_EQ(dropdown->value(), 2);
     EXPECT_EQ(seen, (std::vector<int>{2}));
     EXPECT_EQ(dropdown->captionText->text, "Deutsch");
+    Click(dropdown);
+    ASSERT_TRUE(dropdown->expanded());
+    Click(Vector2{5, 5});  // a press elsewhere closes the list and chooses nothing
+    EXPECT_FALSE(dropdown->expanded());
+    EXPECT_EQ(dropdown->value(), 2);
 }
 
 TEST_F(UiEvents, DraggingAListScrollsItWithinItsEnds) {

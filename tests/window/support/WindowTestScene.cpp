@@ -8,6 +8,7 @@
 #include "platform/RectTransform.h"
 #include "platform/SpriteMask.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/TextMesh.h"
 #include "platform/Transform.h"
 #include "platform/UIBuilder.h"
 
@@ -23,11 +24,11 @@ constexpr float kStep = 1.2f;
 
 // Keeps the board in view between the top bar and the controls at any window shape.
 class FitBoard : public Behaviour {
-public:
+  public:
     void LateUpdate() override {
         Camera* camera = GetComponent<Camera>();
         float w = camera->aspect() * 1000, h = 1000;  // any screen of that shape
-        float s = std::min(w / 720, h / 1280);       // the canvas scale
+        float s = std::min(w / 720, h / 1280);        // the canvas scale
         float top = 170 * s, bottom = 330 * s, free = h - top - bottom;
         float ppu = std::min(free / (kRows * kStep + 0.3f), w / (kCols * kStep + 0.4f));
         camera->orthographicSize = h / (2 * ppu);
@@ -106,9 +107,19 @@ void BuildBoard(Scenes::GameArt& art) {
                            layer.rfind("Undestr", 0) == 0;
             if (!layer.empty() && layer.rfind("Wire", 0) != 0)
                 Sprite(field, layer, art.Get(layer), at, "Default", 1);
-            if (!blocked)
-                Sprite(field, "Item", art.Get(ItemAt(col, row)), at,
-                       row == 0 ? "Item mask" : "Item", 2);
+            if (!blocked) {
+                std::string item = ItemAt(col, row);
+                SpriteRenderer* sprite =
+                    Sprite(field, "Item", art.Get(item), at, row == 0 ? "Item mask" : "Item", 2);
+                if (item.find("timebomb") != std::string::npos) {  // the bomb's moves left
+                    auto* timer =
+                        GameObject::Create("Timer", sprite->gameObject())->AddComponent<TextMesh>();
+                    timer->text = std::to_string(3 + col % 5);
+                    timer->characterSize = 0.32f;
+                    timer->SetSortingLayerName("Item");
+                    timer->sortingOrder = 3;
+                }
+            }
             if (!layer.empty() && layer.rfind("Wire", 0) == 0)
                 Sprite(field, layer, art.Get(layer), at, "Item", 5);
         }
