@@ -9,6 +9,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/RealClock.h"
 #include "platform/WebClient.h"
+#include "platform/WindowRunner.h"
 
 namespace {
 
@@ -24,11 +25,16 @@ int RunGame(const Toffola::App::AppOptions& options) {
     options.common.Apply();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    if (!options.headless)
-        std::cout << "The window is not built yet; running headless." << std::endl;
-
     Engine engine(std::make_unique<RealClock>());
     WebClient::Instance().AttachTo(engine);
+    const bool window = !options.headless || !options.screenshot.empty();
+    if (window && !WindowRunner::Attach(engine, {}))
+        std::cerr << "no window could be opened; running headless" << std::endl;
+    if (!options.screenshot.empty()) {
+        const int status = WindowRunner::Run(engine, options.screenshot, options.after);
+        PlayerPrefs::Flush();
+        return status;
+    }
     engine.Run([] { return stopRequested == 0; }, options.maxSeconds);
     engine.Quit();
     PlayerPrefs::Flush();
