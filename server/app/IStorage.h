@@ -32,7 +32,11 @@ class IStorage {
     struct RecordFields {
         long long kills, deaths, score, life, checkMessage;
     };
-    virtual bool SaveRecord(long long id, const RecordFields& fields) = 0;
+    // The record save, the most frequent write: one statement that stores the fields only while
+    // the account with that ID still has that login name and session generation and is not
+    // banned (so a revoked session cannot slip in between a check and the write).
+    virtual bool SaveRecordIfLive(long long id, long long generation, const std::string& loginName,
+                                  const RecordFields& fields) = 0;
     virtual bool AddPlayTime(long long id, long long seconds) = 0;
     virtual bool SetNick(long long id, const std::string& nick) = 0;
     virtual bool SetCoins(long long id, long long coins) = 0;

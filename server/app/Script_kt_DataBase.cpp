@@ -13,12 +13,16 @@ void Changed(bool ok) {
     if (!ok) throw ScriptError(Kind::NotFound, "account is gone");
 }
 
-// typ 1: the whole record.
+// typ 1: the whole record. The session's claims go into the write itself, so the most frequent
+// request costs one statement.
 HttpReply SaveRecord(const FormReader& form, AppContext& context, const std::string& name) {
     const IStorage::RecordFields fields{form.Int("kills"), form.Int("deaths"), form.Int("score"),
                                         form.Int("Life"), form.Int("CheckMessage")};
-    const Account account = AccessGuard::OwnByName(form, context, name);
-    Changed(context.storage.SaveRecord(account.id, fields));
+    const std::string* token = form.Find("session");
+    const auto claims = token ? context.sessions.Read(*token, context.clock.Now()) : std::nullopt;
+    if (!claims ||
+        !context.storage.SaveRecordIfLive(claims->accountId, claims->generation, name, fields))
+        throw ScriptError(Kind::NoSession, "no live session");
     return Text("success");
 }
 

@@ -235,10 +235,12 @@ std::optional<Account> SqlStorage::ActivateByVerifyKey(const std::string& keyHas
     return FindOne(sql, {keyHash});
 }
 
-bool SqlStorage::SaveRecord(long long id, const RecordFields& f) {
+bool SqlStorage::SaveRecordIfLive(long long id, long long generation, const std::string& loginName,
+                                  const RecordFields& f) {
     return Run("UPDATE accounts SET kills = $1, deaths = $2, score = $3, life = $4, "
-               "check_message = $5 WHERE id = $6",
-               {f.kills, f.deaths, f.score, f.life, f.checkMessage, id})
+               "check_message = $5 WHERE id = $6 AND generation = $7 AND login_name = $8 AND "
+               "status <> 3",
+               {f.kills, f.deaths, f.score, f.life, f.checkMessage, id, generation, loginName})
                .affected > 0;
 }
 

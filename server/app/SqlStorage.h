@@ -21,7 +21,8 @@ class SqlStorage : public IStorage {
     CreateResult CreateAccount(Account& account, bool uniqueEmail) override;
     bool DeleteAccount(long long id) override;
     std::optional<Account> ActivateByVerifyKey(const std::string& keyHash) override;
-    bool SaveRecord(long long id, const RecordFields& fields) override;
+    bool SaveRecordIfLive(long long id, long long generation, const std::string& loginName,
+                          const RecordFields& fields) override;
     bool AddPlayTime(long long id, long long seconds) override;
     bool SetNick(long long id, const std::string& nick) override;
     bool SetCoins(long long id, long long coins) override;

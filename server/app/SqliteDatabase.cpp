@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct SqliteDatabase::Writers {
 
 namespace {
 
+constexpr int kLeadRounds = 4;
+
 class SqliteConnection : public ISqlConnection {
   public:
     SqliteConnection(const std::filesystem::path& file, const std::string& synchronous,
@@ -45,6 +48,7 @@ class SqliteConnection : public ISqlConnection {
         Run("PRAGMA journal_mode=WAL");
         Run(synchronous == "FULL" ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         Run("PRAGMA foreign_keys=ON");
+        Run("PRAGMA wal_autocheckpoint=0");  // the checkpointer thread does it
     }
 
     ~SqliteConnection() override {
@@ -72,6 +76,12 @@ class SqliteConnection : public ISqlConnection {
     void Commit() override { Finish("COMMIT"); }
     void Rollback() override { Finish("ROLLBACK"); }
 
+    // Copies what it can of the WAL into the database file without waiting for anybody.
+    bool Checkpoint() {
+        return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                         nullptr) == SQLITE_OK;
+    }
+
   private:
     // Queues the statement; the first waiting thread that finds no batch under way commits
     // everything queued so far on its own connection, the others wait for it.
@@ -85,14 +95,20 @@ class SqliteConnection : public ISqlConnection {
                 w.finished.wait(queue);
                 continue;
             }
+            // While statements keep arriving the leader goes on committing them (a few rounds at
+            // most): handing the lead to a sleeping thread would leave the file idle while it
+            // wakes.
             w.leading = true;
-            auto batch = std::move(w.queue);
-            w.queue.clear();
-            queue.unlock();
-            CommitBatch(batch);
-            queue.lock();
-            for (auto* pending : batch)
-                pending->finished = true;
+            for (int round = 0; round < kLeadRounds && !w.queue.empty(); ++round) {
+                auto batch = std::move(w.queue);
+                w.queue.clear();
+                queue.unlock();
+                CommitBatch(batch);
+                queue.lock();
+                for (auto* pending : batch)
+                    pending->finished = true;
+                w.finished.notify_all();
+            }
             w.leading = false;
             w.finished.notify_all();
         }
@@ -227,6 +243,33 @@ class SqliteConnection : public ISqlConnection {
 
 }  // namespace
 
+// Copies the WAL back into the database file a few times a second on its own connection. A
+// passive checkpoint waits for nobody, so writers go on appending meanwhile.
+struct SqliteDatabase::Checkpointer {
+    Checkpointer(const std::filesystem::path& file, const std::string& synchronous,
+                 std::shared_ptr<Writers> writers)
+        : connection(file, synchronous, std::move(writers)), thread([this] { Loop(); }) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+    void Loop() {
+        std::unique_lock lock(mutex);
+        while (!wake.wait_for(lock, std::chrono::milliseconds(200), [this] { return stopping; })) {
+            connection.Checkpoint();  // when busy or failed, the next round tries again
+        }
+    }
+    SqliteConnection connection;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    std::thread thread;
+};
+
 SqliteDatabase::SqliteDatabase(std::filesystem::path file, std::string synchronous)
     : file_(std::move(file)),
       synchronous_(std::move(synchronous)),
@@ -235,7 +278,10 @@ SqliteDatabase::SqliteDatabase(std::filesystem::path file, std::string synchrono
     static std::once_flag configured;
     std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path());
+    checkpointer_ = std::make_unique<Checkpointer>(file_, synchronous_, writers_);
 }
+
+SqliteDatabase::~SqliteDatabase() = default;
 
 std::unique_ptr<ISqlConnection> SqliteDatabase::Connect() {
     return std::make_unique<SqliteConnection>(file_, synchronous_, writers_);

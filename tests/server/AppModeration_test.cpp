@@ -88,6 +88,17 @@ TEST_P(Moderation, BanRevokesSessionsAndSelfBanNeedsOwnSession) {
     EXPECT_EQ(banned->userStatus, 3);
     EXPECT_EQ(bed->AddPlayTime("player", banned->session, "5"),
               "error: session expired or missing");
+    EXPECT_EQ(Body("kt_DataBase", {{"kills", "9"},
+                                   {"deaths", "9"},
+                                   {"score", "9"},
+                                   {"Life", "9"},
+                                   {"CheckMessage", "0"},
+                                   {"name", "player"},
+                                   {"typ", "1"},
+                                   {"hash", bed->Sig("player")},
+                                   {"session", banned->session}}),
+              "error: session expired or missing");
+    EXPECT_EQ(bed->storage().FindByName("player")->kills, 0);
 }
 
 TEST_P(Moderation, BanListShowsAddressesOnlyToStaffOrTheirOwner) {

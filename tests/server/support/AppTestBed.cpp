@@ -51,12 +51,13 @@ bool AppTestBed::Available(Backend backend) {
     return backend == Backend::Sqlite || (pg && *pg);
 }
 
-AppTestBed::AppTestBed(Backend backend, std::string databaseUrl) {
+AppTestBed::AppTestBed(Backend backend, std::string databaseUrl, std::string smtpUrl) {
     folder_ = std::filesystem::temp_directory_path() / ("toffola-app-" + RandomSuffix());
     std::filesystem::create_directories(folder_);
     config_.dataDir = folder_;
     config_.outbox = folder_ / "outbox";
     config_.publicUrl = "http://127.0.0.1:8080/";
+    config_.smtp = std::move(smtpUrl);
     if (databaseUrl.empty() && backend == Backend::Postgres) {
         schema_ = PgSchema::Create();
         if (!schema_) throw std::runtime_error("TOFFOLA_TEST_PG is not set");

@@ -40,7 +40,8 @@ class AppTestBed {
     using Fields = std::map<std::string, std::string>;
 
     // `databaseUrl` empty: a fresh database of `backend` (Postgres needs TOFFOLA_TEST_PG).
-    explicit AppTestBed(Backend backend, std::string databaseUrl = {});
+    // `smtpUrl` set: mail goes to that relay instead of the outbox folder.
+    explicit AppTestBed(Backend backend, std::string databaseUrl = {}, std::string smtpUrl = {});
     ~AppTestBed();
 
     static bool Available(Backend backend);
