@@ -1,12 +1,28 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "board/IItemInterface.h"
+#include "board/IPoolable.h"
+#include "board/ItemBehaviourBase.h"
 #include "board/ItemForEditor.h"
+#include "board/ItemMatch.h"
 #include "board/ItemsTypes.h"
-#include "platform/Behaviour.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/Vector3.h"
 
+namespace Toffola::Platform {
+class Animator;
+class GameObject;
+class Renderer;
+class SpriteRenderer;
+class TimelinePlayer;
+class Transform;
+}  // namespace Toffola::Platform
 namespace Toffola::Scripts::Level {
 class FieldBoard;
 }
@@ -16,42 +32,199 @@ class Square;
 
 namespace Toffola::Scripts::Items {
 
-// An item on the board: what the field and its squares read of it. The item behaviours
-// (swapping, falling, destruction, the bonus kinds) build on this class.
-class Item : public Platform::Behaviour {
+class IColorableComponent;
+
+// An item on the board: a coloured piece or a bonus piece. It looks after itself every frame
+// (the drag, moving on when the square ahead frees up), swaps with a neighbour, falls along its
+// path of squares and is destroyed through DestroyItem. The kinds derive from it; the plain
+// piece is ItemSimple.
+class Item : public ItemBehaviourBase, public IItemInterface, public System::IPoolable {
   public:
+    // One step of a fall path; `instant` marks a teleport exit.
+    struct Waypoint {
+        Platform::Vector3 destPosition;
+        Platform::Ref<Blocks::Square> square;
+        bool instant = false;
+
+        Waypoint() = default;
+        Waypoint(Platform::Vector3 position, Blocks::Square* sq);
+    };
+
+    std::int32_t instanceID = 0;
     bool Combinable = true;
+    bool CombinableWithBonus = true;
     int scoreForItem = 10;
+    std::vector<Platform::Ref<Platform::SpriteRenderer>> sprRenderer;  // the item's pictures
     Platform::Ref<Blocks::Square> square;
     Platform::Ref<Blocks::Square> previousSquare;
-    Platform::Ref<Level::FieldBoard> field;
     bool needFall = false;
+    Platform::Ref<Level::FieldBoard> field;
+    bool dragThis = false;
+    Platform::Ref<Platform::GameObject> marmaladeTarget;
+    Platform::Vector3 mousePos;
+    Platform::Vector3 deltaPos;
+    Platform::Vector3 switchDirection;
+    Platform::Ref<Blocks::Square> neighborSquare;
+    Platform::Ref<Item> switchItem;
     bool falling = false;
     ItemsTypes nextType = ItemsTypes::NONE;
     ItemsTypes currentType = ItemsTypes::NONE;
+    ItemsTypes debugType = ItemsTypes::NONE;
+    Platform::Ref<Platform::Transform> itemAnimTransform;
+    int orderInSequence = 0;
+    bool canBePooled = true;
+    int COLORView = 0;
+    int COLOR = 0;
+    Platform::Ref<Platform::Animator> anim;
     bool destroying = false;
+    bool animationFinished = false;
+    float xScale = 1.0f;
+    float yScale = 1.0f;
     bool tutorialItem = false;
-    bool explodable = true;
+    bool tutorialUsableItem = false;
+    bool globalExplEffect = false;
+    bool destroyNext = false;
+    bool dontDestroyOnThisMove = false;
     std::shared_ptr<ItemForEditor> itemForEditor;
-    int color = 0;  // colour index, 0 ... colorLimit - 1
+    bool dontDestroyForThisCombine = false;
+    Platform::Ref<Platform::TimelinePlayer> director;
+    std::string plusTime = "PlusTime";  // template of the plus-five marker (time levels)
+    Platform::Ref<Platform::GameObject> plusTimeObj;
+    int fallingID = 0;
+    Platform::Vector3 defaultTransformPosition;
+    Platform::Vector3 defaultTransformScale{1.0f, 1.0f, 1.0f};
+    float defaultTransformRotation = 0.0f;
+    Platform::Ref<IColorableComponent> colorableComponent;
+    Platform::Ref<Item> explodedItem;
+    bool destroyRoutineStarted = false;
+    // The colour: the colour component's, kept in step with it; for a colourless item a value
+    // no other object has, so it never matches. 0 ... colorLimit - 1 otherwise.
+    int color = 0;
 
-    bool IsCombinable() const { return Combinable; }
-    bool IsExplodable() const { return explodable; }
+    // Template settings with no field of their own in the table above.
+    bool ActivateByExplosion = true;
+    bool StaticOnStart = false;
 
-    // Destroys the item: marks it, takes it off its square and removes its object. The item
-    // behaviours give this its score, target counting, effects and pooling.
+    // --- Life cycle -------------------------------------------------------------------------
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+
+    // --- Virtual operations of the item -------------------------------------------------------
+    virtual Platform::SpriteRenderer* GetSprite();
+    virtual Platform::SpriteRenderer* GetSpriteRenderer();
+    virtual Level::FieldBoard* GetField() { return field.Get(); }
+    virtual void OnColorChanged(int color) { COLOR = color; }
+    // Reset on placement: run every time the pool hands the object out.
+    virtual void InitItem();
+    // After an accepted swap; a plain item lets a bonus partner decide.
+    virtual void Check(Item* item1, Item* item2);
+    // After a fall has ended and the landing check ran.
+    virtual void OnStopFall() {}
+
+    // --- IItemInterface: the plain behaviour; the kinds override ----------------------------
+    void Destroy(Item* item1, Item* item2) override;
+    Platform::GameObject* GetItemObject() override { return gameObject(); }
+    bool IsCombinable() override { return Combinable; }
+    bool IsExplodable() override { return ActivateByExplosion; }
+    void SetExplodable(bool setExplodable) override { ActivateByExplosion = setExplodable; }
+    bool IsStaticOnStart() override;
+    void SetOrder(int i) override;
+    Item* GetParentItem() override { return this; }
+
+    // --- IPoolable ---------------------------------------------------------------------------
+    bool CanBePooled() const override { return canBePooled; }
+
+    // --- Colour ------------------------------------------------------------------------------
+    // Sets the colour through the colour component (which keeps `color` in step); an item
+    // without one keeps its identity colour.
+    void SetColor(int c);
+    // A random colour drawn so that it rarely completes a line; counted for the target.
+    virtual void GenColor();
+
+    // --- Kind --------------------------------------------------------------------------------
+    ItemsTypes NextType() const { return nextType; }
+    void NextType(ItemsTypes type) { nextType = type; }
+    // Turns the item into nextType (a new item of that kind and colour takes its square);
+    // `callback` receives the new item. Does nothing when nextType is NONE.
+    void ChangeType(std::function<void(Item*)> callback = {},
+                    bool dontDestroyForThisCombine = true);
+    // NextType = `type`, then ChangeType.
+    virtual void SetType(ItemsTypes type);
+    // In play: every pending kind change of the field.
+    void CheckAndChangeTypes();
+
+    bool Explodable() { return IsExplodable(); }
+    void Explodable(bool value) { SetExplodable(value); }
+    bool JustCreatedItem() const { return justCreatedItem; }
+    void JustCreatedItem(bool value);
+
+    IItemInterface* GetTopItemInterface() { return this; }
+    std::vector<IItemInterface*> GetItemInterfaces();
+
+    // --- Matching and swapping ---------------------------------------------------------------
+    // The groups formed around this item; their count is added to the combo.
+    std::vector<ItemMatch> GetMatchesAround();
+    Item* GetLeftItem() const;
+    Item* GetTopItem() const;
+    bool IsSwitchBonus() const;
+    // This item and switchItem have the kinds type1 and type2, in either order.
+    bool ContainsBoth(ItemsTypes type1, ItemsTypes type2) const;
+    // Decides the swap from a drag of `delta` (drag start minus pointer) once it is longer than
+    // 0.1 units.
+    void SwitchDirection(Platform::Vector3 delta);
+    void ResetDrag();
+    static Platform::Vector3 GetMousePosition();
+    void Hide(bool hide);
+    void HideSprites(bool hide);
+    // The idle direction hint: the picture nudges along the fall direction for 0.5 s.
+    Platform::Routine DirectionAnimation(std::function<void()> callback);
+
+    // --- Falling (each item looks after itself) ------------------------------------------------
+    // Lets a resting item move on: to a free square ahead, else by a diagonal slide.
+    void CheckSquareBelow();
+    // Takes `target` and falls to it.
+    virtual void ReplaceCurrentSquareToFalling(Blocks::Square* target);
+    std::vector<Waypoint> GenerateWaypoints(Blocks::Square* targetSquare);
+    void StartFallingTo(std::vector<Waypoint> waypoints);
+    void StartFallingSides();
+    void CheckNearEmptySquares();
+    bool CheckNearSquare(bool nearEmptySquareDetected, Blocks::Square* checkingSquare);
+    bool GetBarrierBefore(Blocks::Square* checkingSquare) const;
+    void StopFallFinished();
+
+    // --- Destruction -------------------------------------------------------------------------
     virtual void DestroyItem(bool showScore = false, bool particles = true,
                              Item* explodedItem = nullptr, bool explEffect = false);
+    void StopDestroy();
+    // Fade-out removal: no score, no target counting, no square hit.
+    void SmoothDestroy();
+    void PlayDestroyAnimation(const std::string& animName);
 
-    // Takes the item off its square and removes it at once, without effects or score.
-    virtual void DestroyBehaviour();
-    // A new random colour among the level's colours.
-    virtual void GenColor();
-    // Turns the item into kind `type`.
-    virtual void SetType(ItemsTypes type) { currentType = type; }
+    // The fall routine currently running, for inspection.
+    bool FallRunning() const { return fallingID > 0; }
 
-    // Moves the item onto `target` and lets it fall there; the falling behaviour animates it.
-    virtual void ReplaceCurrentSquareToFalling(Blocks::Square* target);
+  protected:
+    // StaticOnStart, but only while the game is not in play.
+    bool StaticBeforePlay() const;
+
+    bool justCreatedItem = false;
+
+  private:
+    Platform::Routine FallingCor(std::vector<Waypoint> waypoints, bool animate,
+                                 std::function<void()> callback);
+    Platform::Routine DestroyCor(bool showScore, bool particles, bool explEffect);
+    Platform::Routine ChangeTypeCor(std::function<void(Item*)> callback, bool protect);
+    Platform::Routine BackgroundCor();
+    Platform::Routine SmoothDestroyCor();
+    bool MustWaitBehind(const Platform::Vector3& startPos, const Platform::Vector3& destPos);
+    void LandingCheck();
+    void ResetAnimTransform();
+    void TeleportationEffect(Blocks::Square* sq);
+    Blocks::Square* NeighborTowards(Platform::Vector3 dir) const;
+
+    bool createdOnce_ = false;
 };
 
 }  // namespace Toffola::Scripts::Items

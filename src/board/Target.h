@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "board/SubTargetContainer.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
 
 namespace Toffola::Scripts::Items {
 class Item;
@@ -42,10 +44,18 @@ class Target {
     virtual void FulfillTargets(std::span<Blocks::Square* const>) {}
     virtual void CheckTargetItemsAfterDestroy() {}
     virtual bool IsIngredientRequire() { return false; }
+    // An object marked as counted for the target was destroyed (TargetComponent's event).
+    virtual void DestroyEvent(Platform::GameObject* /*obj*/) {}
 
     // Marks an object that counts for this target (an item, or a square's layer); the targets
     // module puts its marker component on it.
     virtual void MarkCounted(Blocks::Square& /*layer*/) {}
+    // The item has just got its colour: it is marked as counted when a sub-target with a count
+    // above 0 collects things of the item's tag.
+    virtual void SetItemTarget(Items::Item& /*item*/) {}
+    // The collect flights this target started that are still in the air (the cascade loop
+    // waits while any exists).
+    virtual std::vector<Platform::Ref<Platform::GameObject>> CollectFlights() const { return {}; }
 
     void CheckItems(std::span<Items::Item* const> items) { FulfillTarget(items); }
     void CheckSquare(std::span<Blocks::Square* const> squares) { FulfillTarget(squares); }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace Toffola::Scripts::Items {
+
+// The pooled item templates: "Item" (the plain piece), one per bonus kind named after the kind
+// ("PACKAGE", "VERTICAL_STRIPED", ...), one per ingredient ("Ingredient_0", "Ingredient_1"), and
+// the effects "FireworkSplash" and "FireworkSplashMulticolor". Each item template is an object on
+// the layer "Item" with a collider, a picture node as its first child and the kind's behaviour.
+class ItemTemplates {
+  public:
+    static constexpr int kColors = 6;  // pictures per colour set
+    static constexpr int kIngredients = 2;
+
+    static void Register();
+    // The template name an item of `type` is pooled under (not for ingredients).
+    static std::string PoolName(int type);
+    // `templatePath` names one of the ingredient templates.
+    static bool IsIngredient(const std::string& templatePath);
+};
+
+}  // namespace Toffola::Scripts::Items

@@ -1,0 +1,171 @@
+#include "board/Switching.h"
+
+#include <vector>
+
+#include "board/FieldBoard.h"
+#include "board/Item.h"
+#include "board/ItemLevel.h"
+#include "board/Square.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+
+namespace Toffola::Scripts::Items {
+
+using Blocks::Square;
+using Platform::Ref;
+using Platform::Vector3;
+
+namespace {
+
+constexpr float kSwapSeconds = 0.2f;
+
+bool IsBonus(const Item& item) {
+    return item.currentType != ItemsTypes::NONE;
+}
+// The kinds from MULTICOLOR to HORIZONTAL_STRIPED.
+bool IsSwapBonusKind(ItemsTypes t) {
+    const int v = static_cast<int>(t);
+    return v >= static_cast<int>(ItemsTypes::MULTICOLOR) &&
+           v <= static_cast<int>(ItemsTypes::HORIZONTAL_STRIPED);
+}
+bool IsMulticolor(const Item& item) {
+    return item.currentType == ItemsTypes::MULTICOLOR;
+}
+Vector3 Lifted(const Square& s, float towardsViewer) {
+    Vector3 p = s.transform()->position();
+    return {p.x, p.y, p.z - towardsViewer};
+}
+
+// Moves `a` (and `b` unless null) linearly, one step per physics step, for the swap's duration.
+// Ends early, returning false, when either item is gone.
+Platform::Routine Animate(Ref<Item> a, Vector3 aFrom, Vector3 aTo, Ref<Item> b, Vector3 bFrom,
+                          Vector3 bTo, bool moveB, bool* alive) {
+    float elapsed = 0.0f;
+    while (true) {
+        if (!a || (moveB && !b)) {
+            *alive = false;
+            co_return;
+        }
+        const float progress = std::min(1.0f, elapsed / kSwapSeconds);
+        a->transform()->SetPosition(Vector3::Lerp(aFrom, aTo, progress));
+        if (moveB) b->transform()->SetPosition(Vector3::Lerp(bFrom, bTo, progress));
+        if (progress >= 1.0f) co_return;
+        co_await Platform::WaitForFixedUpdate{};
+        elapsed += Platform::Time::fixedDeltaTime();
+    }
+}
+
+void Place(Item& item, Square* sq) {
+    item.square = sq;
+    if (sq) sq->SetItem(&item);
+}
+
+bool Refused(const Item& a, const Item& b, bool noGroups, bool freeMove) {
+    if (noGroups && !a.IsSwitchBonus() && !(freeMove || IsMulticolor(a) || IsMulticolor(b)))
+        return true;
+    if (a.ContainsBoth(ItemsTypes::MULTICOLOR, ItemsTypes::INGREDIENT) ||
+        a.ContainsBoth(ItemsTypes::MULTICOLOR, ItemsTypes::SPIRAL))
+        return true;
+    return noGroups && (IsSwapBonusKind(a.currentType) || IsSwapBonusKind(b.currentType)) &&
+           (!a.CombinableWithBonus || !b.CombinableWithBonus);
+}
+
+}  // namespace
+
+Platform::Routine Switching::Run(Ref<Item> item) {
+    if (!item) co_return;
+    ItemLevel* host = ItemLevel::THIS;
+    const bool noDirection = item->switchDirection == Vector3::zero();
+    if (noDirection || !item->neighborSquare) {
+        if (noDirection && !item->neighborSquare) item->ResetDrag();
+        co_return;
+    }
+    Ref<Item> partner = item->switchItem;
+    Ref<Square> own = item->square;
+    Ref<Square> neighbor = item->neighborSquare;
+    if (!partner || !own) {
+        item->ResetDrag();
+        co_return;
+    }
+    Ref<Level::FieldBoard> field = item->field;
+
+    // Swap logically first: the groups are looked for on the swapped board.
+    Place(*item, neighbor.Get());
+    Place(*partner, own.Get());
+    std::vector<ItemMatch> combines = item->GetMatchesAround();
+    for (auto& g : partner->GetMatchesAround())
+        combines.push_back(std::move(g));
+
+    const Vector3 startPos = item->transform()->position();
+    const bool onlyItemMoves = IsMulticolor(*item) || IsMulticolor(*partner);
+    bool alive = true;
+    co_await Animate(item, startPos, Lifted(*neighbor, 0.3f), partner, Lifted(*neighbor, 0.2f),
+                     startPos, !onlyItemMoves, &alive);
+    if (!alive || !item || !partner || !own || !neighbor) {
+        if (item) item->ResetDrag();
+        co_return;
+    }
+
+    const bool freeMove = host && host->FreeMoveArmed();
+    if (Refused(*item, *partner, combines.empty(), freeMove)) {
+        Place(*item, own.Get());
+        Place(*partner, neighbor.Get());
+        if (host) host->PlaySound("wrongMatch");
+        co_await Animate(item, Lifted(*neighbor, 0.3f), startPos, partner, startPos,
+                         Lifted(*neighbor, 0.2f), true, &alive);
+        if (item) item->ResetDrag();
+        co_return;
+    }
+
+    // Accepted: the move is spent.
+    if (!freeMove) {
+        if (field && field->context->levelData &&
+            field->context->levelData->limitType == Level::LIMIT::MOVES)
+            field->context->levelData->limit -= 1;
+        if (host) host->IncrementMoveID();
+    } else {
+        host->DisarmFreeMove();
+    }
+    if (host) host->SetLastSwitched(item.Get(), partner.Get());
+
+    const bool combinable = item->Combinable && item->CombinableWithBonus && partner->Combinable &&
+                            partner->CombinableWithBonus;
+    if (combinable && ((IsBonus(*item) && IsBonus(*partner)) || onlyItemMoves)) {
+        if (!onlyItemMoves && host) host->AddFallBlocker(*item->gameObject());
+        // Neither kind carries a combine priority here, so the dragged item shows on top.
+        item->SetOrder(3);
+    }
+    if (host) {
+        Platform::WaitWhile whileHeld([host] { return host->StopFall(); });
+        co_await whileHeld;
+    }
+    if (!item || !partner) co_return;
+
+    item->Check(item.Get(), partner.Get());
+    for (const auto& g : combines) {
+        if (g.nextType == ItemsTypes::NONE) continue;
+        if (g.color == item->color)
+            item->NextType(g.nextType);
+        else if (g.color == partner->color)
+            partner->NextType(g.nextType);
+    }
+    const bool bonusPair = IsBonus(*item) && IsBonus(*partner) && item->CombinableWithBonus &&
+                           partner->CombinableWithBonus;
+    if (!bonusPair && host) {
+        host->FindMatches();
+        std::vector<Ref<Item>> members;
+        for (const auto& g : combines)
+            for (const auto& m : g.items)
+                members.push_back(m);
+        co_await host->DestroyItemsAndWait(std::move(members));
+    }
+    if (field && field->context->levelData && field->context->levelData->targetObject)
+        field->context->levelData->targetObject->CheckTargetItemsAfterDestroy();
+    if (item) {
+        item->CheckAndChangeTypes();
+        if (item->switchDirection == Vector3::zero() && !item->neighborSquare) item->ResetDrag();
+    }
+}
+
+}  // namespace Toffola::Scripts::Items

@@ -1,0 +1,63 @@
+#include "level_play/CascadeBoard.h"
+
+#include "board/Item.h"
+#include "level_play/LevelManager.h"
+#include "platform/Animator.h"
+
+namespace Toffola::Scripts::Level {
+
+std::vector<MatchGroup> CascadeBoard::GetCombines(FieldBoard& field) {
+    std::vector<MatchGroup> out;
+    LevelManager* controller = LevelManager::THIS;
+    if (!controller) return out;
+    for (auto& combine : controller->CombineManager().GetCombines(field, Items::ItemsTypes::NONE))
+        out.push_back(MatchGroup{std::move(combine.items), combine.nextType});
+    return out;
+}
+
+std::vector<std::vector<Items::Item*>> CascadeBoard::GetCombinedItems(FieldBoard& field) {
+    LevelManager* controller = LevelManager::THIS;
+    if (!controller) return {};
+    return controller->CombineManager().GetCombinedItems(field, false);
+}
+
+bool CascadeBoard::DestroyNext(const Items::Item& item) const {
+    return item.destroyNext;
+}
+
+void CascadeBoard::SetDestroyNext(Items::Item& item, bool value) {
+    item.destroyNext = value;
+}
+
+void CascadeBoard::DestroyPipeline(const std::vector<Items::Item*>& items, const Delays&,
+                                   std::function<void()> finished) {
+    std::vector<Platform::Ref<Items::Item>> refs(items.begin(), items.end());
+    for (const auto& ref : refs) {
+        if (!ref) continue;
+        ref->destroyNext = false;
+        ref->DestroyItem(true, true);
+    }
+    if (finished) finished();
+}
+
+void CascadeBoard::HaltAnimator(Items::Item& /*item*/) {
+    // The item's idle clips are the item code's; a halted animator must not freeze the
+    // destruction clip that follows, so the plain board halts nothing.
+}
+
+void CascadeBoard::SetHidden(Items::Item& item, bool hidden) {
+    item.Hide(hidden);
+}
+
+void CascadeBoard::Disappear(Items::Item& item) {
+    if (auto* animator = item.anim.Get()) animator->SetTrigger("disappear");
+}
+
+void CascadeBoard::PlayDirectionAnimation(Items::Item& item, std::function<void()> finished) {
+    if (item.gameObject()->activeInHierarchy())
+        item.StartCoroutine(item.DirectionAnimation(std::move(finished)));
+    else
+        finished();
+}
+
+}  // namespace Toffola::Scripts::Level

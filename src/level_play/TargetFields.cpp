@@ -1,0 +1,35 @@
+#include "level_play/TargetFields.h"
+
+#include "board/FieldBoard.h"
+#include "board/LevelData.h"
+#include "level_play/LevelManager.h"
+
+namespace Toffola::Scripts::TargetScripts {
+
+using Level::LevelManager;
+
+Level::LevelData* TargetFields::PlayLevel() {
+    if (auto* controller = LevelManager::THIS; controller && controller->levelData)
+        return controller->levelData.get();
+    return Level::LevelData::THIS.get();
+}
+
+std::vector<Level::FieldBoard*> TargetFields::Fields() {
+    std::vector<Level::FieldBoard*> out;
+    if (auto* controller = LevelManager::THIS)
+        for (const auto& f : controller->fieldBoards)
+            if (f) out.push_back(f.Get());
+    return out;
+}
+
+Level::FieldBoard* TargetFields::ActiveField() {
+    auto* controller = LevelManager::THIS;
+    return controller ? controller->field() : nullptr;
+}
+
+int TargetFields::ActiveFieldIndex() {
+    auto* controller = LevelManager::THIS;
+    return controller ? std::max(controller->CurrentSubLevel() - 1, 0) : 0;
+}
+
+}  // namespace Toffola::Scripts::TargetScripts

@@ -1,0 +1,287 @@
+#include "matching/CombineManager.h"
+
+#include <algorithm>
+
+#include "board/FieldBoard.h"
+#include "board/FindSeparating.h"
+#include "board/Item.h"
+#include "board/Square.h"
+#include "matching/MatchRegions.h"
+#include "matching/MatchRules.h"
+#include "platform/Random.h"
+
+namespace Toffola::Scripts::System::Combiner {
+
+using Blocks::Square;
+using Items::Item;
+using Items::ItemsTypes;
+using Level::FieldBoard;
+
+namespace {
+
+std::vector<Combine> Copies(std::span<Combine* const> groups) {
+    std::vector<Combine> out;
+    if (groups.empty()) return out;
+    out.reserve(groups.size());
+    for (const Combine* g : groups)
+        out.push_back(*g);
+    return out;
+}
+
+}  // namespace
+
+CombineManager::CombineManager() {
+    Reserve();
+}
+
+CombineManager::CombineManager(std::vector<ItemCombineBehaviour> patterns)
+    : bonusItemCombiner(std::move(patterns)) {
+    Reserve();
+}
+
+void CombineManager::Reserve() {
+    result_.reserve(32);
+    match3Combines.reserve(32);
+    run_.reserve(16);
+}
+
+CombineManager::~CombineManager() = default;
+
+Combine* CombineManager::NewCombine() {
+    if (used_ == pool_.size()) pool_.emplace_back().items.reserve(8);
+    Combine* c = &pool_[used_++];
+    c->Clear();
+    return c;
+}
+
+bool CombineManager::IsMergedAway(const Combine* c) const {
+    return std::find(mergedAway_.begin(), mergedAway_.end(), c) != mergedAway_.end();
+}
+
+// One row (or column) of a pass. An item joins the group of the item before it when that one
+// was checked and matches; a group only matters once it holds a line of three (shorter ones
+// never merge nor form anything), so it is made then, from the run so far, and only then are
+// its items entered in `dic` (the vertical pass's assignment is the one the merge reads).
+void CombineManager::ScanLine(int line, int length) {
+    run_.clear();
+    Combine* group = nullptr;
+    const Cell* previous = nullptr;  // the cell before, when its item was checked
+    for (int a = 0; a < length; ++a) {
+        const Cell& cell = vChecking ? cells_[static_cast<std::size_t>(a * maxCols + line)]
+                                     : cells_[static_cast<std::size_t>(line * maxCols + a)];
+        if (!cell.item) {
+            previous = nullptr;
+            continue;
+        }
+        // The rule of MatchRules::Matches on the copied fields. Without direction restrictions
+        // the neighbour before is the previous square itself.
+        bool continues = previous && cell.combinable && previous->combinable &&
+                         cell.color == previous->color && !previous->lineBreaker;
+        if (continues && !cell.square->directionRestriction.empty())
+            continues = (vChecking ? cell.square->GetNeighborTop()
+                                   : cell.square->GetNeighborLeft()) == previous->square;
+        previous = &cell;
+        if (!continues) {
+            run_.clear();
+            group = nullptr;
+        }
+        if (group) {
+            AddToGroup(*group, cell.item);
+            continue;
+        }
+        run_.push_back(cell.item);
+        if (run_.size() < 3) continue;
+        group = NewCombine();
+        for (Item* member : run_)
+            AddToGroup(*group, member);
+        match3Combines.push_back(group);
+    }
+}
+
+void CombineManager::AddToGroup(Combine& group, Item* item) {
+    group.AddingItem(item);
+    if (vChecking) dic.Set(item, &group);
+    if (group.hCount > 2 || group.vCount >= 3) group.color = MatchRules::ColorOf(*item);
+}
+
+const std::vector<Combine*>& CombineManager::Scan(FieldBoard& field,
+                                                  std::vector<Combine>* allFoundCombines) {
+    maxCols = std::max(field.fieldData.maxCols, 0);
+    maxRows = std::max(field.fieldData.maxRows, 0);
+    match3Combines.clear();
+    dic.Clear();
+    used_ = 0;
+
+    // The squares and the items both passes check (none falling or being destroyed).
+    cells_.resize(static_cast<std::size_t>(maxCols) * static_cast<std::size_t>(maxRows));
+    for (int row = 0; row < maxRows; ++row)
+        for (int col = 0; col < maxCols; ++col) {
+            const Square* s = field.GetSquare(col, row);
+            Item* item = s ? s->Item() : nullptr;
+            Cell& cell = cells_[static_cast<std::size_t>(row * maxCols + col)];
+            cell = {s, item && !MatchRules::IsBusy(*item) ? item : nullptr};
+            if (cell.item) {
+                cell.color = MatchRules::ColorOf(*item);
+                cell.combinable = item->Combinable;
+                cell.lineBreaker = MatchRules::IsLineBreaker(*item);
+            }
+        }
+
+    vChecking = false;
+    for (int row = 0; row < maxRows; ++row)
+        ScanLine(row, maxCols);
+    vChecking = true;
+    for (int col = 0; col < maxCols; ++col)
+        ScanLine(col, maxRows);
+
+    if (allFoundCombines) *allFoundCombines = Copies(match3Combines);
+    return CheckCombines(dic, match3Combines);
+}
+
+std::vector<Combine> CombineManager::GetCombines(FieldBoard& field,
+                                                 std::vector<Combine>& allFoundCombines,
+                                                 ItemsTypes) {
+    return Copies(Scan(field, &allFoundCombines));
+}
+
+std::vector<Combine> CombineManager::GetCombines(FieldBoard& field, ItemsTypes) {
+    return Copies(Scan(field));
+}
+
+std::vector<Items::ItemMatch> CombineManager::GetCombines(FieldBoard& field) {
+    std::vector<Combine> lines;
+    std::vector<Items::ItemMatch> matches;
+    for (const Combine* g : Scan(field, &lines))
+        if (!g->items.empty()) matches.push_back(ToItemMatch(*g));
+    for (const Combine& line : lines)
+        matches.push_back(ToItemMatch(line));
+    return matches;
+}
+
+Combine* CombineManager::MergeCombines(Combine& g, Combine& o) {
+    Combine* merged = NewCombine();
+    merged->hCount = g.hCount + o.hCount - 1;
+    merged->vCount = g.vCount + o.vCount - 1;
+    merged->color = g.color;
+    merged->addingItem = o.addingItem;
+    merged->items.insert(merged->items.end(), g.items.begin(), g.items.end());
+    merged->items.insert(merged->items.end(), o.items.begin(), o.items.end());
+    const ItemsTypes type = SetNextItemType(*merged, found_);
+    if (type == ItemsTypes::NONE) {
+        merged->Clear();  // a crossing that makes no pattern forms and destroys nothing
+        return merged;
+    }
+    merged->nextType = type;
+    return merged;
+}
+
+ItemsTypes CombineManager::SetNextItemType(const Combine& combine, std::vector<Item*>& foundItems) {
+    return bonusItemCombiner.GetBonusCombine(combine, foundItems);
+}
+
+const std::vector<Combine*>& CombineManager::CheckCombines(
+    CombineMap& d, std::span<Combine* const> foundCombines) {
+    result_.clear();
+    mergedAway_.clear();
+    if (foundCombines.size() >= 2) {
+        for (Combine* g : foundCombines) {
+            for (std::size_t i = 0; i < g->items.size() && !IsMergedAway(g); ++i) {
+                Combine* o = d.Find(g->items[i]);
+                if (!o || o == g || IsMergedAway(o)) continue;
+                if (!(o->hCount > 2 || o->vCount > 2)) continue;
+                mergedAway_.push_back(o);
+                mergedAway_.push_back(g);
+                Combine* merged = MergeCombines(*g, *o);
+                result_.push_back(merged);
+                for (const Item* m : g->items)
+                    d.Set(m, merged);
+                for (const Item* m : o->items)
+                    d.Set(m, merged);
+            }
+        }
+        // A merged group that crossed yet another line was merged away into the larger one:
+        // only the larger one is a group of its own.
+        std::erase_if(result_, [&](const Combine* c) { return IsMergedAway(c); });
+    }
+    for (Combine* g : foundCombines) {
+        if (g->items.empty() || IsMergedAway(g) ||
+            std::find(result_.begin(), result_.end(), g) != result_.end())
+            continue;
+        const ItemsTypes type = SetNextItemType(*g, found_);
+        if (type != ItemsTypes::NONE) {
+            g->items.assign(found_.begin(), found_.end());
+            g->nextType = type;
+            result_.push_back(g);
+            continue;
+        }
+        if (!(g->hCount > 2 || g->vCount >= 3)) continue;
+        if (g->hCount != g->vCount) {
+            g->KeepLongestLine(g->hCount > g->vCount);
+        } else {
+            keep_.assign(g->items.begin(), g->items.end());
+            g->KeepLongestLine(true);
+            if (g->items.size() <= 2) {
+                g->items.assign(keep_.begin(), keep_.end());
+                g->KeepLongestLine(false);
+            }
+        }
+        if (g->items.size() <= 2) return result_;
+        result_.push_back(g);
+    }
+    return result_;
+}
+
+std::vector<std::vector<Item*>> CombineManager::GetCombinedItems(FieldBoard& field,
+                                                                 bool setNextItemType) {
+    std::vector<std::vector<Item*>> lists;
+    for (Combine* g : Scan(field)) {
+        if (g->items.empty()) continue;
+        if (setNextItemType && g->nextType != ItemsTypes::NONE) {
+            Item* chosen = g->items[static_cast<std::size_t>(
+                Platform::Random::Range(0, static_cast<int>(g->items.size())))];
+            Item* candidate = hooks.lastDraggedItem ? hooks.lastDraggedItem() : nullptr;
+            if (candidate && MatchRules::ColorOf(*candidate) != MatchRules::ColorOf(*chosen))
+                candidate = hooks.lastSwitchedItem ? hooks.lastSwitchedItem() : nullptr;
+            if (candidate && g->Contains(candidate)) chosen = candidate;
+            chosen->nextType = g->nextType;
+        }
+        lists.push_back(g->items);
+    }
+    return lists;
+}
+
+const std::vector<Combine*>& CombineManager::CombinesAround(Item& item) {
+    region_.clear();
+    if (const Square* square = item.square.Get())
+        MatchRegions::FindMatchesAround(*square, FindSeparating::NONE, 3, nullptr,
+                                        hooks.OnlyFalling(), region_, visited_);
+    dic.Clear();
+    used_ = 0;
+    Combine* group = NewCombine();
+    group->ConvertToCombine(region_);
+    for (const Item* m : group->items)
+        dic.Set(m, group);
+    Combine* const one[] = {group};
+    return CheckCombines(dic, one);
+}
+
+std::vector<Combine> CombineManager::GetCombinesAround(Item& item) {
+    return Copies(CombinesAround(item));
+}
+
+Items::ItemMatch CombineManager::ToItemMatch(const Combine& combine) {
+    Items::ItemMatch match;
+    match.items.assign(combine.items.begin(), combine.items.end());
+    match.color = combine.color;
+    match.nextType = combine.nextType;
+    return match;
+}
+
+std::vector<Items::ItemMatch> CombineManager::GetMatchesAround(Item& item) {
+    std::vector<Items::ItemMatch> matches;
+    for (const Combine* g : CombinesAround(item))
+        matches.push_back(ToItemMatch(*g));
+    return matches;
+}
+
+}  // namespace Toffola::Scripts::System::Combiner
