@@ -60,8 +60,10 @@ function(toffola_test_folder)
 endfunction()
 
 # Fuzz builds instrument every library for coverage; the fuzz programs add the libFuzzer driver.
+# clang 14 cannot assemble coroutine frames under -fsanitize=function ("Cannot represent a
+# difference across sections"), so that one check is left out.
 if(TOFFOLA_BUILD_FUZZ)
   target_compile_options(toffola_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
-                                                   -fno-omit-frame-pointer)
+                                                   -fno-sanitize=function -fno-omit-frame-pointer)
   target_link_options(toffola_options INTERFACE -fsanitize=address,undefined)
 endif()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every test: installs missing Debian packages, builds the release and the sanitizer
-# configurations, starts the services the tests use and runs CTest on both.
+# configurations, starts the services the tests use, runs CTest on both and a short fuzz pass.
 # Usage: scripts/test.sh [extra ctest arguments, e.g. -L unit]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,4 +18,10 @@ for preset in release asan; do
   echo "== $preset: test"
   if ! ctest --preset "$preset" -j "$jobs" --timeout 600 "$@"; then status=1; fi
 done
+
+# A short fuzz pass over every parser of outside input (skipped when only some tests were asked for).
+if (($# == 0)); then
+  echo "== fuzz"
+  if ! scripts/fuzz.sh "${TOFFOLA_FUZZ_SECONDS:-10}"; then status=1; fi
+fi
 exit $status

@@ -57,9 +57,9 @@ struct HttpServer::Impl {
         };
         if (tls)
             begin(std::make_shared<HttpSession<net::ssl::stream<SessionSocket>>>(std::move(socket),
-                                                                                 *tls, state));
+                                                                                 &*tls, state));
         else
-            begin(std::make_shared<HttpSession<SessionSocket>>(std::move(socket), state));
+            begin(std::make_shared<HttpSession<SessionSocket>>(std::move(socket), nullptr, state));
     }
 
     void Stop() {

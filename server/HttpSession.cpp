@@ -118,18 +118,18 @@ Translation Translate(const http::request<http::string_body>& in, const std::str
 }  // namespace
 
 template <class Stream>
-HttpSession<Stream>::HttpSession(SessionSocket&& socket, FrontState& state) requires(!kTls)
-    : stream_(std::move(socket)),
-      state_(state),
-      peer_(PeerAddress(stream_)),
-      timer_(stream_.get_executor()) {}
+Stream HttpSession<Stream>::MakeStream(SessionSocket&& socket, net::ssl::context* tls) {
+    if constexpr (kTls)
+        return Stream(std::move(socket), *tls);
+    else
+        return Stream(std::move(socket));
+}
 
 template <class Stream>
-HttpSession<Stream>::HttpSession(SessionSocket&& socket, net::ssl::context& tls,
-                                 FrontState& state) requires(kTls)
-    : stream_(std::move(socket), tls),
+HttpSession<Stream>::HttpSession(SessionSocket&& socket, net::ssl::context* tls, FrontState& state)
+    : stream_(MakeStream(std::move(socket), tls)),
       state_(state),
-      peer_(PeerAddress(stream_.next_layer())),
+      peer_(PeerAddress(Socket())),
       timer_(stream_.get_executor()) {}
 
 template <class Stream>

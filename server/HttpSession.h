@@ -38,9 +38,8 @@ class HttpSession : public FrontState::Connection,
   public:
     static constexpr bool kTls = !std::is_same_v<Stream, SessionSocket>;
 
-    explicit HttpSession(SessionSocket&& socket, FrontState& state) requires(!kTls);
-    HttpSession(SessionSocket&& socket, boost::asio::ssl::context& tls,
-                FrontState& state) requires(kTls);
+    // `tls` is used only by the TLS instantiation and must then be non-null.
+    HttpSession(SessionSocket&& socket, boost::asio::ssl::context* tls, FrontState& state);
     ~HttpSession() override;
 
     // Call once, after the connection is registered with the state.
@@ -49,6 +48,8 @@ class HttpSession : public FrontState::Connection,
 
   private:
     using Clock = std::chrono::steady_clock;
+
+    static Stream MakeStream(SessionSocket&& socket, boost::asio::ssl::context* tls);
     using Request = boost::beast::http::request<boost::beast::http::string_body>;
 
     SessionSocket& Socket();
