@@ -44,6 +44,9 @@ def field(rows=9, cols=9, direction=DOWN, enter=None, holes=(), blocks=None, obs
             if (r, c) in items:
                 t, colour = items[(r, c)]
                 cell["item"] = {"type": t, "color": colour}
+                if t == "NONE":
+                    # A plain authored item is placed only when it names its picture.
+                    cell["item"]["sprite"] = "item_%d" % colour
             cells.append(cell)
     return {"maxRows": rows, "maxCols": cols, "bombTimer": bomb_timer, "cells": cells}
 
@@ -74,22 +77,49 @@ def obstacle_goal(kind, count):
     return [("Blocks/" + kind, count, kind.lower())]
 
 
+def simple_move(r, c, colour):
+    """Authored items of one plain move: (r, c) and (r, c + 1) wait for the item at
+    (r + 1, c + 2) to come up into (r, c + 2)."""
+    return {(r, c): ("NONE", colour), (r, c + 1): ("NONE", colour),
+            (r + 1, c + 2): ("NONE", colour)}
+
+
+def striped_move(r, c, colour):
+    """A line of four: (r, c), (r, c + 1) and (r, c + 3) wait for (r + 1, c + 2)."""
+    return {(r, c): ("NONE", colour), (r, c + 1): ("NONE", colour),
+            (r, c + 3): ("NONE", colour), (r + 1, c + 2): ("NONE", colour)}
+
+
+def package_move(r, c, colour):
+    """An L of five with its corner at (r + 2, c): the item at (r + 3, c) comes up into it."""
+    return {(r, c): ("NONE", colour), (r + 1, c): ("NONE", colour),
+            (r + 2, c + 1): ("NONE", colour), (r + 2, c + 2): ("NONE", colour),
+            (r + 3, c): ("NONE", colour)}
+
+
 def build():
     L = []
     # 1: a plain board and a score to reach, many moves.
-    L.append(level(1, "Stars", [field()], limit=30, colors=4, stars=(300, 600, 900), tutorial=1))
-    # 2: collect two colours.
-    L.append(level(2, "CollectItems", [field()], limit=28, colors=4, stars=(400, 800, 1200),
-                   sub_targets=items_goal((0, 12), (1, 12))))
-    # 3: one layer of sugar in the middle rows.
+    # The first four levels each teach a move with authored items (the tutorial presenter
+    # shows only authored items while it waits for the player).
+    L.append(level(1, "Stars", [field(items=simple_move(4, 2, 0))], limit=30, colors=4,
+                   stars=(300, 600, 900), tutorial=1))
+    # 2: collect two colours; a line of four makes a striped item.
+    L.append(level(2, "CollectItems", [field(items=striped_move(4, 1, 1))], limit=28, colors=4,
+                   stars=(400, 800, 1200), sub_targets=items_goal((0, 12), (1, 12)), tutorial=2))
+    # 3: one layer of sugar in the middle rows; an L of five makes a package.
     sugar = {p: ("SugarSquare", 1) for p in cells_where(9, 9, lambda r, c: 3 <= r <= 5)}
-    L.append(level(3, "SugarSquare", [field(blocks=sugar)], limit=26, colors=4,
-                   stars=(500, 1000, 1500), sub_targets=obstacle_goal("SugarSquare", len(sugar))))
-    # 4: a diamond of holes cut into the corners.
+    L.append(level(3, "SugarSquare", [field(blocks=sugar, items=package_move(0, 2, 2))],
+                   limit=26, colors=4, stars=(500, 1000, 1500),
+                   sub_targets=obstacle_goal("SugarSquare", len(sugar)), tutorial=3))
+    # 4: a diamond of holes cut into the corners, and a first time bomb.
     corners = set(cells_where(9, 9, lambda r, c: abs(r - 4) + abs(c - 4) > 5))
-    L.append(level(4, "CollectItems", [field(holes=corners, enter=top_cells(9, 9, corners))],
+    placed4 = {**simple_move(5, 3, 2), (2, 4): ("TimeBomb", 3)}
+    L.append(level(4, "CollectItems",
+                   [field(holes=corners, enter=top_cells(9, 9, corners), items=placed4,
+                          bomb_timer=20)],
                    limit=25, colors=5, stars=(500, 1000, 1500),
-                   sub_targets=items_goal((2, 15), (3, 15))))
+                   sub_targets=items_goal((2, 15), (3, 15)), tutorial=5))
     # 5: jelly under the lower half.
     jelly = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: r >= 5 and 2 <= c <= 6)}
     L.append(level(5, "JellyBlock", [field(blocks=jelly)], limit=30, colors=5,
@@ -149,10 +179,10 @@ def build():
     # 18: a striped item placed to show what it does.
     placed = {(4, 4): ("HORIZONTAL_STRIPED", 0), (2, 1): ("NONE", 1), (6, 7): ("NONE", 2)}
     L.append(level(18, "CollectItems", [field(items=placed)], limit=25, colors=5,
-                   stars=(1200, 2400, 3600), sub_targets=items_goal((0, 20), (1, 20)), tutorial=2))
+                   stars=(1200, 2400, 3600), sub_targets=items_goal((0, 20), (1, 20))))
     # 19: a package and marmalade.
     L.append(level(19, "Stars", [field(items={(4, 4): ("PACKAGE", 3)})], limit=25, colors=5,
-                   stars=(1500, 3000, 4500), marmalade=True, tutorial=3))
+                   stars=(1500, 3000, 4500), marmalade=True))
     # 20: a time bomb, and the left half falling down while the right half falls to the left.
     dirs = {(r, c): LEFT for r in range(9) for c in range(5, 9)}
     enter20 = [(0, c) for c in range(5)] + [(r, 8) for r in range(9)]
@@ -160,7 +190,123 @@ def build():
                    [field(directions=dirs, enter=enter20, items={(3, 2): ("TimeBomb", 1)},
                           bomb_timer=12)],
                    limit=25, colors=5, stars=(1500, 3000, 4500),
-                   sub_targets=items_goal((2, 22), (4, 22)), tutorial=5))
+                   sub_targets=items_goal((2, 22), (4, 22))))
+    L.extend(later_levels())
+    return L
+
+
+def later_levels():
+    """Levels 21-40: the features of the first twenty combined, with fewer moves for more work
+    and a sixth colour from level 29 on."""
+    L = []
+    # 21: the top half falls down and the bottom half up; a border runs between them.
+    halves = {(r, c): UP for r in range(5, 9) for c in range(9)}
+    enter21 = [(0, c) for c in range(9)] + [(8, c) for c in range(9)]
+    L.append(level(21, "Stars", [field(directions=halves, enter=enter21)], limit=25, colors=5,
+                   stars=(1500, 3000, 4500)))
+    # 22: a ring of two-layer sugar.
+    ring = {p: ("SugarSquare", 2)
+            for p in cells_where(9, 9, lambda r, c: max(abs(r - 4), abs(c - 4)) in (2, 3))}
+    L.append(level(22, "SugarSquare", [field(blocks=ring)], limit=30, colors=5,
+                   stars=(1600, 3200, 4800), sub_targets=obstacle_goal("SugarSquare", len(ring))))
+    # 23: jelly along the bottom, wires above it.
+    jelly23 = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: r >= 7)}
+    wire23 = {(6, c): ("WireBlock", 1) for c in (1, 3, 5, 7)}
+    L.append(level(23, "JellyBlock", [field(blocks=jelly23, obstacles=wire23)], limit=30,
+                   colors=5, stars=(1600, 3200, 4800),
+                   sub_targets=obstacle_goal("JellyBlock", len(jelly23))))
+    # 24: ingredients down a board with its lower corners cut away.
+    cut = {(r, c) for r in (7, 8) for c in (0, 1, 7, 8)}
+    L.append(level(24, "Ingredients", [field(holes=cut)], limit=30, colors=5,
+                   stars=(1600, 3200, 4800),
+                   sub_targets=[("Ingredient_0", 2, "ingredient_0"),
+                                ("Ingredient_1", 1, "ingredient_1")]))
+    # 25: against the clock on sugar.
+    sugar25 = {p: ("SugarSquare", 1) for p in cells_where(9, 9, lambda r, c: r >= 5)}
+    L.append(level(25, "SugarSquare", [field(blocks=sugar25)], limit=120, limit_type="TIME",
+                   colors=5, stars=(1500, 3000, 4500),
+                   sub_targets=obstacle_goal("SugarSquare", len(sugar25))))
+    # 26: two rows of solid blocks, the lower one doubled.
+    solid26 = {(7, c): ("SolidBlock", 1) for c in range(0, 9, 2)}
+    solid26.update({(8, c): ("SolidBlock", 2) for c in range(1, 9, 2)})
+    L.append(level(26, "SolidBlock", [field(obstacles=solid26)], limit=28, colors=5,
+                   stars=(1700, 3400, 5100), sub_targets=obstacle_goal("SolidBlock", len(solid26))))
+    # 27: two fields, the second one narrower.
+    narrow = {(r, c) for r in range(9) for c in (0, 8)}
+    L.append(level(27, "CollectItems",
+                   [field(), field(holes=narrow, enter=[(0, c) for c in range(1, 8)])], limit=32,
+                   colors=5, stars=(1800, 3600, 5400), sub_targets=items_goal((0, 22), (2, 22))))
+    # 28: spreading blocks along the sides.
+    thriving28 = {(r, c): ("ThrivingBlock", 1) for r in (6, 8) for c in (0, 8)}
+    L.append(level(28, "CollectItems", [field(obstacles=thriving28)], limit=28, colors=5,
+                   stars=(1800, 3600, 5400), sub_targets=items_goal((1, 22), (4, 22))))
+    # 29: spirals and a sixth colour.
+    spirals29 = {(r, c): ("SpiralBlock", 1) for r, c in [(3, 1), (3, 4), (3, 7), (6, 2), (6, 6)]}
+    L.append(level(29, "Stars", [field(obstacles=spirals29)], limit=28, colors=6,
+                   stars=(1500, 3000, 4500)))
+    # 30: items run to the right past two time bombs.
+    L.append(level(30, "Stars",
+                   [field(direction=RIGHT, items={(2, 4): ("TimeBomb", 0), (6, 4): ("TimeBomb", 2)},
+                          bomb_timer=20)],
+                   limit=28, colors=5, stars=(1500, 3000, 4500)))
+    # 31: two gaps bridged by teleports.
+    gaps = {(r, c) for r in (3, 6) for c in (2, 3, 5, 6)}
+    tele31 = {(2, c): (4, c) for c in (2, 3, 5, 6)}
+    tele31.update({(5, c): (7, c) for c in (2, 3, 5, 6)})
+    L.append(level(31, "CollectItems", [field(holes=gaps, teleports=tele31)], limit=30,
+                   colors=5, stars=(1800, 3600, 5400), sub_targets=items_goal((3, 24), (4, 24))))
+    # 32: jelly in the middle, rocks that never break around it.
+    jelly32 = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: 3 <= r <= 5 and 2 <= c <= 6)}
+    rocks32 = {(2, 1): ("UndestrBlock", 1), (2, 7): ("UndestrBlock", 1)}
+    L.append(level(32, "JellyBlock",
+                   [field(blocks=jelly32, obstacles=rocks32, teleports={(1, 1): (3, 1), (1, 7): (3, 7)})],
+                   limit=30, colors=6, stars=(1800, 3600, 5400),
+                   sub_targets=obstacle_goal("JellyBlock", len(jelly32))))
+    # 33: ingredients past wires.
+    wire33 = {(4, c): ("WireBlock", 1) for c in range(0, 9, 2)}
+    L.append(level(33, "Ingredients", [field(obstacles=wire33)], limit=32, colors=6,
+                   stars=(1800, 3600, 5400),
+                   sub_targets=[("Ingredient_0", 2, "ingredient_0"),
+                                ("Ingredient_1", 2, "ingredient_1")]))
+    # 34: sugar with marmalade to help.
+    sugar34 = {p: ("SugarSquare", 1) for p in cells_where(9, 9, lambda r, c: (r + c) % 2 == 0)}
+    L.append(level(34, "SugarSquare", [field(blocks=sugar34)], limit=30, colors=6,
+                   stars=(2000, 4000, 6000), marmalade=True,
+                   sub_targets=obstacle_goal("SugarSquare", len(sugar34))))
+    # 35: three small fields for a score.
+    L.append(level(35, "Stars", [field(rows=7, cols=7), field(rows=8, cols=8), field()],
+                   limit=36, colors=5, stars=(2000, 4000, 6000)))
+    # 36: jelly against the clock.
+    jelly36 = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: r >= 6)}
+    L.append(level(36, "JellyBlock", [field(blocks=jelly36)], limit=150, limit_type="TIME",
+                   colors=5, stars=(1500, 3000, 4500),
+                   sub_targets=obstacle_goal("JellyBlock", len(jelly36))))
+    # 37: a lattice of wires, six colours.
+    wire37 = {p: ("WireBlock", 1) for p in cells_where(9, 9, lambda r, c: r % 3 == 1 and c % 3 == 1)}
+    L.append(level(37, "CollectItems", [field(obstacles=wire37)], limit=30, colors=6,
+                   stars=(2000, 4000, 6000), sub_targets=items_goal((0, 20), (5, 20))))
+    # 38: solid blocks on sugar, the bottom half rising against a border.
+    halves38 = {(r, c): UP for r in range(5, 9) for c in range(9)}
+    enter38 = [(0, c) for c in range(9)] + [(8, c) for c in range(9)]
+    solid38 = {(4, c): ("SolidBlock", 1) for c in (1, 4, 7)}
+    L.append(level(38, "SolidBlock",
+                   [field(directions=halves38, enter=enter38, obstacles=solid38)], limit=30,
+                   colors=5, stars=(2000, 4000, 6000),
+                   sub_targets=obstacle_goal("SolidBlock", len(solid38))))
+    # 39: three ingredients down a board with a hole in the middle.
+    centre = {(4, 4)}
+    L.append(level(39, "Ingredients", [field(holes=centre)], limit=34, colors=6,
+                   stars=(2200, 4400, 6600),
+                   sub_targets=[("Ingredient_0", 2, "ingredient_0"),
+                                ("Ingredient_1", 1, "ingredient_1")]))
+    # 40: two fields of sugar, the second with solid blocks and a spreading block.
+    sugar40 = {p: ("SugarSquare", 1) for p in cells_where(9, 9, lambda r, c: r >= 6)}
+    solid40 = {(5, c): ("SolidBlock", 1) for c in (2, 6)}
+    L.append(level(40, "SugarSquare",
+                   [field(blocks=sugar40),
+                    field(blocks=sugar40, obstacles={**solid40, (8, 4): ("ThrivingBlock", 1)})],
+                   limit=40, colors=6, stars=(2500, 5000, 7500),
+                   sub_targets=obstacle_goal("SugarSquare", 2 * len(sugar40))))
     return L
 
 

@@ -263,20 +263,33 @@ void HttpSession<Stream>::Respond(const Request& request) {
     if (!translation.request)
         return Write(translation.status, "text/plain", translation.why,
                      close || translation.status == 400);
-    HttpReply reply;
+    closeAfterReply_ = close;
+    awaiting_ = this->shared_from_this();
+    work_.emplace(Socket().get_executor().get_inner_executor());
     try {
-        reply = state_.app.Handle(*translation.request);
+        state_.app.HandleAsync(*translation.request,
+                               [this](HttpReply reply) { Answer(std::move(reply)); });
     } catch (const std::exception& e) {
         // The path only: bodies carry passwords and tokens.
         std::cerr << "toffola-server: handler for " << translation.request->path
                   << " failed: " << e.what() << std::endl;
-        reply = {500, "text/plain", "Internal Server Error"};
+        Answer({500, "text/plain", "Internal Server Error"});
     } catch (...) {
         std::cerr << "toffola-server: handler for " << translation.request->path << " failed"
                   << std::endl;
-        reply = {500, "text/plain", "Internal Server Error"};
+        Answer({500, "text/plain", "Internal Server Error"});
     }
-    Write(reply.status, reply.contentType, reply.body, close);
+}
+
+template <class Stream>
+void HttpSession<Stream>::Answer(HttpReply reply) {
+    // Inline when the application answered within Respond (already on the strand), else queued
+    // onto the strand from the thread that finished the work.
+    net::dispatch(stream_.get_executor(), [this, reply = std::move(reply)]() mutable {
+        auto self = std::move(awaiting_);
+        work_.reset();
+        Write(reply.status, reply.contentType, reply.body, closeAfterReply_);
+    });
 }
 
 template <class Stream>

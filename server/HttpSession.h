@@ -4,6 +4,7 @@
 
 #include <boost/asio/basic_stream_socket.hpp>
 #include <boost/asio/basic_waitable_timer.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
@@ -60,6 +61,8 @@ class HttpSession : public FrontState::Connection,
     void BeginRequest();
     void Parse();
     void Respond(const Request& request);
+    // The application's reply; from any thread.
+    void Answer(HttpReply reply);
     void Write(int status, const std::string& contentType, const std::string& body, bool close);
     void OnWrite(boost::system::error_code ec, bool close);
     void Next();
@@ -85,6 +88,12 @@ class HttpSession : public FrontState::Connection,
     std::string out_;
     std::string drainBuffer_;
     std::size_t drained_ = 0;
+    // While the application holds a request: the session itself (the reply callback carries only
+    // `this`, small enough for std::function to keep without allocating) and work for the
+    // io_context, so that it runs until the reply is written.
+    std::shared_ptr<HttpSession> awaiting_;
+    std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work_;
+    bool closeAfterReply_ = false;
     bool idle_ = false;
     bool continueSent_ = false;
     bool closed_ = false;

@@ -35,6 +35,9 @@ std::unique_ptr<IApplication> MakeApplication(const ServerConfig&) {
 class LateApplication : public IApplication {
   public:
     HttpReply Handle(const HttpRequest& request) override { return inner->Handle(request); }
+    void HandleAsync(const HttpRequest& request, Done done) override {
+        inner->HandleAsync(request, std::move(done));
+    }
     std::unique_ptr<IApplication> inner;
 };
 

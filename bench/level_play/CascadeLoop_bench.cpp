@@ -1,7 +1,18 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "app/SimGame.h"
+#include "app/SimScript.h"
 #include "level_play/LevelManager.h"
+#include "level_play/TargetRegistry.h"
 #include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Resources.h"
+#include "platform/Time.h"
 #include "tests/level_play/support/LevelWorld.h"
 
 namespace {
@@ -40,5 +51,79 @@ void BM_MinuteOfCascades(benchmark::State& state) {
     Toffola::Platform::Log::SetConsoleOutput(true);
 }
 BENCHMARK(BM_MinuteOfCascades)->Unit(benchmark::kMillisecond);
+
+// A script of about one minute of play on shipped level 5 (9 x 9, jelly) with the real items, match
+// finder and bonus patterns: every move lays a line ready on rows 5 - 8 and swaps it, and the board
+// cascades; ExtraMoves boosts keep moves in hand. gameSeconds says how much game time it took.
+std::string MinuteScript() {
+    std::string script;
+    for (int move = 0; move < 36; ++move) {
+        const int row = 6 + (move % 3);
+        auto paint = [&](int c, int r, int colour) {
+            script += "paint " + std::to_string(c) + " " + std::to_string(r) + " NONE " +
+                      std::to_string(colour) + "\n";
+        };
+        // Row `row` reads 0 0 1 2 and the square above the 1 holds a 0: the swap lines up three.
+        paint(0, row - 1, 3);
+        paint(1, row - 1, 1);
+        paint(2, row - 1, 0);
+        paint(3, row - 1, 1);
+        paint(0, row, 0);
+        paint(1, row, 0);
+        paint(2, row, 1);
+        paint(3, row, 2);
+        script += "swap 2 " + std::to_string(row) + " 2 " + std::to_string(row - 1) + "\n";
+        if (move % 4 == 3) script += "boost ExtraMoves\n";
+        script += "wait 0.5\n";
+    }
+    return script;
+}
+
+void BM_MinuteOfRealPlay(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path data =
+        fs::temp_directory_path() / ("toffola-bench-" + std::to_string(::getpid()));
+    fs::create_directories(data);
+    Toffola::Platform::PlayerPrefs::SetDataDirectory(data);
+    Toffola::Platform::Resources::SetRoot(TOFFOLA_SOURCE_DIR "/Resources");
+    Toffola::Scripts::TargetScripts::TargetRegistry::Register();
+    std::istringstream text(MinuteScript());
+    std::string error;
+    auto script = Toffola::App::SimScript::Parse(text, "bench", error);
+    double gameSeconds = 0.0;
+    int turns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ostringstream out;
+        std::ostringstream err;
+        Toffola::App::SimGame::Settings settings;
+        settings.level = 5;
+        auto game = std::make_unique<Toffola::App::SimGame>(settings, out, err);
+        if (game->Start() != 0) {
+            state.SkipWithError("level 5 did not start");
+            break;
+        }
+        const double startedAt = Toffola::Platform::Time::time();
+        state.ResumeTiming();
+        if (game->Run(*script) != 0) {
+            state.SkipWithError(err.str().c_str());
+            break;
+        }
+        state.PauseTiming();
+        gameSeconds += Toffola::Platform::Time::time() - startedAt;
+        const std::string lines = out.str();
+        for (auto at = lines.find("turnEnd"); at != std::string::npos;
+             at = lines.find("turnEnd", at + 1))
+            ++turns;
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.counters["gameSeconds"] =
+        benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["turns"] = benchmark::Counter(turns, benchmark::Counter::kAvgIterations);
+    Toffola::Platform::PlayerPrefs::SetDataDirectory({});
+    fs::remove_all(data);
+}
+BENCHMARK(BM_MinuteOfRealPlay)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,10 @@
 // the ceiling. Run by hand; every scenario stops by itself after its time or request bound.
 //
 //   toffola_server_load [--seconds 5] [--connections 256] [--server-threads 4]
+//                       [--sqlite-sync NORMAL|FULL]
+//
+// --server-threads are the HTTP worker threads; the server's SQLite writer thread (which commits
+// the record saves in batches) and its checkpoint thread come on top.
 
 #include "bench/server/LoadClient.h"
 #include "protocol/RequestSignature.h"
@@ -202,6 +206,7 @@ int main(int argc, char** argv) {
     unsigned seconds = 5, warmupMs = 1000, serverThreads = 4, clientThreads = 4;
     LoadClient::Options options;
     bool skipNginx = false;
+    std::string sqliteSync = "NORMAL";
     double saveRate = 20'000, refreshRate = 30'000;
     app.add_option("--server", server, "toffola-server program")->capture_default_str();
     app.add_option("--nginx", nginx, "nginx program")->capture_default_str();
@@ -224,6 +229,9 @@ int main(int argc, char** argv) {
                    "Offered refresh sign-ins (and nginx requests) a second")
         ->capture_default_str();
     app.add_flag("--no-nginx", skipNginx, "Leave out the nginx ceiling");
+    app.add_option("--sqlite-sync", sqliteSync, "SQLite synchronous mode of the server")
+        ->check(CLI::IsMember({"NORMAL", "FULL"}))
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
     options.threads = clientThreads;
     options.duration = std::chrono::seconds(seconds);
@@ -243,7 +251,7 @@ int main(int argc, char** argv) {
         ChildProcess backend(
             {server, "--port", "0", "--bind", "127.0.0.1", "--data-dir", (dir / "data").string(),
              "--threads", std::to_string(serverThreads), "--rate-limit", "0", "--max-connections",
-             "100000", "--secret-key", secret},
+             "100000", "--secret-key", secret, "--sqlite-sync", sqliteSync},
             (dir / "server.log").string());
         const auto line = backend.ReadLine(30'000);
         std::smatch m;
@@ -269,7 +277,8 @@ int main(int argc, char** argv) {
             refreshes.push_back(FormPost(port, "kt_Login.php",
                                          "name=" + a.name + "&password=" + UrlEncode(a.password)));
         }
-        rows.push_back(Measure("record save (SQLite)", port, saves, options, saveRate));
+        rows.push_back(
+            Measure("record save (SQLite " + sqliteSync + ")", port, saves, options, saveRate));
         rows.push_back(Measure("refresh sign-in (SQLite)", port, refreshes, options, refreshRate));
         // Every save was committed: the server stops cleanly.
         if (backend.Stop(SIGTERM, 20'000) != 0)

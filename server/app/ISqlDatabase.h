@@ -17,6 +17,9 @@ class ISqlDatabase {
     // Statement run inside the migration transaction so that two server processes starting at
     // once migrate one after the other; empty when the write transaction already serialises.
     virtual std::string MigrationLock() const = 0;
+    // True when single write statements are best committed many to a transaction by one writer
+    // (an engine with one write lock per file); false where writers run side by side.
+    virtual bool BatchesWrites() const { return false; }
 };
 
 }  // namespace Toffola::Server

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +39,20 @@ class IStorage {
     // banned (so a revoked session cannot slip in between a check and the write).
     virtual bool SaveRecordIfLive(long long id, long long generation, const std::string& loginName,
                                   const RecordFields& fields) = 0;
+    // The same save without waiting for it: `done` gets its result, or the error, once the write
+    // has committed, possibly on a storage thread (keep it short). Here: done at once.
+    using SaveDone = std::function<void(bool saved, const std::exception_ptr& error)>;
+    virtual void SaveRecordIfLiveAsync(long long id, long long generation,
+                                       const std::string& loginName, const RecordFields& fields,
+                                       SaveDone done) {
+        bool saved = false;
+        try {
+            saved = SaveRecordIfLive(id, generation, loginName, fields);
+        } catch (...) {
+            return done(false, std::current_exception());
+        }
+        done(saved, nullptr);
+    }
     virtual bool AddPlayTime(long long id, long long seconds) = 0;
     virtual bool SetNick(long long id, const std::string& nick) = 0;
     virtual bool SetCoins(long long id, long long coins) = 0;

@@ -1,6 +1,7 @@
 #include "server/app/ScriptApplication.h"
 
-#include "protocol/SignInError.h"
+#include <future>
+
 #include "server/app/ScriptError.h"
 #include "server/app/Scripts.h"
 
@@ -10,72 +11,56 @@ using Kind = ScriptError::Kind;
 
 ScriptApplication::ScriptApplication(std::unique_ptr<ServerParts> parts)
     : parts_(std::move(parts)), context_(parts_->Context()) {
+    const auto now = [](const char* path, const char* method, Handler handler, bool signIn) {
+        return std::pair{std::string(path), Route{{path, method, signIn}, handler, nullptr}};
+    };
     routes_ = {
-        {"/kt_Login.php", {"POST", Scripts::Login, true}},
-        {"/kt_Register.php", {"POST", Scripts::Register, true}},
-        {"/kt_ResetPassword.php", {"POST", Scripts::ResetPassword, true}},
-        {"/kt_ChangePassword.php", {"POST", Scripts::ChangePassword, true}},
-        {"/kt_DataBase.php", {"POST", Scripts::DataBase, false}},
-        {"/kt_Ranking.php", {"POST", Scripts::Ranking, false}},
-        {"/kt_BanList.php", {"POST", Scripts::BanList, false}},
-        {"/kt_Ban.php", {"POST", Scripts::Ban, false}},
-        {"/kt_RequestUser.php", {"POST", Scripts::RequestUser, false}},
-        {"/kt_Support.php", {"POST", Scripts::Support, false}},
-        {"/kt_Bugs.php", {"POST", Scripts::Bugs, false}},
-        {"/kt_Init.php", {"GET", Scripts::Init, false}},
-        {"/gettime.php", {"GET", Scripts::GetTime, false}},
-        {"/kt_Verify.php", {"GET", Scripts::Verify, false}},
+        now("/kt_Login.php", "POST", Scripts::Login, true),
+        now("/kt_Register.php", "POST", Scripts::Register, true),
+        now("/kt_ResetPassword.php", "POST", Scripts::ResetPassword, true),
+        now("/kt_ChangePassword.php", "POST", Scripts::ChangePassword, true),
+        {"/kt_DataBase.php", {{"/kt_DataBase.php", "POST", false}, nullptr, Scripts::DataBase}},
+        now("/kt_Ranking.php", "POST", Scripts::Ranking, false),
+        now("/kt_BanList.php", "POST", Scripts::BanList, false),
+        now("/kt_Ban.php", "POST", Scripts::Ban, false),
+        now("/kt_RequestUser.php", "POST", Scripts::RequestUser, false),
+        now("/kt_Support.php", "POST", Scripts::Support, false),
+        now("/kt_Bugs.php", "POST", Scripts::Bugs, false),
+        now("/kt_Init.php", "GET", Scripts::Init, false),
+        now("/gettime.php", "GET", Scripts::GetTime, false),
+        now("/kt_Verify.php", "GET", Scripts::Verify, false),
     };
 }
 
-HttpReply ScriptApplication::Refuse(const Route& route, Kind kind) {
-    using Protocol::SignInError;
-    using Protocol::SignInErrorText;
-    if (route.signInFamily) {
-        switch (kind) {
-            case Kind::NoSession:
-            case Kind::NotPermitted:
-                return Scripts::Text(SignInErrorText::Reply(SignInError::UserNotFound));
-            case Kind::NotFound:
-                return Scripts::Text(SignInErrorText::Reply(SignInError::UnknownUser));
-            default:
-                return Scripts::Text(SignInErrorText::Reply(SignInError::BadRequest));
-        }
-    }
-    if (route.method == std::string("GET")) return Scripts::Text("error: bad request", 400);
-    switch (kind) {
-        case Kind::BadSignature:
-            return Scripts::Text("error: bad signature");
-        case Kind::NoSession:
-            return Scripts::Text("error: session expired or missing");
-        case Kind::NotPermitted:
-            return Scripts::Text("error: not permitted");
-        case Kind::NotFound:
-            return Scripts::Text("error: not found");
-        default:
-            return Scripts::Text("error: bad request");
-    }
+HttpReply ScriptApplication::Handle(const HttpRequest& request) {
+    std::promise<HttpReply> answer;
+    auto future = answer.get_future();
+    HandleAsync(request, [&answer](HttpReply reply) { answer.set_value(std::move(reply)); });
+    return future.get();
 }
 
-HttpReply ScriptApplication::Handle(const HttpRequest& request) {
+void ScriptApplication::HandleAsync(const HttpRequest& request, Done done) {
     const auto found = routes_.find(request.path);
-    if (found == routes_.end()) return Scripts::Text("error: no such script", 404);
+    if (found == routes_.end()) return done(Scripts::Text("error: no such script", 404));
     const Route& route = found->second;
-    if (request.method != route.method &&
-        !(request.method == "HEAD" && route.method == std::string("GET")))
-        return Scripts::Text("error: method not allowed", 405);
-    const FormReader form(request);
+    const std::string_view method = route.reply.method;
+    if (request.method != method && !(request.method == "HEAD" && method == "GET"))
+        return done(Scripts::Text("error: method not allowed", 405));
+    ScriptReply reply(std::move(done), route.reply, context_.log);
     for (const auto* fields : {&request.form, &request.query})
         for (const auto& [name, value] : *fields)
             if (!FormReader::ValidUtf8(name) || !FormReader::ValidUtf8(value))
-                return Refuse(route, Kind::BadRequest);
+                return reply.Refuse(Kind::BadRequest);
+    const FormReader form(request);
     try {
-        return route.handler(form, context_);
+        if (route.later)
+            route.later(form, context_, reply);
+        else
+            reply.Send(route.handler(form, context_));
     } catch (const ScriptError& error) {
-        return Refuse(route, error.kind());
-    } catch (const std::exception& error) {
-        context_.log.Write("error in " + request.path + ": " + error.what());
-        return Scripts::Text("error: server", 500);
+        if (reply.Pending()) reply.Refuse(error.kind());
+    } catch (...) {
+        if (reply.Pending()) reply.Fail(std::current_exception());
     }
 }
 

@@ -7,30 +7,32 @@
 #include "server/Application.h"
 #include "server/app/FormReader.h"
 #include "server/app/ScriptError.h"
+#include "server/app/ScriptReply.h"
 #include "server/app/ServerParts.h"
 
 namespace Toffola::Server {
 
-// Routes each request to its script handler by path and turns refusals into the script's own
-// error reply: a numeric code for the sign-in family, an "error: ..." text (which holds no
-// success marker) for the other scripts. Thread-safe.
+// Routes each request to its script handler by path; refusals become the script's own error
+// reply (ScriptReply). Thread-safe.
 class ScriptApplication : public IApplication {
   public:
     explicit ScriptApplication(std::unique_ptr<ServerParts> parts);
 
+    // Waits for the answer (which may follow a queued write).
     HttpReply Handle(const HttpRequest& request) override;
+    void HandleAsync(const HttpRequest& request, Done done) override;
 
     ServerParts& parts() { return *parts_; }
 
   private:
     using Handler = HttpReply (*)(const FormReader&, AppContext&);
+    // A handler that may answer later; it moves `reply` away only when it hands it on.
+    using LaterHandler = void (*)(const FormReader&, AppContext&, ScriptReply& reply);
     struct Route {
-        const char* method;
+        ScriptReply::Route reply;
         Handler handler;
-        bool signInFamily;
+        LaterHandler later;
     };
-
-    static HttpReply Refuse(const Route& route, ScriptError::Kind kind);
 
     std::unique_ptr<ServerParts> parts_;
     AppContext context_;

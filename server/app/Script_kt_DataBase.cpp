@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "server/app/AccessGuard.h"
 #include "server/app/AccountRules.h"
 #include "server/app/ScriptError.h"
@@ -15,15 +17,21 @@ void Changed(bool ok) {
 
 // typ 1: the whole record. The session's claims go into the write itself, so the most frequent
 // request costs one statement.
-HttpReply SaveRecord(const FormReader& form, AppContext& context, const std::string& name) {
+void SaveRecord(const FormReader& form, AppContext& context, const std::string& name,
+                ScriptReply& reply) {
     const IStorage::RecordFields fields{form.Int("kills"), form.Int("deaths"), form.Int("score"),
                                         form.Int("Life"), form.Int("CheckMessage")};
     const std::string* token = form.Find("session");
     const auto claims = token ? context.sessions.Read(*token, context.clock.Now()) : std::nullopt;
-    if (!claims ||
-        !context.storage.SaveRecordIfLive(claims->accountId, claims->generation, name, fields))
-        throw ScriptError(Kind::NoSession, "no live session");
-    return Text("success");
+    if (!claims) throw ScriptError(Kind::NoSession, "no live session");
+    // std::function needs a copyable callable; the reply itself answers once.
+    context.storage.SaveRecordIfLiveAsync(claims->accountId, claims->generation, name, fields,
+                                          [reply = std::make_shared<ScriptReply>(std::move(reply))](
+                                              bool saved, const std::exception_ptr& error) {
+                                              if (error) return reply->Fail(error);
+                                              if (!saved) return reply->Refuse(Kind::NoSession);
+                                              reply->Send(Text("success"));
+                                          });
 }
 
 // typ 3: seconds played since tracking began are added to the total.
@@ -72,19 +80,19 @@ HttpReply SetGems(const FormReader& form, AppContext& context) {
 
 }  // namespace
 
-HttpReply DataBase(const FormReader& form, AppContext& context) {
+void DataBase(const FormReader& form, AppContext& context, ScriptReply& reply) {
     if (!form.Has("typ")) {
-        if (form.OptionalInt("type") == 1) return SetGems(form, context);
+        if (form.OptionalInt("type") == 1) return reply.Send(SetGems(form, context));
         throw ScriptError(Kind::BadRequest, "unknown selector");
     }
     const long long typ = form.Int("typ");
-    if (typ == 6) return StoreCoinsOrScore(form, context);
+    if (typ == 6) return reply.Send(StoreCoinsOrScore(form, context));
     if (typ != 1 && typ != 3 && typ != 4) throw ScriptError(Kind::BadRequest, "unknown selector");
     const std::string name = form.LineText("name", 64);
     form.CheckSignature(name, context.config.secretKey);
-    if (typ == 1) return SaveRecord(form, context, name);
-    if (typ == 3) return AddPlayTime(form, context, name);
-    return ChangeNick(form, context, name);
+    if (typ == 1) return SaveRecord(form, context, name, reply);
+    if (typ == 3) return reply.Send(AddPlayTime(form, context, name));
+    reply.Send(ChangeNick(form, context, name));
 }
 
 }  // namespace Toffola::Server::Scripts

@@ -5,6 +5,7 @@
 #include "server/HttpReply.h"
 #include "server/app/AppContext.h"
 #include "server/app/FormReader.h"
+#include "server/app/ScriptReply.h"
 
 // One handler per backend script: a function from the request's fields to the reply text.
 // Handlers throw ScriptError for requests they refuse; the application turns it into the
@@ -15,16 +16,17 @@ HttpReply Login(const FormReader& form, AppContext& context);           // kt_Lo
 HttpReply Register(const FormReader& form, AppContext& context);        // kt_Register
 HttpReply ResetPassword(const FormReader& form, AppContext& context);   // kt_ResetPassword
 HttpReply ChangePassword(const FormReader& form, AppContext& context);  // kt_ChangePassword
-HttpReply DataBase(const FormReader& form, AppContext& context);        // kt_DataBase
-HttpReply Ranking(const FormReader& form, AppContext& context);         // kt_Ranking
-HttpReply BanList(const FormReader& form, AppContext& context);         // kt_BanList
-HttpReply Ban(const FormReader& form, AppContext& context);             // kt_Ban
-HttpReply RequestUser(const FormReader& form, AppContext& context);     // kt_RequestUser
-HttpReply Support(const FormReader& form, AppContext& context);         // kt_Support
-HttpReply Bugs(const FormReader& form, AppContext& context);            // kt_Bugs
-HttpReply Init(const FormReader& form, AppContext& context);            // kt_Init (GET)
-HttpReply GetTime(const FormReader& form, AppContext& context);         // gettime (GET)
-HttpReply Verify(const FormReader& form, AppContext& context);          // kt_Verify?key= (GET)
+// kt_DataBase: the record save answers once its queued write has committed.
+void DataBase(const FormReader& form, AppContext& context, ScriptReply& reply);
+HttpReply Ranking(const FormReader& form, AppContext& context);      // kt_Ranking
+HttpReply BanList(const FormReader& form, AppContext& context);      // kt_BanList
+HttpReply Ban(const FormReader& form, AppContext& context);          // kt_Ban
+HttpReply RequestUser(const FormReader& form, AppContext& context);  // kt_RequestUser
+HttpReply Support(const FormReader& form, AppContext& context);      // kt_Support
+HttpReply Bugs(const FormReader& form, AppContext& context);         // kt_Bugs
+HttpReply Init(const FormReader& form, AppContext& context);         // kt_Init (GET)
+HttpReply GetTime(const FormReader& form, AppContext& context);      // gettime (GET)
+HttpReply Verify(const FormReader& form, AppContext& context);       // kt_Verify?key= (GET)
 
 // A plain-text reply.
 inline HttpReply Text(std::string body, int status = 200) {

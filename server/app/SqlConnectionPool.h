@@ -33,6 +33,8 @@ class SqlConnectionPool {
     };
 
     Lease Acquire();
+    // A connection of one's own, outside the pool.
+    std::unique_ptr<ISqlConnection> Open() { return database_->Connect(); }
     const ISqlDatabase& Database() const { return *database_; }
 
   private:

@@ -79,6 +79,8 @@ std::string Sql(std::initializer_list<std::string_view> parts) {
 
 SqlStorage::SqlStorage(std::unique_ptr<ISqlDatabase> database) : pool_(std::move(database)) {
     Migrate();
+    if (pool_.Database().BatchesWrites())
+        writer_ = std::make_unique<SqlWriter>([this] { return pool_.Open(); });
 }
 
 void SqlStorage::Migrate() {
@@ -235,13 +237,28 @@ std::optional<Account> SqlStorage::ActivateByVerifyKey(const std::string& keyHas
     return FindOne(sql, {keyHash});
 }
 
+namespace {
+constexpr std::string_view kSaveRecord =
+    "UPDATE accounts SET kills = $1, deaths = $2, score = $3, life = $4, check_message = $5 "
+    "WHERE id = $6 AND generation = $7 AND login_name = $8 AND status <> 3";
+}  // namespace
+
 bool SqlStorage::SaveRecordIfLive(long long id, long long generation, const std::string& loginName,
                                   const RecordFields& f) {
-    return Run("UPDATE accounts SET kills = $1, deaths = $2, score = $3, life = $4, "
-               "check_message = $5 WHERE id = $6 AND generation = $7 AND login_name = $8 AND "
-               "status <> 3",
+    return Run(kSaveRecord,
                {f.kills, f.deaths, f.score, f.life, f.checkMessage, id, generation, loginName})
                .affected > 0;
+}
+
+void SqlStorage::SaveRecordIfLiveAsync(long long id, long long generation,
+                                       const std::string& loginName, const RecordFields& f,
+                                       SaveDone done) {
+    if (!writer_) return IStorage::SaveRecordIfLiveAsync(id, generation, loginName, f, done);
+    writer_->Submit(kSaveRecord,
+                    {f.kills, f.deaths, f.score, f.life, f.checkMessage, id, generation, loginName},
+                    [done = std::move(done)](long long affected, const std::exception_ptr& error) {
+                        done(affected > 0 && !error, error);
+                    });
 }
 
 bool SqlStorage::AddPlayTime(long long id, long long seconds) {

@@ -5,6 +5,7 @@
 
 #include "server/app/IStorage.h"
 #include "server/app/SqlConnectionPool.h"
+#include "server/app/SqlWriter.h"
 
 namespace Toffola::Server {
 
@@ -23,6 +24,9 @@ class SqlStorage : public IStorage {
     std::optional<Account> ActivateByVerifyKey(const std::string& keyHash) override;
     bool SaveRecordIfLive(long long id, long long generation, const std::string& loginName,
                           const RecordFields& fields) override;
+    // Through the writer thread where the engine batches writes.
+    void SaveRecordIfLiveAsync(long long id, long long generation, const std::string& loginName,
+                               const RecordFields& fields, SaveDone done) override;
     bool AddPlayTime(long long id, long long seconds) override;
     bool SetNick(long long id, const std::string& nick) override;
     bool SetCoins(long long id, long long coins) override;
@@ -54,6 +58,7 @@ class SqlStorage : public IStorage {
     std::optional<Account> FindOne(std::string_view sql, const std::vector<SqlValue>& params);
 
     SqlConnectionPool pool_;
+    std::unique_ptr<SqlWriter> writer_;  // declared after the pool: stops before it
 };
 
 }  // namespace Toffola::Server

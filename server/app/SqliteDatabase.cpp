@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -67,7 +68,7 @@ class SqliteConnection : public ISqlConnection {
     void BeginWrite() override {
         writing_.lock();
         try {
-            Run("BEGIN IMMEDIATE");
+            Step(Prepare("BEGIN IMMEDIATE"), {});  // prepared once: no parse per transaction
         } catch (...) {
             writing_.unlock();
             throw;
@@ -164,8 +165,9 @@ class SqliteConnection : public ISqlConnection {
                 rc = sqlite3_bind_int64(statement, index, *number);
             } else {
                 const auto& text = std::get<std::string>(params[i]);
+                // No copy: `params` outlives the step, and the bindings are cleared after it.
                 rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
-                                       SQLITE_TRANSIENT);
+                                       SQLITE_STATIC);
             }
             if (rc != SQLITE_OK) Fail("bind");
         }
@@ -175,6 +177,7 @@ class SqliteConnection : public ISqlConnection {
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) {
                 sqlite3_reset(statement);
+                sqlite3_clear_bindings(statement);
                 Fail("step");
             }
             const int columns = sqlite3_column_count(statement);
@@ -188,6 +191,7 @@ class SqliteConnection : public ISqlConnection {
         }
         result.affected = sqlite3_stmt_readonly(statement) ? 0 : sqlite3_changes(db_);
         sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
         return result;
     }
 
@@ -200,8 +204,8 @@ class SqliteConnection : public ISqlConnection {
     }
 
     sqlite3_stmt* Prepare(std::string_view sql) {
+        if (auto found = statements_.find(sql); found != statements_.end()) return found->second;
         const std::string key(sql);
-        if (auto found = statements_.find(key); found != statements_.end()) return found->second;
         const std::string text = Translate(sql);
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()),
@@ -223,7 +227,7 @@ class SqliteConnection : public ISqlConnection {
     void Finish(const char* sql) {
         if (!writing_.owns_lock()) return;
         try {
-            Run(sql);
+            Step(Prepare(sql), {});
         } catch (...) {
             writing_.unlock();
             throw;
@@ -238,7 +242,14 @@ class SqliteConnection : public ISqlConnection {
     std::shared_ptr<SqliteDatabase::Writers> writers_;
     std::unique_lock<std::mutex> writing_;  // held from BeginWrite to Commit or Rollback
     sqlite3* db_ = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    // Looked up by the caller's string_view: finding a cached statement allocates nothing.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> statements_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/AppOptions.h"
 #include "app/LevelsCommand.h"
+#include "app/SimCommand.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/RealClock.h"
@@ -46,9 +47,11 @@ int RunGame(const Toffola::App::AppOptions& options) {
 int main(int argc, char** argv) {
     Toffola::App::AppOptions options;
     Toffola::App::LevelsCommand levels;
+    Toffola::App::SimCommand sim;
     CLI::App app{"Toffola: a match-3 puzzle game"};
     options.AddTo(app);
     levels.AddTo(app);
+    sim.AddTo(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -58,5 +61,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (levels.Chosen()) return levels.Run();
+    if (sim.Chosen()) return sim.Run(std::cin, std::cout, std::cerr);
     return RunGame(options);
 }

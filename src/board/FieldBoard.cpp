@@ -416,8 +416,12 @@ void FieldBoard::CreateMarmalade() {
     if (items.empty()) return;
     items[static_cast<std::size_t>(Platform::Random::Range(0, static_cast<int>(items.size())))]
         ->SetType(Items::ItemsTypes::MARMALADE);
-    std::erase_if(items,
-                  [](const Item* it) { return it->currentType == Items::ItemsTypes::MARMALADE; });
+    // The first choice has already been replaced by its marmalade and pooled: drawing it again
+    // would leave the field with one marmalade.
+    std::erase_if(items, [](const Item* it) {
+        return it->currentType == Items::ItemsTypes::MARMALADE ||
+               !it->gameObject()->activeInHierarchy() || it->nextType != Items::ItemsTypes::NONE;
+    });
     if (items.empty()) return;
     items[static_cast<std::size_t>(Platform::Random::Range(0, static_cast<int>(items.size())))]
         ->SetType(Items::ItemsTypes::MARMALADE);

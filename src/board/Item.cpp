@@ -47,8 +47,11 @@ ItemLevel* Host() {
 bool IsPlaying() {
     return Host() && Host()->IsPlaying();
 }
-bool StopFall() {
-    return Host() && Host()->StopFall();
+// Falling is held by the controller or, for a field outside play, by its own context.
+bool FallHeld(const Item& item) {
+    if (Host() && Host()->StopFall()) return true;
+    auto* f = item.field.Get();
+    return f && f->context && f->context->StopFall();
 }
 
 Vector3 InFront(const Vector3& p) {
@@ -528,7 +531,7 @@ Platform::Routine Item::FallingCor(std::vector<Waypoint> waypoints, bool animate
     float totalPauseTime = 0.0f;
     bool fallStopped = false;
     // Waits are named so that the routine's frame holds them across the suspension.
-    Platform::WaitWhile whileHeld(StopFall);
+    Platform::WaitWhile whileHeld([this] { return FallHeld(*this); });
     co_await whileHeld;
 
     float startTimeGlobal = now();
@@ -544,12 +547,12 @@ Platform::Routine Item::FallingCor(std::vector<Waypoint> waypoints, bool animate
             ws && (ws->teleportDestination || ws->teleportOrigin))
             TeleportationEffect(ws);
         while (fracJourney < 0.9f) {
-            if (StopFall()) {
+            if (FallHeld(*this)) {
                 fallStopped = true;
                 pauseTime = now();
                 co_await whileHeld;
             }
-            if (fallStopped && !StopFall()) {
+            if (fallStopped && !FallHeld(*this)) {
                 fallStopped = false;
                 totalPauseTime += now() - pauseTime;
                 startTime += totalPauseTime;
@@ -569,10 +572,14 @@ Platform::Routine Item::FallingCor(std::vector<Waypoint> waypoints, bool animate
             if (fracJourney < 1.0f) co_await Platform::WaitForEndOfFrame{};
 
             Square* own = square.Get();
-            if (waypoint.instant && own &&
-                Flat2D(transform()->position(), PositionOf(own)) > 2.0f) {
+            // The distance is measured to the exit itself: the item may already have claimed
+            // squares beyond it, and measuring to those would throw an item that is about to
+            // step through an adjacent exit back to the square behind the exit.
+            Square* exit = waypoint.square.Get();
+            if (waypoint.instant && own && exit &&
+                Flat2D(transform()->position(), PositionOf(exit)) > 2.0f) {
                 // Through a teleport the item reappears one square before the exit and falls in.
-                const Level::IntVector2 back = own->GetReverseDirection();
+                const Level::IntVector2 back = exit->GetReverseDirection();
                 auto* f = field.Get();
                 const float h = f ? f->squareHeight : 1.2f;
                 transform()->SetPosition({destPos.x + static_cast<float>(back.x) * h,
@@ -647,7 +654,7 @@ void Item::LandingCheck() {
 void Item::CheckNearEmptySquares() {
     Square* own = square.Get();
     auto* f = field.Get();
-    if (!own || !f || !own->CanGoOut() || StopFall()) return;
+    if (!own || !f || !own->CanGoOut() || FallHeld(*this)) return;
     const Level::IntVector2 d = own->direction;
     // The two squares diagonally ahead, the one to the right of the fall direction first.
     std::array<Level::IntVector2, 2> offsets{};
@@ -732,6 +739,8 @@ void Item::StopDestroy() {
 Platform::Routine Item::DestroyCor(bool showScore, bool particles, bool explEffect) {
     destroyRoutineStarted = true;
     if (explodedItem) switchItem = explodedItem;
+    // The plus-five marker's behaviour (the bonus code's) takes its cue while still attached.
+    if (auto* marker = plusTimeObj.Get()) marker->SendAnimationEvent("Destroy");
     ItemLevel* host = Host();
     if (host) host->PlaySound("destroy");
     const auto* level = LevelOf(*this);

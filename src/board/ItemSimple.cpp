@@ -12,7 +12,7 @@ void ItemSimple::Destroy(Item* item1, Item*) {
 
 void ItemSimple::Check(Item* item1, Item* item2) {
     if (item2 && item2 != this && item2->currentType != ItemsTypes::NONE)
-        item2->Check(item1, item2);
+        item2->Check(item2, item1);
 }
 
 }  // namespace Toffola::Scripts::Items

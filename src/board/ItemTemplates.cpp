@@ -1,19 +1,16 @@
 #include "board/ItemTemplates.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "board/BoardServices.h"
 #include "board/IColorableComponent.h"
 #include "board/ItemIngredient.h"
-#include "board/ItemMarmalade.h"
-#include "board/ItemMulticolor.h"
-#include "board/ItemPackage.h"
 #include "board/ItemSimple.h"
 #include "board/ItemSpiral.h"
 #include "board/ItemSplash.h"
-#include "board/ItemStriped.h"
-#include "board/ItemTimeBomb.h"
 #include "platform/Bitmap.h"
 #include "platform/CircleCollider2D.h"
 #include "platform/GameObject.h"
@@ -24,6 +21,11 @@
 namespace Toffola::Scripts::Items {
 
 namespace {
+
+std::map<ItemsTypes, ItemTemplates::KindFactory>& KindFactories() {
+    static std::map<ItemsTypes, ItemTemplates::KindFactory> factories;
+    return factories;
+}
 
 using Sprites = std::shared_ptr<const std::vector<Platform::SpritePtr>>;
 
@@ -67,7 +69,10 @@ Platform::GameObject* MakeItem(Platform::GameObject* parent, const std::string& 
         renderer->sprite = sprites->front();
     }
     // The item comes last so that it finds its picture node and colour component when it wakes.
-    auto* item = go->AddComponent<Kind>();
+    auto& factories = KindFactories();
+    auto made = factories.find(type);
+    Item* item =
+        made != factories.end() && made->second ? made->second(*go) : go->AddComponent<Kind>();
     item->currentType = type;
     item->Combinable = s.combinable;
     item->CombinableWithBonus = s.combinableWithBonus;
@@ -77,8 +82,41 @@ Platform::GameObject* MakeItem(Platform::GameObject* parent, const std::string& 
     return go;
 }
 
+// The template's settings as its record Resources/Items/<name>.json gives them under "Item".
+// The code's values stand for a missing record or field; a field of the wrong type is logged
+// and left at the code's value.
+void ReadSettings(const std::string& name, Settings& s) {
+    const std::string path = "Items/" + name;
+    auto record = Core::BoardServices::LoadJson(path);
+    if (!record || !record->is_object() || !record->contains("Item")) return;
+    const nlohmann::json& data = (*record)["Item"];
+    if (!data.is_object()) {
+        Core::BoardServices::LogError(path + ": \"Item\" must be an object");
+        return;
+    }
+    auto flag = [&](const char* key, bool& out) {
+        if (!data.contains(key)) return;
+        if (data[key].is_boolean())
+            out = data[key].get<bool>();
+        else
+            Core::BoardServices::LogError(path + ": \"" + key + "\" must be true or false");
+    };
+    flag("Combinable", s.combinable);
+    flag("CombinableWithBonus", s.combinableWithBonus);
+    flag("ActivateByExplosion", s.activateByExplosion);
+    flag("StaticOnStart", s.staticOnStart);
+    if (data.contains("scoreForItem")) {
+        if (data["scoreForItem"].is_number_integer() && data["scoreForItem"].get<int>() >= 0)
+            s.scoreForItem = data["scoreForItem"].get<int>();
+        else
+            Core::BoardServices::LogError(path +
+                                          ": \"scoreForItem\" must be a whole number, 0 or more");
+    }
+}
+
 template <class Kind>
 void RegisterItem(const std::string& name, ItemsTypes type, Settings s, Sprites sprites) {
+    ReadSettings(name, s);
     Platform::Templates::Register(name, [=](Platform::GameObject* parent) {
         return MakeItem<Kind>(parent, name, type, s, sprites);
     });
@@ -93,6 +131,10 @@ void RegisterSplash(const std::string& name) {
 }
 
 }  // namespace
+
+void ItemTemplates::SetKind(ItemsTypes type, KindFactory factory) {
+    KindFactories()[type] = std::move(factory);
+}
 
 std::string ItemTemplates::PoolName(int type) {
     const auto kind = static_cast<ItemsTypes>(type);
@@ -114,13 +156,13 @@ void ItemTemplates::Register() {
         .combinable = false, .combinableWithBonus = false, .staticOnStart = true, .colored = false};
     const Settings ingredient{.combinable = false, .combinableWithBonus = false, .colored = false};
     RegisterItem<ItemSimple>("Item", ItemsTypes::NONE, plain, sprites);
-    RegisterItem<ItemStriped>("VERTICAL_STRIPED", ItemsTypes::VERTICAL_STRIPED, plain, sprites);
-    RegisterItem<ItemStriped>("HORIZONTAL_STRIPED", ItemsTypes::HORIZONTAL_STRIPED, plain, sprites);
-    RegisterItem<ItemPackage>("PACKAGE", ItemsTypes::PACKAGE, plain, sprites);
-    RegisterItem<itemTimeBomb>("TimeBomb", ItemsTypes::TimeBomb, plain, sprites);
+    RegisterItem<Item>("VERTICAL_STRIPED", ItemsTypes::VERTICAL_STRIPED, plain, sprites);
+    RegisterItem<Item>("HORIZONTAL_STRIPED", ItemsTypes::HORIZONTAL_STRIPED, plain, sprites);
+    RegisterItem<Item>("PACKAGE", ItemsTypes::PACKAGE, plain, sprites);
+    RegisterItem<Item>("TimeBomb", ItemsTypes::TimeBomb, plain, sprites);
     // A multicolour and a marmalade have no colour of their own: they never match by colour.
-    RegisterItem<ItemMulticolor>("MULTICOLOR", ItemsTypes::MULTICOLOR, colourless, sprites);
-    RegisterItem<ItemMarmalade>("MARMALADE", ItemsTypes::MARMALADE, colourless, sprites);
+    RegisterItem<Item>("MULTICOLOR", ItemsTypes::MULTICOLOR, colourless, sprites);
+    RegisterItem<Item>("MARMALADE", ItemsTypes::MARMALADE, colourless, sprites);
     RegisterItem<ItemSpiral>("SPIRAL", ItemsTypes::SPIRAL, obstacle, sprites);
     for (int i = 0; i < kIngredients; ++i)
         RegisterItem<ItemIngredient>("Ingredient_" + std::to_string(i), ItemsTypes::INGREDIENT,

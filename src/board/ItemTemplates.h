@@ -1,8 +1,17 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "board/ItemsTypes.h"
+
+namespace Toffola::Platform {
+class GameObject;
+}
+
 namespace Toffola::Scripts::Items {
+
+class Item;
 
 // The pooled item templates: "Item" (the plain piece), one per bonus kind named after the kind
 // ("PACKAGE", "VERTICAL_STRIPED", ...), one per ingredient ("Ingredient_0", "Ingredient_1"), and
@@ -12,6 +21,12 @@ class ItemTemplates {
   public:
     static constexpr int kColors = 6;  // pictures per colour set
     static constexpr int kIngredients = 2;
+
+    // Adds the item component of one kind to a template object being built; the bonus kinds'
+    // behaviours live with the matching code, which sets them here. A kind with none set is a
+    // plain Item that only leaves when destroyed.
+    using KindFactory = std::function<Item*(Platform::GameObject& go)>;
+    static void SetKind(ItemsTypes type, KindFactory factory);
 
     static void Register();
     // The template name an item of `type` is pooled under (not for ingredients).

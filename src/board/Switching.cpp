@@ -6,6 +6,7 @@
 #include "board/Item.h"
 #include "board/ItemLevel.h"
 #include "board/Square.h"
+#include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -129,20 +130,29 @@ Platform::Routine Switching::Run(Ref<Item> item) {
     }
     if (host) host->SetLastSwitched(item.Get(), partner.Get());
 
-    const bool combinable = item->Combinable && item->CombinableWithBonus && partner->Combinable &&
-                            partner->CombinableWithBonus;
-    if (combinable && ((IsBonus(*item) && IsBonus(*partner)) || onlyItemMoves)) {
-        if (!onlyItemMoves && host) host->AddFallBlocker(*item->gameObject());
-        // Neither kind carries a combine priority here, so the dragged item shows on top.
-        item->SetOrder(3);
-    }
-    if (host) {
+    // The wait for held falling comes before the pair's own blocker is added: that blocker
+    // lasts as long as the dragged item, so it must never hold this wait.
+    if (host && host->StopFall()) {
         Platform::WaitWhile whileHeld([host] { return host->StopFall(); });
         co_await whileHeld;
     }
     if (!item || !partner) co_return;
+    const bool combinable = item->Combinable && item->CombinableWithBonus && partner->Combinable &&
+                            partner->CombinableWithBonus;
+    // The pair's hold on falling lives on a child of the dragged item: it ends when the item
+    // leaves the board, or at once when the pair started no effect that takes the item.
+    Ref<Platform::GameObject> pairBlocker;
+    if (combinable && ((IsBonus(*item) && IsBonus(*partner)) || onlyItemMoves)) {
+        if (!onlyItemMoves && host) {
+            pairBlocker = Platform::GameObject::Create("PairBlocker", item->gameObject());
+            host->AddFallBlocker(*pairBlocker);
+        }
+        // Neither kind carries a combine priority here, so the dragged item shows on top.
+        item->SetOrder(3);
+    }
 
     item->Check(item.Get(), partner.Get());
+    if (pairBlocker && item && !item->destroying) Platform::Object::Destroy(pairBlocker.Get());
     for (const auto& g : combines) {
         if (g.nextType == ItemsTypes::NONE) continue;
         if (g.color == item->color)

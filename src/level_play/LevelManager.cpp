@@ -15,6 +15,7 @@
 #include "level_play/WaitWhileFall.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
+#include "platform/Input.h"
 #include "platform/LayerMask.h"
 #include "platform/Log.h"
 #include "platform/Physics2D.h"
@@ -292,7 +293,7 @@ void LevelManager::LoadLevel() {
 
 void LevelManager::LoadLevel(int n) {
     levelLoaded = false;
-    levelData = System::LoadingManager::LoadForPlay(n, levelData);
+    levelData = levelSource ? levelSource(n) : System::LoadingManager::LoadForPlay(n, levelData);
     context->levelData = levelData;
     if (!levelData) {
         Platform::Log::Error("Level " + std::to_string(n) + " cannot be loaded");
@@ -328,6 +329,10 @@ void LevelManager::PrepareGame() {
     Score = 0;
     moveID = 0;
     stars = 0;
+    // A run started again without a scene load (a missing level, the editor) must not leave
+    // the previous run's fields playing beside the new ones.
+    for (const auto& f : fieldBoards)
+        if (f) Platform::Object::Destroy(f->gameObject());
     fieldBoards.clear();
     auto at = transform()->position();
     transform()->SetPosition({at.x, at.y - 1000.0f, at.z});
@@ -466,6 +471,23 @@ void LevelManager::EnableMap(bool enable) {
 
 void LevelManager::SetLevel() {
     if (LevelNow) LevelNow->text = std::to_string(currentLevel);
+}
+
+void LevelManager::ActivatedBoost(BoostIconBase* boost) {
+    BoostIconBase* armed = activatedBoost.Get();
+    if (!boost && armed && GameStatus == GameState::Playing) {
+        services->SpendBoost(armed->type);
+        UnLockBoosts();
+        SetLevel();
+    }
+    activatedBoost = boost;
+    if (!boost) return;
+    LockBoosts();
+    if ((boost->type == BoostType::ExtraMoves || boost->type == BoostType::ExtraTime) &&
+        levelData) {
+        levelData->limit += levelData->limitType == LIMIT::MOVES ? 5 : 30;
+        ActivatedBoost(nullptr);
+    }
 }
 
 void LevelManager::SpendMove() {
@@ -620,6 +642,7 @@ Platform::Routine LevelManager::FallingDown() {
 }
 
 void LevelManager::EndTurn() {
+    turnCombo = combo;
     if (combo > 2 && GameStatus == GameState::Playing) {
         if (!gratzWords.empty()) {
             const int pick = Platform::Random::Range(0, static_cast<int>(gratzWords.size()));
@@ -637,10 +660,22 @@ void LevelManager::EndTurn() {
     // The end-of-level routine and the reshuffle run cascades too and take over from here.
     if (GameStatus != GameState::Playing) return;
     services->StartHintScanner();
-    if (GameStatus == GameState::Playing && board->CollectFlights().empty()) {
+    const auto flights = CollectFlights();
+    const bool flying = std::any_of(flights.begin(), flights.end(),
+                                    [](const auto& f) { return static_cast<bool>(f); });
+    if (GameStatus == GameState::Playing && !flying) {
         OnTurnEnd.Invoke();
         CheckWinLose();
     }
+}
+
+std::vector<Platform::Ref<GameObject>> LevelManager::CollectFlights() const {
+    std::vector<Platform::Ref<GameObject>> flights;
+    if (board) flights = board->CollectFlights();
+    if (auto* target = levelData ? levelData->GetTargetObject() : nullptr)
+        for (auto& flight : target->CollectFlights())
+            flights.push_back(std::move(flight));
+    return flights;
 }
 
 void LevelManager::NoMatches() {
@@ -779,15 +814,84 @@ Platform::Routine LevelManager::IdleItemsDirection() {
                 board->PlayDirectionAnimation(*ref, [finished] { *finished = true; });
             }
             // Items destroyed while their animation plays never report: they stop holding.
-            if (started)
-                co_await Platform::WaitUntil([finished, &group] {
-                    return *finished ||
-                           std::none_of(group.items.begin(), group.items.end(),
-                                        [](const auto& ref) { return ref && !ref->destroying; });
-                });
+            if (!started) continue;
+            // Named, not a temporary of the co_await: GCC 12 destroys such closures twice.
+            Platform::WaitUntil reported([finished, &group] {
+                return *finished ||
+                       std::none_of(group.items.begin(), group.items.end(),
+                                    [](const auto& ref) { return ref && !ref->destroying; });
+            });
+            co_await reported;
         }
         co_await Platform::WaitForSeconds(1.0f);
     }
+}
+
+// --- Touch handling ---------------------------------------------------------------------------
+
+void LevelManager::Update() {
+    if (GameStatus != GameState::Playing && GameStatus != GameState::Tutorial) return;
+    if (Platform::Input::GetMouseButtonDown(0)) {
+        const Vector3 at = Item::GetMousePosition();
+        auto* hit =
+            Platform::Physics2D::OverlapPoint({at.x, at.y}, Platform::LayerMask::GetMask({"Item"}));
+        if (Item* item = hit ? hit->GetComponentInParent<Item>() : nullptr) Touch(*item);
+    }
+    if (Platform::Input::GetMouseButtonUp(0)) {
+        if (Item* item = lastTouchedItem.Get()) {
+            item->dragThis = false;
+            item->switchDirection = Vector3::zero();
+        }
+    }
+}
+
+void LevelManager::Touch(Item& item) {
+    lastTouchedItem = &item;
+    if ((tutorialTime && !item.tutorialUsableItem) || dragBlocked) return;
+    if (GameStatus != GameState::Playing && GameStatus != GameState::Tutorial) return;
+    OnStartPlay.Invoke();
+    tutorialTime = false;
+    // A listener of OnStartPlay (the tutorial presenter) may have changed the board.
+    Item* touched = lastTouchedItem.Get();
+    if (!touched) return;
+    const bool bombable = touched->currentType != Items::ItemsTypes::MULTICOLOR &&
+                          touched->currentType != Items::ItemsTypes::INGREDIENT;
+    const BoostType armed = activatedBoost ? activatedBoost->type : BoostType::None;
+    Square* square = touched->square.Get();
+    if (bombable && square && (armed == BoostType::ExplodeArea || armed == BoostType::Bomb)) {
+        PlaySound(armed == BoostType::ExplodeArea ? "boostBomb" : "boostColorReplace");
+        ActivatedBoost(nullptr);
+        FireBombBoost(armed, *square);
+        return;
+    }
+    if (square && square->GetSubSquare()->CanGoOut()) {
+        touched->dragThis = true;
+        touched->mousePos = Item::GetMousePosition();
+        touched->deltaPos = Vector3::zero();
+    }
+}
+
+void LevelManager::FireBombBoost(BoostType type, Square& square) {
+    const char* effect =
+        type == BoostType::ExplodeArea ? "Boosts/area_explosion" : "Boosts/simple_explosion";
+    if (GameObject* go = Platform::Templates::Instantiate(effect)) {
+        // The effect object's animation destroys the items and asks for matches itself.
+        go->transform()->SetPosition(square.transform()->position());
+        services->BindBoostEffect(*go, square);
+        return;
+    }
+    PlaySound("packageDestroy");
+    std::vector<Platform::Ref<Item>> targets;
+    if (type == BoostType::Bomb) {
+        targets.emplace_back(square.Item());
+    } else {
+        for (Item* item : GetItemsAround9(&square))
+            if (item->currentType != Items::ItemsTypes::MULTICOLOR && item->Explodable())
+                targets.emplace_back(item);
+    }
+    for (const auto& ref : targets)
+        if (ref) ref->DestroyItem(true, true);
+    StartCoroutine(FindMatchDelay());
 }
 
 // --- What the items read and report ----------------------------------------------------------
@@ -803,6 +907,7 @@ bool LevelManager::FreeMoveArmed() const {
 void LevelManager::SetLastSwitched(Item* dragged, Item* switched) {
     lastDraggedItem = dragged;
     lastSwitchedItem = switched;
+    services->SwapAccepted(*this);
 }
 
 Platform::Routine LevelManager::DestroyItemsAndWait(std::vector<Platform::Ref<Item>> items) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +124,10 @@ class LevelManager : public Platform::Behaviour, public Items::ItemLevel {
     Platform::Ref<Items::Item> lastTouchedItem;
     // The map camera component, switched with the map view (scene content).
     Platform::Ref<Platform::Behaviour> mapCamera;
+    // The combo count of the last settled cascade (combo itself is reset by the praise).
+    int turnCombo = 0;
+    // Where LoadLevel(n) takes its level from; none: the shipped records (LoadForPlay).
+    std::function<std::shared_ptr<LevelData>(int)> levelSource;
 
     // The parts around the run and the item and matching behaviours; set by the scene before
     // the controller awakes (defaults: headless).
@@ -155,7 +160,9 @@ class LevelManager : public Platform::Behaviour, public Items::ItemLevel {
     void DragBlocked(bool value);
     bool StopFall() const override;
     BoostIconBase* ActivatedBoost() const { return activatedBoost.Get(); }
-    void ActivatedBoost(BoostIconBase* boost) { activatedBoost = boost; }
+    // Arms `boost` (none disarms, which spends an armed one). ExtraMoves and ExtraTime take
+    // effect at once (+5 moves or +30 s) and are spent.
+    void ActivatedBoost(BoostIconBase* boost);
     bool thrivingBlockDestroyed() const { return context->thrivingBlockDestroyed; }
     void thrivingBlockDestroyed(bool value) { context->thrivingBlockDestroyed = value; }
 
@@ -210,6 +217,8 @@ class LevelManager : public Platform::Behaviour, public Items::ItemLevel {
     void ReGenLevel();
     Platform::Routine RegenMatches(bool onlyFalling);
     void DestroyItems(bool withoutEffects);
+    // The collect flights (AnimateItems) of the target and the board still in the air.
+    std::vector<Platform::Ref<Platform::GameObject>> CollectFlights() const;
     Platform::Routine IdleItemsDirection();
 
     // --- What the items read and report (ItemLevel) ----------------------------------------
@@ -240,6 +249,8 @@ class LevelManager : public Platform::Behaviour, public Items::ItemLevel {
 
     void Awake() override;
     void Start() override;
+    // The touch handling: a press on an item starts its drag or fires an armed bomb boost.
+    void Update() override;
     void OnDestroy() override;
 
   private:
@@ -253,6 +264,10 @@ class LevelManager : public Platform::Behaviour, public Items::ItemLevel {
     Platform::Routine NoMatchesCor();
     void EndTurn();
     bool DestroyingItemsExist(const FieldBoard& f) const;
+    void Touch(Items::Item& item);
+    // The bomb boosts' effect on the touched square (what the effect object does when its
+    // animation ends; headless, at once).
+    void FireBombBoost(BoostType type, Blocks::Square& square);
 
     float cameraSize_ = 5.0f;
     Platform::RoutineHandle idleDirection_;

@@ -2,7 +2,15 @@
 
 #include <optional>
 
+#include "level_play/BoostType.h"
 #include "level_play/GameState.h"
+
+namespace Toffola::Platform {
+class GameObject;
+}
+namespace Toffola::Scripts::Blocks {
+class Square;
+}
 
 namespace Toffola::Scripts::Level {
 
@@ -29,13 +37,20 @@ class LevelServices {
     virtual void StoreDateOfExit() {}
     // Attaches the in-app purchase component to the controller.
     virtual void AttachPurchases(LevelManager& /*controller*/) {}
-    // Starts the move-hint scanner, and lets it show a hint or not.
-    virtual void StartHintScanner() {}
-    virtual void AllowShowTip(bool /*allow*/) {}
+    // Starts the move-hint scanner of the scene (AI.THIS, bound to LevelManager.THIS), and lets
+    // it show a hint or not; nothing without a scanner.
+    virtual void StartHintScanner();
+    virtual void AllowShowTip(bool allow);
     // The score bar of the level screen, at the start of a run.
     virtual void InitScoreBar(LevelManager& /*controller*/) {}
     // The pre-play boosts placed on the field (the level screen's).
     virtual void SetPreBoosts(LevelManager& /*controller*/) {}
+    // The swap routine accepted a swap (the move is spent; matches are asked for next).
+    virtual void SwapAccepted(LevelManager& /*controller*/) {}
+    // An armed in-play boost was used: the wallet spends one of its kind.
+    virtual void SpendBoost(BoostType /*type*/) {}
+    // A bomb boost's effect object was made on `square`; the boost code binds it.
+    virtual void BindBoostEffect(Platform::GameObject& /*effect*/, Blocks::Square& /*square*/) {}
 
     // The pre-play popup on the first field. Headless it closes itself at once, as a player
     // closing it would: the state becomes Tutorial.

@@ -4,16 +4,8 @@
 
 namespace Toffola::Scripts::Level {
 
-namespace {
-
-std::vector<Platform::Ref<Platform::GameObject>> CurrentFlights() {
-    auto* controller = LevelManager::THIS;
-    if (!controller || !controller->board) return {};
-    return controller->board->CollectFlights();
-}
-
-}  // namespace
-
-WaitWhileCollect::WaitWhileCollect() : flights_(CurrentFlights()) {}
+WaitWhileCollect::WaitWhileCollect()
+    : flights_(LevelManager::THIS ? LevelManager::THIS->CollectFlights()
+                                  : std::vector<Platform::Ref<Platform::GameObject>>{}) {}
 
 }  // namespace Toffola::Scripts::Level

@@ -4,6 +4,9 @@
 
 #include "platform/Vector2.h"
 
+namespace Toffola::Platform {
+class GameObject;
+}
 namespace Toffola::Scripts::Items {
 class Item;
 }
@@ -26,6 +29,18 @@ struct CombineHooks {
     std::function<Level::FieldBoard*()> activeField;
     // The move-hint marker's tipItem and vDirection, written by the bonus prediction.
     std::function<void(Items::Item* tipItem, Platform::Vector2 vDirection)> setHint;
+
+    // What the bonus effects need of the controller beyond the items' own view of it:
+    // the game state is PreWinAnimations (the level-end sequence);
+    std::function<bool()> preWinAnimations;
+    // a time bomb has run out: the game state becomes BombFailed;
+    std::function<void()> bombFailed;
+    // the line flash (StripedShow); none: the effects show the flash template themselves;
+    std::function<void(Platform::GameObject* obj, bool horizontal)> stripedShow;
+    // the item carries the level target's marker (TargetComponent); none: ingredients do;
+    std::function<bool(const Items::Item& item)> hasTargetComponent;
+    // the debug settings' DestroyLog flag.
+    std::function<bool()> destroyLog;
 
     bool OnlyFalling() const { return onlyFalling && onlyFalling(); }
 };

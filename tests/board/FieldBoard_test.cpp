@@ -122,6 +122,7 @@ TEST(FieldBoardTest, DestroyItemsAroundAnEdgeSquareClampsTheBlockHits) {
         EXPECT_EQ(std::count(hits.begin(), hits.end(), field->GetSquare(0, row)), 2);
     world.regenLevel = true;  // keep the emptied enter squares empty to count
     field->DestroyItemsAround(edge, nullptr);
+    world.FinishDestroying();
     for (int row = 3; row <= 5; ++row) {
         EXPECT_EQ(field->GetSquare(0, row)->Item(), nullptr);
         EXPECT_EQ(field->GetSquare(1, row)->Item(), nullptr);
@@ -156,8 +157,8 @@ TEST(FieldBoardTest, TeleportChainContinuesAtTheDestination) {
     EXPECT_EQ(dest->enterSquare.Get(), field->GetSquare(0, 0));
     // An item above the jump that is two places further along stops before the teleport.
     world.regenLevel = true;
-    dest->Item()->DestroyItem();
-    field->GetSquare(1, 4)->Item()->DestroyItem();
+    world.Destroy(dest->Item());
+    world.Destroy(field->GetSquare(1, 4)->Item());
     EXPECT_EQ(origin->GetNextSquareRecursively(origin), field->GetSquare(1, 4));
     EXPECT_EQ(origin->GetNextSquareRecursively(field->GetSquare(0, 0)), origin);
 }
@@ -172,12 +173,12 @@ TEST(FieldBoardTest, SquareUnderASolidBlockIsBlockedFromAbove) {
     EXPECT_TRUE(solid->IsObstacle());
     EXPECT_EQ(solid->Item(), nullptr);  // no item is made under a closed layer
     EXPECT_TRUE(below->IsHaveSolidAbove());
-    below->Item()->DestroyItem();
+    world.Destroy(below->Item());
     auto empty = field->GetEmptySquares();
     EXPECT_EQ(std::find(empty.begin(), empty.end(), below), empty.end());
     // An open column next to it is refillable once emptied.
     Square* open = field->GetSquare(0, 2);
-    open->Item()->DestroyItem();
+    world.Destroy(open->Item());
     empty = field->GetEmptySquares();
     EXPECT_NE(std::find(empty.begin(), empty.end(), open), empty.end());
 }
@@ -225,8 +226,8 @@ TEST(FieldBoardTest, RestingItemFallsToTheFarthestFreeSquare) {
     world.regenLevel = true;
     FieldBoard* field = world.Build("all_down_9x9.json");
     ASSERT_TRUE(field);
-    field->GetSquare(4, 7)->Item()->DestroyItem();
-    field->GetSquare(4, 8)->Item()->DestroyItem();
+    world.Destroy(field->GetSquare(4, 7)->Item());
+    world.Destroy(field->GetSquare(4, 8)->Item());
     Square* above = field->GetSquare(4, 6);
     Item* item = above->Item();
     EXPECT_TRUE(field->GetSquare(4, 8)->IsItemAbove());
@@ -241,7 +242,7 @@ TEST(FieldBoardTest, RestingItemFallsToTheFarthestFreeSquare) {
     above->CheckFallOut();
     EXPECT_EQ(above->Item(), nullptr);
     EXPECT_EQ(field->GetSquare(4, 8)->Item(), item);
-    EXPECT_TRUE(item->needFall);
+    EXPECT_TRUE(item->falling);  // its fall routine has begun
     EXPECT_EQ(item->previousSquare.Get(), above);
 }
 

@@ -33,7 +33,7 @@ TEST_P(ItemColorTest, CountsLikeNeighboursInTheirOrder) {
     const ColourCase& c = GetParam();
     ItemWorld world;
     world.level->colorLimit = c.colorLimit;
-    world.Build(ItemWorld::Layout({".....", ".....", ".....", ".....", "....."}));
+    ASSERT_TRUE(world.Build(ItemWorld::Layout({".....", ".....", ".....", ".....", "....."})));
     world.Paint(kFiller);
     world.Paint(c.colours);
     EXPECT_EQ(ColorGenerator::GetMatchColorAround(*world.At(2, 2), c.colour), c.expectedCount);
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ItemColorGenTest, EveryColourExcludedKeepsTheFirstDraw) {
     ItemWorld world;
     world.level->colorLimit = 3;
-    world.Build(ItemWorld::Layout({".....", ".....", ".....", ".....", "....."}));
+    ASSERT_TRUE(world.Build(ItemWorld::Layout({".....", ".....", ".....", ".....", "....."})));
     world.Paint(kFiller);
     world.Paint({"55155", "55155", "55522", "55055", "55055"});
     for (int seed = 1; seed <= 20; ++seed) {
@@ -81,7 +81,7 @@ TEST(ItemColorGenTest, EveryColourExcludedKeepsTheFirstDraw) {
 TEST(ItemColorGenTest, ReshuffleNeverDrawsTheHighestColour) {
     ItemWorld world;
     world.level->colorLimit = 6;
-    world.Build(ItemWorld::Layout({".....", ".....", ".....", ".....", "....."}));
+    ASSERT_TRUE(world.Build(ItemWorld::Layout({".....", ".....", ".....", ".....", "....."})));
     // The corner sees two squares down and two to the right, all of other colours: nothing is
     // excluded there.
     world.Paint({"523", "0", "1"});

@@ -5,7 +5,9 @@
 
 #include "board/Item.h"
 #include "board/ItemLineScan.h"
+#include "board/ItemTemplates.h"
 #include "board/Square.h"
+#include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Transform.h"
 #include "tests/board/support/ItemWorld.h"
@@ -17,8 +19,9 @@ using Scripts::Items::Item;
 using Scripts::Items::ItemMatch;
 using Scripts::Items::ItemsTypes;
 
-// A checkerboard of colours 2 and 3 has no line anywhere.
-const std::vector<std::string> kChecker{"23232", "32323", "23232", "32323", "23232"};
+// Four colours, each row shifted by two: no line anywhere, and none after any one swap (a
+// two-colour checkerboard gets a line from every sideways move).
+const std::vector<std::string> kChecker{"01230", "23012", "01230", "23012", "01230"};
 // Row 2 reads 2 1 0 1 1: moving the 0 left makes a line of three 1s.
 const std::vector<std::string> kLineAfterLeftSwap{"23232", "32323", "21011", "32323", "23232"};
 const std::vector<std::string> kOpen{".....", ".....", ".....", ".....", "....."};
@@ -28,9 +31,11 @@ class ItemSwapTest : public ::testing::Test {
     void Build(const std::vector<std::string>& colours,
                const std::vector<std::string>& cells = kOpen) {
         world.WatchInvariants();
-        world.Build(ItemWorld::Layout(cells), colours);
+        ASSERT_TRUE(world.Build(ItemWorld::Layout(cells), colours));
     }
-    void TearDown() override { EXPECT_TRUE(world.violations.empty()) << world.violations.front(); }
+    void TearDown() override {
+        EXPECT_TRUE(world.invariants.violations.empty()) << world.invariants.violations.front();
+    }
     // Both items are back where they were, nothing is spent and the drag is free again.
     void ExpectNothingSpent(Item* a, int ac, int ar, Item* b, int bc, int br) {
         EXPECT_EQ(world.ItemAt(ac, ar), a);
@@ -144,6 +149,32 @@ TEST_F(ItemSwapTest, SwapTowardsABorderOrAHoleIsResetAtOnce) {
     EXPECT_FALSE(world.host->dragBlocked);
 }
 
+TEST_F(ItemSwapTest, SwapTowardsAnEmptySquareIsResetAtOnce) {
+    Build(kChecker);
+    // Falling held, the emptied square stays empty.
+    auto* blocker = Platform::GameObject::Create("blocker");
+    world.host->stopFall.emplace_back(blocker);
+    Item* gone = world.ItemAt(2, 2);
+    gone->DestroyItem();
+    world.engine.RunUntil([&] { return !world.ItemAt(2, 2); }, 1.0);
+    ASSERT_EQ(world.ItemAt(2, 2), nullptr);
+    Item* a = world.ItemAt(1, 2);
+    world.PressOn(1, 2);
+    EXPECT_TRUE(a->dragThis);
+    auto at = world.At(1, 2)->transform()->position();
+    world.MovePointer({at.x + 0.5f, at.y, 0.0f});  // right, into the empty square
+    world.RunFrames(1);
+    EXPECT_FALSE(a->dragThis);  // reset at once
+    world.Release();
+    EXPECT_EQ(world.ItemAt(1, 2), a);
+    EXPECT_EQ(world.level->limit, 20);
+    EXPECT_EQ(world.host->moveID, 0);
+    EXPECT_FALSE(world.host->Played("wrongMatch"));
+    EXPECT_FALSE(world.host->dragBlocked);
+    blocker->SetActive(false);
+    ASSERT_TRUE(world.RunUntilSettled()) << world.Busy();
+}
+
 TEST_F(ItemSwapTest, SwapIntoAWireIsRefusedBeforeAnyAnimation) {
     Build(kChecker, {".....", ".W...", ".....", ".....", "....."});
     Item* a = world.ItemAt(0, 1);
@@ -170,7 +201,25 @@ void PrintTo(const PairCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ItemPairTest : public ItemSwapTest, public ::testing::WithParamInterface<PairCase> {};
+// In a multicolour swap only the multicolour moves; its effect (the matching code's) then takes
+// the partner's colour off the board. This stand-in removes both, which is all the board needs.
+class MulticolorStandIn : public Item {
+  public:
+    void Check(Item* item1, Item* item2) override {
+        if (Item* partner = item1 == this ? item2 : item1) partner->DestroyItem(false, true, this);
+        DestroyItem(false, true, this);
+    }
+};
+
+class ItemPairTest : public ItemSwapTest, public ::testing::WithParamInterface<PairCase> {
+  protected:
+    ItemPairTest() {
+        Scripts::Items::ItemTemplates::SetKind(ItemsTypes::MULTICOLOR, [](auto& go) -> Item* {
+            return go.template AddComponent<MulticolorStandIn>();
+        });
+    }
+    ~ItemPairTest() override { Scripts::Items::ItemTemplates::SetKind(ItemsTypes::MULTICOLOR, {}); }
+};
 
 TEST_P(ItemPairTest, KindsDecideTheSwap) {
     const PairCase& c = GetParam();

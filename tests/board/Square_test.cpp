@@ -105,7 +105,7 @@ TEST_F(SquareTest, UndestroyableRockIgnoresHits) {
 
 TEST_F(SquareTest, JellyStaysWhileItsCellHitsTheObstaclesAround) {
     Square* jelly = At(1, 2);
-    jelly->Item()->DestroyItem();
+    world.Destroy(jelly->Item());
     jelly->DestroyBlock();
     EXPECT_EQ(jelly->type, SquareTypes::JellyBlock);
     EXPECT_EQ(jelly->subSquares.size(), 1u);
@@ -116,12 +116,13 @@ TEST_F(SquareTest, ClearedEnterSquareRefillsAtOnceExceptDuringRegen) {
     Square* enter = At(0, 0);
     ASSERT_TRUE(enter->isEnterPoint);
     const int before = world.itemsMade;
-    enter->Item()->DestroyItem();
-    EXPECT_NE(enter->Item(), nullptr);  // made in the same moment
+    world.Destroy(enter->Item());
+    EXPECT_NE(enter->Item(), nullptr);  // made the moment the square was cleared
     EXPECT_EQ(world.itemsMade, before + 1);
     EXPECT_TRUE(enter->Item()->falling);
+    world.engine.RunFrame();  // the refill sees its item and ends
     world.regenLevel = true;
-    enter->Item()->DestroyItem();
+    world.Destroy(enter->Item());
     EXPECT_EQ(enter->Item(), nullptr);
 }
 

@@ -91,6 +91,9 @@ TEST(LevelManagerStart, AMissingLevelIsLoggedAndLeavesNoFields) {
     world.controller->gameStatus(GameState::PrepareGame);
     EXPECT_EQ(world.controller->levelData, nullptr);
     EXPECT_TRUE(world.controller->fieldBoards.empty());
+    // The first run's field is gone with it.
+    world.engine.RunFrame();
+    EXPECT_EQ(Platform::GameObject::Find("FieldBoard"), nullptr);
     world.engine.RunFor(1.0);  // nothing else happens and nothing crashes
     EXPECT_EQ(world.controller->gameStatus(), GameState::PrepareGame);
 }
@@ -347,6 +350,78 @@ INSTANTIATE_TEST_SUITE_P(
                     RateCase{"FourthLevel", 3, 4, 0, 0}, RateCase{"AlreadyRated", 3, 3, 1, 0},
                     RateCase{"NoLevelYet", 3, 0, 0, 0}, RateCase{"NeverAsked", 0, 3, 0, 0}),
     [](const testing::TestParamInfo<RateCase>& info) { return info.param.name; });
+
+TEST(LevelManagerStart, CreatingTheControllerKeepsTheStoredStars) {
+    LevelWorld world;
+    PlayerPrefs::SetInt("Level.001.StarsCount", 3);
+    world.MakeController();
+    world.engine.RunFrame();
+    EXPECT_EQ(PlayerPrefs::GetInt("Level.001.StarsCount"), 3);
+}
+
+// A level in play with a boost button of each kind the touch handling knows.
+class TouchTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(world.StartLevel(1));
+        controller = world.controller;
+        startPlay = LevelManager::OnStartPlay.Subscribe([this] { ++touches; });
+    }
+    void TearDown() override { LevelManager::OnStartPlay.Unsubscribe(startPlay); }
+
+    Scripts::Level::BoostIconBase* Arm(Scripts::Level::BoostType type) {
+        auto* icon =
+            Platform::GameObject::Create("Boost")->AddComponent<Scripts::Level::BoostIconBase>();
+        icon->type = type;
+        controller->ActivatedBoost(icon);
+        return icon;
+    }
+
+    LevelWorld world;
+    LevelManager* controller = nullptr;
+    int touches = 0;
+    int startPlay = -1;
+};
+
+TEST_F(TouchTest, APressOnAnItemStartsItsDragAndTheReleaseEndsIt) {
+    auto* item = world.ItemAt(2, 3);
+    world.Press(2, 3);
+    EXPECT_TRUE(item->dragThis);
+    EXPECT_EQ(controller->lastTouchedItem.Get(), item);
+    EXPECT_EQ(touches, 1);
+    world.Release();
+    EXPECT_FALSE(item->dragThis);
+}
+
+TEST_F(TouchTest, ATouchWhileDragIsBlockedOrOutsidePlayIsIgnored) {
+    auto* item = world.ItemAt(2, 3);
+    controller->DragBlocked(true);
+    world.Press(2, 3);
+    world.Release();
+    controller->DragBlocked(false);
+    controller->gameStatus(GameState::Pause);
+    world.Press(2, 3);
+    EXPECT_FALSE(item->dragThis);
+    EXPECT_EQ(touches, 0);
+}
+
+TEST_F(TouchTest, AnArmedBombDestroysTheTouchedItemAndAsksForMatches) {
+    Platform::Ref<Scripts::Items::Item> item = world.ItemAt(2, 3);
+    Arm(Scripts::Level::BoostType::Bomb);
+    world.Press(2, 3);
+    EXPECT_EQ(controller->ActivatedBoost(), nullptr);  // spent
+    EXPECT_FALSE(static_cast<bool>(item) && item->square);
+    world.engine.RunFor(0.25);  // FindMatchDelay: 0.2 s
+    EXPECT_TRUE(world.RunUntilSettled());
+    EXPECT_EQ(world.turnEnds, 1);
+    EXPECT_EQ(controller->moveID, 0);
+}
+
+TEST_F(TouchTest, ExtraMovesAddFiveMovesAndAreSpentAtOnce) {
+    Arm(Scripts::Level::BoostType::ExtraMoves);
+    EXPECT_EQ(controller->levelData->limit, 15);
+    EXPECT_EQ(controller->ActivatedBoost(), nullptr);
+}
 
 TEST(LevelManagerViews, MapAndLevelViewsSwitchObjectsAndCamera) {
     LevelWorld world;

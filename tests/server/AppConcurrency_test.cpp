@@ -46,6 +46,37 @@ TEST_P(Concurrency, ParallelSavesAllLand) {
     }
 }
 
+// Racing sign-ups of one name: exactly one wins, and the account is wholly the winner's (its
+// password, address and nick), never a mix of two requests.
+TEST_P(Concurrency, RacingSignUpsOfOneNameLeaveOneWholeAccount) {
+    constexpr int kThreads = 8;
+    std::vector<std::string> replies(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            const std::string id = std::to_string(t);
+            replies[t] = bed->SignUp("contested", "pass-word-" + id, "Nick" + id, false,
+                                     "c" + id + "@example.com");
+        });
+    for (auto& thread : threads)
+        thread.join();
+    int winner = -1;
+    for (int t = 0; t < kThreads; ++t) {
+        if (replies[t] == "success") {
+            EXPECT_EQ(winner, -1) << "two sign-ups won";
+            winner = t;
+        } else {
+            EXPECT_EQ(replies[t], "3") << t;
+        }
+    }
+    ASSERT_NE(winner, -1);
+    const std::string id = std::to_string(winner);
+    const auto line = bed->SignIn("contested", "pass-word-" + id);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->nickName, "Nick" + id);
+    EXPECT_EQ(bed->storage().FindByName("contested")->email, "c" + id + "@example.com");
+}
+
 TOFFOLA_ON_BOTH_STORAGES(Concurrency);
 
 }  // namespace

@@ -28,7 +28,7 @@ class Moderation : public AppTest {
     AppTestBed::Fields BanOf(const Protocol::UserRecordLine* actor, const std::string& target) {
         return As(
             actor,
-            {{"reason", "cheating"}, {"myIP", "203.0.113.9"}, {"mBy", "Admin"}, {"type", "1"}},
+            {{"reason", "cheating"}, {"myIP", "127.0.113.9"}, {"mBy", "Admin"}, {"type", "1"}},
             target);
     }
 
@@ -104,14 +104,14 @@ TEST_P(Moderation, BanRevokesSessionsAndSelfBanNeedsOwnSession) {
 TEST_P(Moderation, BanListShowsAddressesOnlyToStaffOrTheirOwner) {
     EXPECT_EQ(Body("kt_BanList", {{"typ", "0"}}), "empty");
     ASSERT_EQ(Body("kt_Ban", BanOf(&admin, "player")), "success");
-    const std::string expected = "result\nplayer|cheating|203.0.113.9|Admin\n";
+    const std::string expected = "result\nplayer|cheating|127.0.113.9|Admin\n";
     EXPECT_EQ(Body("kt_BanList", {{"typ", "0"}, {"staff", "boss"}, {"session", admin.session}}),
               expected);
-    EXPECT_EQ(Body("kt_BanList", {{"typ", "0"}}, "203.0.113.9"), expected);  // the banned device
-    EXPECT_EQ(Body("kt_BanList", {{"typ", "0"}}, "198.51.100.1"),
+    EXPECT_EQ(Body("kt_BanList", {{"typ", "0"}}, "127.0.113.9"), expected);  // the banned device
+    EXPECT_EQ(Body("kt_BanList", {{"typ", "0"}}, "127.51.100.1"),
               "result\nplayer|cheating||Admin\n");
     EXPECT_EQ(Body("kt_BanList", {{"typ", "0"}, {"staff", "player"}, {"session", player.session}},
-                   "198.51.100.1"),
+                   "127.51.100.1"),
               "result\nplayer|cheating||Admin\n");
 }
 

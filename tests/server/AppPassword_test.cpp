@@ -89,7 +89,16 @@ TEST_P(Password, PasswordsAreNowhereInTheClear) {
     ASSERT_EQ(Body("kt_Login", {{"name", "rita"}, {"password", "Wrong-guess-Ab1"}}), "2");
     ASSERT_EQ(Step1("rita@example.com"), "success");
     ASSERT_EQ(Step2(MailedKey(), "Reset-pass-Kj5"), "success");
-    std::string everything = bed->LogText();
+    const auto line = bed->SignIn("rita", "Reset-pass-Kj5");
+    ASSERT_TRUE(line);
+    ASSERT_EQ(Body("kt_ChangePassword", {{"id", std::to_string(line->id)},
+                                         {"password", "Reset-pass-Kj5"},
+                                         {"newpassword", "Changed-pass-Mn3"},
+                                         {"hash", bed->Sig(std::to_string(line->id))},
+                                         {"session", line->session}})
+                  .rfind("success|", 0),
+              0u);
+    std::string everything = bed->LogText() + bed->DatabaseText();
     for (const auto& mail : bed->OutboxMails())
         everything += mail;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(bed->folder())) {
@@ -97,7 +106,8 @@ TEST_P(Password, PasswordsAreNowhereInTheClear) {
         std::ifstream in(entry.path(), std::ios::binary);
         everything.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    for (const char* secret : {kOld, "Wrong-guess-Ab1", "Reset-pass-Kj5"})
+    ASSERT_NE(everything.find("rita@example.com"), std::string::npos);  // the grep sees the data
+    for (const char* secret : {kOld, "Wrong-guess-Ab1", "Reset-pass-Kj5", "Changed-pass-Mn3"})
         EXPECT_EQ(everything.find(secret), std::string::npos) << secret;
     const auto stored = bed->storage().FindByName("rita");
     EXPECT_EQ(stored->passwordHash.rfind("$argon2id$", 0), 0u);

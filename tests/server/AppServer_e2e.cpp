@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "protocol/ReplyText.h"
 #include "protocol/RequestSignature.h"
@@ -91,6 +93,62 @@ TEST(ServerProgram, ServesTheScriptsOnSqliteAndKeepsThemAcrossRestarts) {
     const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
     EXPECT_EQ(text.find(password), std::string::npos);
     EXPECT_EQ(text.find(line->session), std::string::npos);
+}
+
+// Saves are acknowledged only once committed, so a server killed mid-stream (no clean stop)
+// loses none it acknowledged, and every stored record is one whole save (kills and deaths
+// are written equal here, so a mix of two saves would show).
+TEST(ServerProgram, KilledServerKeepsEveryAcknowledgedSaveWhole) {
+    Folder folder;
+    const std::vector<std::string> args{"--data-dir", folder.path().string()};
+    constexpr int kPlayers = 6, kKillAfter = 300;
+    std::vector<Protocol::UserRecordLine> players;
+    std::vector<int> acknowledged(kPlayers, 0);
+    {
+        ServerProcess server(args, folder.path() / "stderr.log");
+        ASSERT_TRUE(server.Started());
+        for (int p = 0; p < kPlayers; ++p) {
+            const std::string name = "runner" + std::to_string(p);
+            ASSERT_EQ(ServerProcess::Post(server.Url("kt_Register.php"),
+                                          SignUpFields(name, "pass-word1")),
+                      "success");
+            players.push_back(*SignIn(server, name, "pass-word1"));
+        }
+        std::atomic<int> total{0};
+        std::vector<std::thread> savers;
+        for (int p = 0; p < kPlayers; ++p)
+            savers.emplace_back([&, p] {
+                const auto& who = players[p];
+                for (int value = 1;; ++value) {
+                    const std::string n = std::to_string(value);
+                    if (ServerProcess::Post(server.Url("kt_DataBase.php"),
+                                            {{"kills", n},
+                                             {"deaths", n},
+                                             {"score", "0"},
+                                             {"Life", "5"},
+                                             {"CheckMessage", "0"},
+                                             {"name", who.loginName},
+                                             {"typ", "1"},
+                                             {"hash", Sig(who.loginName)},
+                                             {"session", who.session}}) != "success")
+                        return;  // killed
+                    acknowledged[p] = value;
+                    if (++total == kKillAfter) server.Kill();
+                }
+            });
+        for (auto& saver : savers)
+            saver.join();
+        ASSERT_GE(total.load(), kKillAfter);
+    }
+    ServerProcess again(args, folder.path() / "stderr.log");
+    ASSERT_TRUE(again.Started());
+    for (int p = 0; p < kPlayers; ++p) {
+        const auto line = SignIn(again, players[p].loginName, "pass-word1");
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->kills, line->deaths) << p;
+        EXPECT_GE(line->kills, acknowledged[p]) << p;
+        EXPECT_LE(line->kills, acknowledged[p] + 1) << p;  // at most the one in flight
+    }
 }
 
 TEST(ServerProgram, AdminCommandMakesAStaffAccount) {

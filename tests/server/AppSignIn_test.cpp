@@ -11,7 +11,7 @@ using SignIn = AppTest;
 TEST_P(SignIn, SignUpThenSignInGivesTheRecordLineWithASession) {
     ASSERT_EQ(bed->SignUp("alice", "pass-word1", "Alice"), "success");
     const auto reply =
-        bed->Post("kt_Login", {{"name", "alice"}, {"password", "pass-word1"}}, "10.1.2.3");
+        bed->Post("kt_Login", {{"name", "alice"}, {"password", "pass-word1"}}, "127.1.2.3");
     const auto fields = Protocol::ReplyText::SplitFields(reply.body);
     ASSERT_EQ(fields.size(), 16u) << reply.body;
     const auto line = Protocol::UserRecordLine::Parse(fields);
@@ -89,7 +89,7 @@ TEST_P(SignIn, FailedSignInsAreThrottledPerAccountUntilTheWindowPasses) {
     for (int i = 0; i < 10; ++i)
         ASSERT_EQ(Body("kt_Login", {{"name", "target"}, {"password", "guess"}}), "2");
     // Even the right password is refused while the account is throttled.
-    EXPECT_EQ(Body("kt_Login", {{"name", "target"}, {"password", "right-pw1"}}, "10.9.9.9"), "11");
+    EXPECT_EQ(Body("kt_Login", {{"name", "target"}, {"password", "right-pw1"}}, "127.9.9.9"), "11");
     bed->clock().Advance(15 * 60);
     EXPECT_TRUE(bed->SignIn("target", "right-pw1"));
 }
@@ -114,7 +114,7 @@ TEST_P(SignIn, RefreshSignInWritesNothingAndFollowsPasswordChanges) {
 }
 
 TEST_P(SignIn, InitAndTimeScripts) {
-    EXPECT_EQ(bed->Get("/kt_Init.php", "192.0.2.7").body, "192.0.2.7|1.0");
+    EXPECT_EQ(bed->Get("/kt_Init.php", "127.0.2.7").body, "127.0.2.7|1.0");
     EXPECT_EQ(bed->Get("/gettime.php").body, "2027-01-15 08:00:00");
     bed->clock().Advance(61);
     EXPECT_EQ(bed->Get("/gettime.php").body, "2027-01-15 08:01:01");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -292,6 +293,71 @@ TEST_F(HttpServerTest, ListeningLineNamesTheBoundPort) {
     Start();
     EXPECT_NE(Port(), 0);
     EXPECT_EQ(server_->ListeningLine(), "listening on 127.0.0.1:" + std::to_string(Port()));
+}
+
+// Holds every request until the test answers it, from the test's own thread: as a reply that
+// waits for a queued database write comes back.
+class LaterApplication : public IApplication {
+  public:
+    HttpReply Handle(const HttpRequest&) override { return {500, "text/plain", "unused"}; }
+    void HandleAsync(const HttpRequest& request, Done done) override {
+        std::lock_guard lock(mutex_);
+        held_.push_back({request.path, std::move(done)});
+        arrived_.notify_all();
+    }
+    // Waits (bounded) until `count` requests are held.
+    bool WaitFor(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        return arrived_.wait_for(lock, std::chrono::seconds(5),
+                                 [&] { return held_.size() >= count; });
+    }
+    // Answers the held request `index` with its own path.
+    void Answer(std::size_t index) {
+        std::pair<std::string, Done> entry;
+        {
+            std::lock_guard lock(mutex_);
+            entry = std::move(held_.at(index));
+        }
+        entry.second({200, "text/plain", "late " + entry.first});
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<std::pair<std::string, Done>> held_;
+};
+
+TEST(HttpServerLaterTest, RepliesMayComeLaterFromAnotherThreadInAnyOrder) {
+    ServerConfig config;
+    config.port = 0;
+    config.threads = 1;  // one worker: a held request must not block the other connection
+    LaterApplication app;
+    HttpServer server(config, app);
+    server.Start();
+    FrontTestClient first(server.Port()), second(server.Port());
+    ASSERT_TRUE(first.Send(FrontTestClient::FormPost("/one.php", "a=1")));
+    ASSERT_TRUE(app.WaitFor(1));
+    ASSERT_TRUE(second.Send(FrontTestClient::FormPost("/two.php", "a=2")));
+    ASSERT_TRUE(app.WaitFor(2));
+    app.Answer(1);
+    const auto two = second.ReadReply();
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->body, "late /two.php");
+    app.Answer(0);
+    const auto one = first.ReadReply();
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->body, "late /one.php");
+    // The connection goes on serving after a late reply.
+    ASSERT_TRUE(first.Send(FrontTestClient::FormPost("/three.php", "a=3")));
+    ASSERT_TRUE(app.WaitFor(3));
+    // A stop waits for the reply in progress and then closes the connection.
+    server.Stop();
+    app.Answer(2);
+    const auto three = first.ReadReply();
+    ASSERT_TRUE(three);
+    EXPECT_EQ(three->body, "late /three.php");
+    EXPECT_TRUE(first.WaitForClose());
+    server.Wait();
 }
 
 TEST(HttpServerStartTest, AnAddressInUseIsReported) {

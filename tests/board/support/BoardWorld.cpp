@@ -1,5 +1,7 @@
 #include "tests/board/support/BoardWorld.h"
 
+#include <algorithm>
+
 #include "board/BlockTemplates.h"
 #include "board/ThrivingBlock.h"
 #include "platform/GameObject.h"
@@ -18,6 +20,7 @@ BoardWorld::BoardWorld() : context(std::make_shared<Scripts::Level::LevelContext
     context->onTurnEnd = &turnEnd;
     context->moveID = [this] { return moveID; };
     context->regenLevel = [this] { return regenLevel; };
+    context->stopFall = [this] { return holdFalls; };
     context->genItem = [this](Square& square, bool falling, ItemsTypes type, int color) -> Item* {
         auto* go = Platform::GameObject::Create("item", nullptr);
         auto* item = go->AddComponent<Item>();
@@ -29,6 +32,7 @@ BoardWorld::BoardWorld() : context(std::make_shared<Scripts::Level::LevelContext
         go->transform()->SetPosition(square.transform()->position());
         square.SetItem(item);
         ++itemsMade;
+        made_.emplace_back(item);
         return item;
     };
 }
@@ -48,6 +52,23 @@ Scripts::Level::FieldBoard* BoardWorld::Build(const Scripts::Level::FieldData& d
     field->fieldData = data;
     field->CreateField();
     return field;
+}
+
+void BoardWorld::Destroy(Item* item) {
+    if (item) item->DestroyItem();
+    FinishDestroying();
+}
+
+void BoardWorld::FinishDestroying() {
+    const bool held = holdFalls;
+    holdFalls = true;
+    engine.RunUntil(
+        [this] {
+            return std::none_of(made_.begin(), made_.end(),
+                                [](const auto& it) { return it && it->destroying; });
+        },
+        2.0);
+    holdFalls = held;
 }
 
 }  // namespace Toffola::Tests

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/FieldBoard.h"
 #include "board/Item.h"
@@ -29,8 +30,18 @@ class BoardWorld {
     Scripts::Level::FieldBoard* Build(const std::string& fixture, int index = 0);
     Scripts::Level::FieldBoard* Build(const Scripts::Level::FieldData& data);
 
+    // Destroys `item` as the game does and runs until its removal is complete (a physics step
+    // later), with falling held so that the emptied squares stay empty to look at.
+    void Destroy(Scripts::Items::Item* item);
+    // Runs, with falling held, until no item made here is still being destroyed.
+    void FinishDestroying();
+    bool holdFalls = false;
+
     // A colour pattern with no three in a line.
     static int ColourFor(int row, int col) { return (row % 2 == 0 ? col : col + 2) % 4; }
+
+  private:
+    std::vector<Platform::Ref<Scripts::Items::Item>> made_;
 };
 
 }  // namespace Toffola::Tests

@@ -1,7 +1,5 @@
 #include "tests/board/support/ItemWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <map>
 
 #include "board/BlockTemplates.h"
@@ -25,7 +23,10 @@ using Scripts::Items::Item;
 using Scripts::Level::FieldData;
 using Scripts::Level::SquareTypes;
 
-ItemWorld::ItemWorld() : level(std::make_shared<Scripts::Level::LevelData>(1)) {
+ItemWorld::ItemWorld()
+    : level(std::make_shared<Scripts::Level::LevelData>(1)),
+      invariants(
+          engine, [this] { return field; }, [this] { return host && host->dragBlocked; }) {
     Platform::Random::InitState(12345);
     Scripts::Blocks::BlockTemplates::Register();
     Scripts::Blocks::ThrivingBlock::blockCreated = false;
@@ -56,9 +57,7 @@ ItemWorld::ItemWorld() : level(std::make_shared<Scripts::Level::LevelData>(1)) {
     level->colorLimit = 5;
 }
 
-ItemWorld::~ItemWorld() {
-    if (hook_ >= 0) engine.RemovePhaseHook(hook_);
-}
+ItemWorld::~ItemWorld() = default;
 
 FieldData ItemWorld::Layout(const std::vector<std::string>& cells) {
     FieldData data;
@@ -76,6 +75,7 @@ FieldData ItemWorld::Layout(const std::vector<std::string>& cells) {
             if (k == 'S') cell.obstacle = SquareTypes::SolidBlock;
             if (k == 'W') cell.obstacle = SquareTypes::WireBlock;
             if (k == 'J') cell.block = SquareTypes::JellyBlock;
+            if (k == 'G') cell.block = SquareTypes::SugarSquare, cell.blockLayer = 2;
         }
     return data;
 }
@@ -98,11 +98,13 @@ Scripts::Level::FieldBoard* ItemWorld::Build(const FieldData& data,
         auto c = field->pivot->transform()->position();
         Platform::Camera::main()->transform()->SetPosition({c.x, c.y, -10.0f});
     }
-    EXPECT_TRUE(engine.RunUntil([this] { return host->waitForPopup; }, 10.0));
+    const bool shown = engine.RunUntil([this] { return host->waitForPopup; }, 10.0);
     host->state = ItemTestLevel::State::Playing;
-    Paint(colours);
-    EXPECT_TRUE(RunUntilSettled());
-    return field;
+    if (shown) Paint(colours);
+    if (shown && RunUntilSettled()) return field;
+    // Also told to whoever watches the board, for callers that do not look at the result.
+    invariants.violations.push_back("the new field did not settle: " + Busy());
+    return nullptr;
 }
 
 void ItemWorld::Paint(const std::vector<std::string>& colours) {
@@ -193,57 +195,6 @@ std::string ItemWorld::Busy() const {
                    std::to_string(it->square->row) + (it->falling ? " falling" : "") +
                    (it->needFall ? " needFall" : "") + (it->destroying ? " destroying" : "") + "; ";
     return out;
-}
-
-void ItemWorld::WatchInvariants() {
-    if (hook_ < 0)
-        hook_ = engine.AddPhaseHook(Platform::FramePhase::Cleanup, [this] { CheckInvariants(); });
-}
-
-void ItemWorld::CheckInvariants() {
-    auto fail = [&](const std::string& what) {
-        violations.push_back("frame " + std::to_string(Platform::Time::frameCount()) + ": " + what);
-    };
-    std::map<const Item*, const Square*> named;
-    for (const auto& ref : field->squaresArray) {
-        const Square* s = ref.Get();
-        const Item* it = s ? s->Item() : nullptr;
-        if (!it) continue;
-        if (!named.emplace(it, s).second) fail("two squares name one item");
-        if (!it->gameObject()->activeInHierarchy()) fail("a square names a pooled item");
-        if (it->square.Get() != s && !it->destroying) fail("an item does not know its square");
-    }
-    int active = 0;
-    for (const auto& p : pool->pooledObjects) {
-        auto* marker = p.Get();
-        Item* it = marker ? marker->GetComponent<Item>() : nullptr;
-        if (!it || !it->gameObject()->activeInHierarchy()) continue;
-        ++active;
-        const bool inFlight = it->falling || it->needFall || it->destroying || it->fallingID;
-        if (!named.count(it) && !inFlight) fail("an item is on no square");
-    }
-    if (active < static_cast<int>(named.size())) fail("a square names an item the pool lost");
-    // An item resting for more than a few frames (past its wait after landing) sits on its
-    // square; a swap moves items on purpose, so the check waits for the drag block to lift.
-    std::erase_if(restingFrames_, [](const auto& e) { return !e.first; });
-    for (const auto& [it, s] : named) {
-        auto found = std::find_if(restingFrames_.begin(), restingFrames_.end(),
-                                  [&](const auto& e) { return e.first.Get() == it; });
-        if (found == restingFrames_.end()) {
-            restingFrames_.emplace_back(const_cast<Item*>(it), 0);
-            found = restingFrames_.end() - 1;
-        }
-        const bool moving = it->falling || it->needFall || it->destroying || host->dragBlocked;
-        found->second = moving ? 0 : found->second + 1;
-        if (found->second > 20) {
-            auto a = it->transform()->position();
-            auto b = s->transform()->position();
-            if (std::abs(a.x - b.x) > 1e-3f || std::abs(a.y - b.y) > 1e-3f)
-                fail("a resting item is off its square: " + it->gameObject()->name + " at " +
-                     std::to_string(a.x) + "," + std::to_string(a.y) + " square " +
-                     std::to_string(b.x) + "," + std::to_string(b.y));
-        }
-    }
 }
 
 }  // namespace Toffola::Tests

@@ -11,6 +11,7 @@
 #include "board/ObjectPooler.h"
 #include "platform/Engine.h"
 #include "platform/Event.h"
+#include "tests/board/support/BoardInvariants.h"
 #include "tests/board/support/ItemTestLevel.h"
 
 namespace Toffola::Tests {
@@ -18,6 +19,7 @@ namespace Toffola::Tests {
 // A scene for item tests on the virtual clock: a camera, the object pool with the item
 // templates, the stand-in level controller and one field built from a picture of its cells:
 //   '.' a plain square   'X' a hole   'S' a solid block   'W' a wire   'J' jelly
+//   'G' sugar of two levels
 // Every column enters at its first row and falls down. Digits in `colours` paint the items.
 class ItemWorld {
   public:
@@ -35,7 +37,7 @@ class ItemWorld {
     static Scripts::Level::FieldData Layout(const std::vector<std::string>& cells);
     // Builds the field, runs until its first matches are gone and everything rests, then
     // paints `colours` (rows like `cells`; a digit sets the item's colour, anything else keeps
-    // it). Fails the test when the field does not settle.
+    // it). Null when the field does not settle (also noted in invariants.violations).
     Scripts::Level::FieldBoard* Build(const Scripts::Level::FieldData& data,
                                       const std::vector<std::string>& colours = {});
     void Paint(const std::vector<std::string>& colours);
@@ -59,14 +61,9 @@ class ItemWorld {
     std::string Busy() const;
     void RunFrames(int n);
 
-    // Checks the board after every frame from now on; violations are collected here.
-    void WatchInvariants();
-    std::vector<std::string> violations;
-
-  private:
-    void CheckInvariants();
-    int hook_ = -1;
-    std::vector<std::pair<Platform::Ref<Scripts::Items::Item>, int>> restingFrames_;
+    // The board is checked after every frame from now on; violations are collected there.
+    void WatchInvariants() { invariants.Watch(); }
+    BoardInvariants invariants;
 };
 
 }  // namespace Toffola::Tests

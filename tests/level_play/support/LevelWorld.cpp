@@ -11,10 +11,14 @@
 #include "board/TargetKinds.h"
 #include "level_play/CrosssceneData.h"
 #include "platform/Camera.h"
+#include "platform/CircleCollider2D.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/LayerMask.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Transform.h"
 
 namespace Toffola::Tests {
@@ -102,7 +106,13 @@ void TestItem::DestroyItem(bool, bool, Item*, bool) {
 TestBoard::ItemFactory TestBoard::MakeItemFactory() {
     return [this](Square& square, bool falling, ItemsTypes type, int color) -> Item* {
         auto* go = Platform::GameObject::Create("Item", square.gameObject());
+        // Touches find items by their collider on the item layer.
+        go->layer = Platform::LayerMask::NameToLayer("Item");
+        go->AddComponent<Platform::CircleCollider2D>()->radius = 0.5f;
         auto* item = go->AddComponent<TestItem>();
+        // Its picture, as the item templates have it (the tutorial lifts it to another layer).
+        auto* picture = Platform::GameObject::Create("Sprite", go);
+        item->sprRenderer.emplace_back(picture->AddComponent<Platform::SpriteRenderer>());
         item->owner = this;
         item->currentType = type;
         item->color = color >= 0 ? color : SafeColour(square);
@@ -256,6 +266,20 @@ TestItem* LevelWorld::ItemAt(int col, int row) const {
 
 void LevelWorld::Paint(int col, int row, int colour) const {
     if (auto* it = ItemAt(col, row)) it->color = colour;
+}
+
+void LevelWorld::Press(int col, int row) {
+    const auto at = controller->GetSquare(col, row)->transform()->position();
+    const auto p = Platform::Camera::main()->WorldToScreenPoint(at);
+    Platform::Input::InjectPointerMove({p.x, p.y});
+    Platform::Input::InjectPointerDown({p.x, p.y});
+    engine.RunFrame();
+}
+
+void LevelWorld::Release() {
+    const auto p = Platform::Input::mousePosition();
+    Platform::Input::InjectPointerUp({p.x, p.y});
+    engine.RunFrame();
 }
 
 void LevelWorld::Move(const std::vector<std::pair<int, int>>& matched) {

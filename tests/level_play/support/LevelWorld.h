@@ -148,6 +148,9 @@ class LevelWorld {
     // Paints the item at (col, row) of the active field.
     TestItem* ItemAt(int col, int row) const;
     void Paint(int col, int row, int colour) const;
+    // The player's pointer pressed on the item at (col, row), and released, one frame each.
+    void Press(int col, int row);
+    void Release();
     // The swap routine's part of a move: blocks dragging, spends the move, asks for matches and
     // hands the marked items to the cascade.
     void Move(const std::vector<std::pair<int, int>>& matched);

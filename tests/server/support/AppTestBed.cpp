@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <pqxx/pqxx>
 #include <sstream>
@@ -20,6 +21,28 @@ namespace {
 std::string RandomSuffix() {
     if (sodium_init() < 0) return "0";
     return std::to_string(randombytes_random()) + std::to_string(randombytes_random());
+}
+
+// Every byte but the unreserved ones %-encoded, so any byte sequence reaches the server intact.
+std::string FormEncode(const AppTestBed::Fields& fields) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        if (!body.empty()) body += '&';
+        for (const std::string* text : {&name, &value}) {
+            for (const unsigned char c : *text) {
+                if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+                    body += static_cast<char>(c);
+                } else {
+                    body += '%';
+                    body += kHex[c >> 4];
+                    body += kHex[c & 15];
+                }
+            }
+            if (text == &name) body += '=';
+        }
+    }
+    return body;
 }
 }  // namespace
 
@@ -68,9 +91,16 @@ AppTestBed::AppTestBed(Backend backend, std::string databaseUrl, std::string smt
     auto clock = std::make_unique<ManualClock>();
     clock_ = clock.get();
     app_ = std::make_unique<ScriptApplication>(ServerParts::Open(config_, std::move(clock), log_));
+    config_.port = 0;
+    config_.threads = 4;
+    config_.rateLimit = 0;  // tests send bursts from one address; the limiter has its own tests
+    server_ = std::make_unique<HttpServer>(config_, *app_);
+    server_->Start();
 }
 
 AppTestBed::~AppTestBed() {
+    idle_.clear();
+    server_.reset();
     app_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
@@ -78,32 +108,43 @@ AppTestBed::~AppTestBed() {
 
 HttpReply AppTestBed::Post(const std::string& script, const Fields& fields,
                            const std::string& peer) {
-    HttpRequest request;
-    request.method = "POST";
-    request.path = "/" + script + ".php";
-    request.target = request.path;
-    request.form = fields;
-    request.peerAddress = peer;
-    return app_->Handle(request);
+    return Exchange(peer, FrontTestClient::FormPost("/" + script + ".php", FormEncode(fields)));
 }
 
 HttpReply AppTestBed::Get(const std::string& target, const std::string& peer) {
-    HttpRequest request;
-    request.method = "GET";
-    request.target = target;
-    const auto question = target.find('?');
-    request.path = target.substr(0, question);
-    if (question != std::string::npos) {
-        std::istringstream pairs(target.substr(question + 1));
-        std::string pair;
-        while (std::getline(pairs, pair, '&')) {
-            const auto equals = pair.find('=');
-            request.query[pair.substr(0, equals)] =
-                equals == std::string::npos ? "" : pair.substr(equals + 1);
+    return Exchange(peer, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+}
+
+HttpReply AppTestBed::Exchange(const std::string& peer, const std::string& request) {
+    // An idle connection may have been closed by the server's idle timeout: one fresh retry.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::unique_ptr<FrontTestClient> client;
+        {
+            std::lock_guard lock(idleMutex_);
+            if (auto it = idle_.find(peer); it != idle_.end() && attempt == 0) {
+                client = std::move(it->second);
+                idle_.erase(it);
+            }
         }
+        if (!client)
+            client =
+                std::make_unique<FrontTestClient>(server_->Port(), std::chrono::seconds(10), peer);
+        if (!client->Send(request)) continue;
+        const auto reply = client->ReadReply();
+        if (!reply) continue;
+        if (auto it = reply->headers.find("connection");
+            it == reply->headers.end() || it->second != "close") {
+            std::lock_guard lock(idleMutex_);
+            idle_.emplace(peer, std::move(client));
+        }
+        HttpReply result;
+        result.status = reply->status;
+        if (auto it = reply->headers.find("content-type"); it != reply->headers.end())
+            result.contentType = it->second;
+        result.body = reply->body;
+        return result;
     }
-    request.peerAddress = peer;
-    return app_->Handle(request);
+    throw std::runtime_error("no reply from the server on port " + std::to_string(server_->Port()));
 }
 
 std::string AppTestBed::Sig(const std::string& subject) const {
@@ -179,6 +220,27 @@ std::vector<std::string> AppTestBed::OutboxMails() const {
         mails.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return mails;
+}
+
+std::string AppTestBed::DatabaseText() const {
+    std::string text;
+    if (!schema_) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+            if (entry.path().filename().string().rfind("toffola.db", 0) != 0) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return text;
+    }
+    pqxx::connection connection(schema_->url());
+    pqxx::nontransaction work(connection);
+    for (const auto& table : work.exec("SELECT table_name FROM information_schema.tables "
+                                       "WHERE table_schema = current_schema()")) {
+        const std::string name = connection.quote_name(table[0].as<std::string>());
+        for (const auto& row : work.exec("SELECT t::text FROM " + name + " t"))
+            text += row[0].as<std::string>() + "\n";
+    }
+    return text;
 }
 
 std::string AppTestBed::LogText() const {

@@ -4,12 +4,15 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "protocol/UserRecordLine.h"
+#include "server/HttpServer.h"
 #include "server/app/ScriptApplication.h"
+#include "tests/server/support/FrontTestClient.h"
 #include "tests/server/support/ManualClock.h"
 
 namespace Toffola::Server::Testing {
@@ -34,7 +37,8 @@ class PgSchema {
 
 // The application on a real database (SQLite in a temporary folder, or a fresh PostgreSQL
 // schema), with mail going to an outbox folder and the log to a file, driven by a virtual
-// clock. Requests go straight to the application, as the HTTP front hands them over.
+// clock, behind the real HTTP front on a free loopback port. Requests travel as form posts over
+// keep-alive connections; `peer` picks the loopback source address (127.x.y.z) they come from.
 class AppTestBed {
   public:
     using Fields = std::map<std::string, std::string>;
@@ -70,6 +74,9 @@ class AppTestBed {
                             const std::string& seconds);
 
     std::vector<std::string> OutboxMails() const;
+    // Every byte the database keeps: the SQLite files (with the WAL), or for PostgreSQL every
+    // row of every table of the schema as text.
+    std::string DatabaseText() const;
     std::string LogText() const;
     const std::filesystem::path& folder() const { return folder_; }
     std::string databaseUrl() const { return config_.DatabaseUrl(); }
@@ -77,14 +84,21 @@ class AppTestBed {
     ManualClock& clock() { return *clock_; }
     IStorage& storage() { return *app_->parts().storage; }
     ScriptApplication& app() { return *app_; }
+    std::uint16_t port() const { return server_->Port(); }
 
   private:
+    // Sends one request over an idle connection from `peer` (a new one when none is idle).
+    HttpReply Exchange(const std::string& peer, const std::string& request);
+
     std::filesystem::path folder_;
     std::unique_ptr<PgSchema> schema_;
     ServerConfig config_;
     ManualClock* clock_ = nullptr;
     std::ofstream log_;
     std::unique_ptr<ScriptApplication> app_;
+    std::unique_ptr<HttpServer> server_;
+    std::mutex idleMutex_;
+    std::multimap<std::string, std::unique_ptr<FrontTestClient>> idle_;
 };
 
 }  // namespace Toffola::Server::Testing

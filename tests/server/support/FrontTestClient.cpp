@@ -14,7 +14,8 @@
 
 namespace Toffola::Server::Testing {
 
-FrontTestClient::FrontTestClient(std::uint16_t port, std::chrono::milliseconds bound) {
+FrontTestClient::FrontTestClient(std::uint16_t port, std::chrono::milliseconds bound,
+                                 const std::string& source) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd_ < 0) return;
     timeval tv{};
@@ -24,6 +25,16 @@ FrontTestClient::FrontTestClient(std::uint16_t port, std::chrono::milliseconds b
     ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
     const int one = 1;
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (!source.empty()) {
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        if (::inet_pton(AF_INET, source.c_str(), &from.sin_addr) != 1 ||
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+    }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);

@@ -19,8 +19,11 @@ class FrontTestClient {
         std::string body;
     };
 
+    // `source` set: the connection comes from that loopback address (127.x.y.z), so a test can
+    // act as several clients.
     explicit FrontTestClient(std::uint16_t port,
-                             std::chrono::milliseconds bound = std::chrono::seconds(5));
+                             std::chrono::milliseconds bound = std::chrono::seconds(5),
+                             const std::string& source = {});
     ~FrontTestClient();
     FrontTestClient(const FrontTestClient&) = delete;
     FrontTestClient& operator=(const FrontTestClient&) = delete;

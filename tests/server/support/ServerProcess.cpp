@@ -58,6 +58,10 @@ ServerProcess::~ServerProcess() {
     child_.Stop(SIGTERM, kBoundMs);
 }
 
+void ServerProcess::Kill() {
+    child_.Stop(SIGKILL, kBoundMs);
+}
+
 std::string ServerProcess::Url(const std::string& script) const {
     return "http://127.0.0.1:" + std::to_string(port_) + "/" + script;
 }

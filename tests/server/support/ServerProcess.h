@@ -21,6 +21,8 @@ class ServerProcess {
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     bool Started() const { return port_ != 0; }
+    // Kills the process at once (SIGKILL: no clean stop) and waits for its end.
+    void Kill();
     std::uint16_t port() const { return port_; }
     std::string Url(const std::string& script) const;
 

@@ -1,0 +1,176 @@
+#include "app/SimCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "app/SimGame.h"
+#include "app/SimScript.h"
+#include "board/LevelRecord.h"
+#include "board/LoadingManager.h"
+#include "level_play/TargetRegistry.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Resources.h"
+
+namespace Toffola::App {
+
+namespace {
+
+// A key-value store of its own for a run without --data-dir: a simulated run never touches the
+// player's saved data. Removed when the run ends.
+class ScratchDataDir {
+  public:
+    ScratchDataDir() {
+        static std::atomic<int> counter{0};
+        path_ = std::filesystem::temp_directory_path() /
+                ("toffola-sim-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+        Platform::PlayerPrefs::SetDataDirectory(path_);
+    }
+    ~ScratchDataDir() {
+        Platform::PlayerPrefs::SetDataDirectory({});
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDataDir(const ScratchDataDir&) = delete;
+    ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+void SimCommand::AddTo(CLI::App& app) {
+    sim_ =
+        app.add_subcommand("sim", "Play a level headless on a virtual clock, driven by a script");
+    common.AddTo(*sim_);
+    auto* byNumber = sim_->add_option("--level", level, "Number of the shipped level to play")
+                         ->check(CLI::PositiveNumber);
+    sim_->add_option("--level-file", levelFile, "Level record to play")->excludes(byNumber);
+    sim_->add_option("--scene", scene, "Scene to start in")->check(CLI::IsMember({"game", "main"}));
+    sim_->add_option("--server", server, "Base URL of the backend");
+    sim_->add_option("--seed", seed, "Seed of the random source");
+    sim_->add_option("--script", script, "Script file, or - for standard input");
+    sim_->add_option("--frame-dt", frameDt, "Seconds of game time per frame")
+        ->check(CLI::PositiveNumber);
+    sim_->add_option("--max-seconds", maxSeconds, "Bound of every wait, in game seconds")
+        ->check(CLI::PositiveNumber);
+}
+
+bool SimCommand::Chosen() const {
+    return sim_ != nullptr && sim_->parsed();
+}
+
+int SimCommand::Run(std::istream& in, std::ostream& out, std::ostream& err) {
+    if (scene != "game" || !server.empty()) {
+        err << "sim: only the \"game\" scene without a server can be simulated in this build"
+            << std::endl;
+        return SimGame::kBadInput;
+    }
+    common.Apply();
+    // Standard error carries only the one-line reason of a bad input; the log goes to the
+    // output as JSON lines.
+    const bool console = Platform::Log::consoleOutput();
+    Platform::Log::SetConsoleOutput(false);
+    const int status = Simulate(in, out, err);
+    Platform::Log::SetConsoleOutput(console);
+    return status;
+}
+
+int SimCommand::Simulate(std::istream& in, std::ostream& out, std::ostream& err) {
+    std::optional<ScratchDataDir> scratch;
+    if (common.dataDir.empty()) scratch.emplace();
+
+    // Everything is read and checked before the game starts: bad input runs nothing.
+    std::string error;
+    std::optional<SimScript> parsed;
+    if (script.empty()) {
+        std::istringstream none;
+        parsed = SimScript::Parse(none, "(no script)", error);
+    } else if (script == "-") {
+        parsed = SimScript::Parse(in, "-", error);
+    } else {
+        std::ifstream file(script);
+        if (!file) {
+            err << script << ": cannot be read" << std::endl;
+            return SimGame::kBadInput;
+        }
+        parsed = SimScript::Parse(file, script, error);
+    }
+    if (!parsed) {
+        err << error << std::endl;
+        return SimGame::kBadInput;
+    }
+
+    Scripts::TargetScripts::TargetRegistry::Register();
+    SimGame::Settings settings;
+    settings.seed = seed;
+    settings.frameDt = frameDt;
+    settings.maxSeconds = maxSeconds;
+    // The level is made for play once before the run, as the run will make it; what the
+    // loader logs on the way names the reason when it cannot be.
+    std::string reason;
+    const int sink =
+        Platform::Log::AddSink([&reason](Platform::LogLevel level, const std::string& text) {
+            if (level == Platform::LogLevel::Error && reason.empty()) reason = text;
+        });
+    std::string source;
+    std::shared_ptr<Scripts::Level::LevelData> play;
+    if (!levelFile.empty()) {
+        source = levelFile;
+        std::ifstream file(levelFile);
+        std::stringstream text;
+        text << file.rdbuf();
+        std::vector<Scripts::Level::LevelProblem> problems;
+        auto record =
+            file ? Scripts::Level::LevelRecord::FromText(text.str(), 1, problems) : nullptr;
+        if (!file) reason = "cannot be read";
+        if (!problems.empty()) reason = problems.front().what;
+        if (record) {
+            record->LoadTargetObject();
+            record->InitTargetObjects();
+            settings.level = record->levelNum > 0 ? record->levelNum : 1;
+            settings.levelRecord = record;
+            play = SimGame::PlayCopy(record, settings.level);
+        }
+    } else {
+        settings.level = level;
+        source = (Platform::Resources::Root() / ("Levels/Level_" + std::to_string(level) + ".json"))
+                     .string();
+        play = Scripts::System::LoadingManager::LoadForPlay(level);
+    }
+    const bool loadable = play && play->GetTargetObject() && !play->fields.empty();
+    Platform::Log::RemoveSink(sink);
+    if (!loadable) {
+        err << source << ": the level cannot be loaded" << (reason.empty() ? "" : ": " + reason)
+            << std::endl;
+        return SimGame::kBadInput;
+    }
+    // Squares and colours are checked against the level's largest field before anything runs.
+    int cols = 0, rows = 0;
+    for (const auto& field : play->fields) {
+        cols = std::max(cols, field.maxCols);
+        rows = std::max(rows, field.maxRows);
+    }
+    if (auto misfit = parsed->FirstMisfit(cols, rows, play->colorLimit); !misfit.empty()) {
+        err << misfit << std::endl;
+        return SimGame::kBadInput;
+    }
+
+    SimGame game(settings, out, err);
+    int status = game.Start();
+    if (status == SimGame::kOk) status = game.Run(*parsed);
+    // A chosen data folder keeps what the run stored, as the game keeps it at quit.
+    if (!scratch) Platform::PlayerPrefs::Flush();
+    return status;
+}
+
+}  // namespace Toffola::App

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "app/AppOptions.h"
+
+namespace CLI {
+class App;
+}
+
+namespace Toffola::App {
+
+// `toffola sim`: plays one level headless on a virtual clock, driven by a script, printing one
+// JSON line per event. Exit status 0 when the script ran, 2 for bad input (arguments, a script
+// line, a level that cannot be loaded), 3 when a wait ran into --max-seconds.
+class SimCommand {
+  public:
+    CommonOptions common;
+    int level = 1;
+    std::string levelFile;
+    std::string scene = "game";
+    std::string server;
+    int seed = 1;
+    std::string script;  // path, or "-" for standard input; none: an empty script
+    double frameDt = 1.0 / 60.0;
+    double maxSeconds = 600.0;
+
+    void AddTo(CLI::App& app);
+    bool Chosen() const;
+    int Run(std::istream& in, std::ostream& out, std::ostream& err);
+
+  private:
+    int Simulate(std::istream& in, std::ostream& out, std::ostream& err);
+
+    CLI::App* sim_ = nullptr;
+};
+
+}  // namespace Toffola::App

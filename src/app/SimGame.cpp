@@ -1,0 +1,488 @@
+#include "app/SimGame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/BlockTemplates.h"
+#include "board/FieldBoard.h"
+#include "board/Item.h"
+#include "board/ItemTemplates.h"
+#include "board/ObjectPooler.h"
+#include "board/PoolSettings.h"
+#include "board/Square.h"
+#include "board/SquareTypes.h"
+#include "board/Target.h"
+#include "level_play/BoostIconBase.h"
+#include "level_play/LevelManager.h"
+#include "level_play/LimitCounter.h"
+#include "matching/AI.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/InputField.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "platform/Transform.h"
+#include "platform/VirtualClock.h"
+
+namespace Toffola::App {
+
+using Platform::GameObject;
+using Platform::Vector3;
+using Scripts::Items::Item;
+using Scripts::Items::ItemsTypes;
+using Scripts::Level::FieldBoard;
+using Scripts::Level::GameState;
+using Scripts::Level::LevelManager;
+using Fields = SimReporter::Fields;
+
+namespace {
+
+constexpr int kQuietFrames = 5;
+
+// The objects at the end of `path` (names joined by "/"), anywhere in the loaded scenes, the
+// first active match.
+GameObject* FindPath(const std::string& path) {
+    std::vector<std::string> names;
+    for (std::size_t from = 0;;) {
+        const auto slash = path.find('/', from);
+        names.push_back(path.substr(from, slash - from));
+        if (slash == std::string::npos) break;
+        from = slash + 1;
+    }
+    auto matches = [&](GameObject* go) {
+        for (auto it = names.rbegin(); it != names.rend(); ++it) {
+            if (!go || go->name != *it) return false;
+            go = go->parent();
+        }
+        return true;
+    };
+    std::vector<GameObject*> stack;
+    auto* engine = Platform::Engine::Current();
+    for (auto* scene : engine->loadedScenes()) {
+        auto roots = scene->GetRootGameObjects();
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+            stack.push_back(*it);
+    }
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (go->activeInHierarchy() && matches(go)) return go;
+        for (int i = go->childCount() - 1; i >= 0; --i)
+            stack.push_back(go->GetChild(i));
+    }
+    return nullptr;
+}
+
+std::string StateName(GameState state) {
+    return std::string(Scripts::Level::GameStateNames.Name(state));
+}
+
+}  // namespace
+
+SimGame::SimGame(const Settings& settings, std::ostream& out, std::ostream& err)
+    : settings_(settings),
+      err_(err),
+      reporter_(out),
+      engine_(std::make_unique<Platform::VirtualClock>(settings.frameDt)) {
+    logSink_ = Platform::Log::AddSink([this](Platform::LogLevel level, const std::string& text) {
+        if (level == Platform::LogLevel::Info) return;
+        reporter_.Write("log", Fields{{"level", Platform::LogLevelName(level)}, {"text", text}});
+    });
+    services_->onState = [this](GameState state) {
+        if (reportedState_ == state) return;
+        reportedState_ = state;
+        reporter_.Write("state", Fields{{"state", StateName(state)}});
+    };
+    services_->onSwapAccepted = [this] { ReportSwapDecision(true); };
+}
+
+SimGame::~SimGame() {
+    if (turnEndSubscription_ >= 0) LevelManager::OnTurnEnd.Unsubscribe(turnEndSubscription_);
+    Platform::Log::RemoveSink(logSink_);
+}
+
+std::shared_ptr<Scripts::Level::LevelData> SimGame::PlayCopy(
+    const std::shared_ptr<Scripts::Level::LevelData>& record, int n) {
+    // As the loader does for a shipped level: the record is the stored level, the run plays a copy.
+    Scripts::Level::LevelData::THIS = record;
+    auto play = record->DeepCopyForPlay(n);
+    if (play) {
+        play->LoadTargetObject();
+        play->InitTargetObjects();
+    }
+    return play;
+}
+
+int SimGame::Start() {
+    Platform::Random::InitState(settings_.seed);
+    Scripts::Blocks::BlockTemplates::Register();
+    Scripts::Items::ItemTemplates::Register();
+    {
+        Platform::Engine::ConstructionScope scope;
+        auto* pool = GameObject::Create("Pooler")->AddComponent<Scripts::System::ObjectPooler>();
+        pool->itemsToPool = Scripts::System::PoolSettings::Load().itemsToPool;
+        GameObject::Create("Limit")->AddComponent<Scripts::Level::LimitCounter>();
+        // The scene's move-hint scanner; the controller binds it when a level starts.
+        auto* ai = GameObject::Create("AI")->AddComponent<Scripts::Core::AI>();
+        ai_ = ai;
+        auto* camera = GameObject::Create("Main Camera");
+        camera->tag = "MainCamera";
+        camera->AddComponent<Platform::Camera>();
+        auto* controller = camera->AddComponent<LevelManager>();
+        controller->services = services_;
+        // Scene content: items fall at 6 units a second, speeding up to 12 within 0.4 s (the
+        // controller's own default curve is flat at 0).
+        controller->fallingCurve = {{0.0f, 6.0f}, {0.4f, 12.0f}};
+        if (auto record = settings_.levelRecord)
+            controller->levelSource = [record](int n) { return PlayCopy(record, n); };
+        controller_ = controller;
+    }
+    turnEndSubscription_ = LevelManager::OnTurnEnd.Subscribe([this] {
+        auto* c = controller_.Get();
+        if (!c) return;
+        reporter_.Write("turnEnd", Fields{{"moveID", c->moveID},
+                                          {"score", LevelManager::Score},
+                                          {"limit", c->levelData ? c->levelData->limit : 0},
+                                          {"combo", c->turnCombo},
+                                          {"passes", c->destLoopIterations}});
+    });
+    Platform::PlayerPrefs::SetInt("OpenLevel", settings_.level);
+    Platform::PlayerPrefs::SetInt("OpenLevelTest", 1);
+    return RunUntil(
+        [this] {
+            const GameState s = controller_->gameStatus();
+            return s == GameState::Playing || s == GameState::Tutorial;
+        },
+        "the level did not reach Playing");
+}
+
+int SimGame::Run(const SimScript& script) {
+    int status = kOk;
+    for (const auto& command : script.commands) {
+        status = Execute(script, command);
+        if (status != kOk) break;
+    }
+    if (status != kBadInput) End();
+    return status;
+}
+
+int SimGame::Execute(const SimScript& script, const SimScript::Command& command) {
+    // The script was checked against the level before the run; a later field may be smaller.
+    if (FieldBoard* f = Field()) {
+        const int colours = controller_->levelData ? controller_->levelData->colorLimit : 0;
+        if (auto why =
+                SimScript::Misfit(command, f->fieldData.maxCols, f->fieldData.maxRows, colours);
+            !why.empty()) {
+            err_ << script.Where(command, why) << std::endl;
+            return kBadInput;
+        }
+    }
+    const auto& name = command.name;
+    const auto& n = command.numbers;
+    if (name == "swap") return Swap(command);
+    if (name == "touch") return Touch(n[0], n[1]);
+    if (name == "boost") return Boost(command.args[0]);
+    if (name == "paint") return Paint(command);
+    if (name == "prefs") {
+        Platform::PlayerPrefs::SetInt(command.args[0], n[0]);
+        return kOk;
+    }
+    if (name == "wait") {
+        // Half a frame of slack keeps the sum of frame times from missing the end by a rounding.
+        const double until = engine_.time().time + command.seconds - settings_.frameDt / 2.0;
+        return RunUntil([this, until] { return engine_.time().time >= until; },
+                        "wait " + command.args[0]);
+    }
+    if (name == "idle") return RunUntilIdle();
+    if (name == "dump") {
+        Dump();
+        return kOk;
+    }
+    if (name == "hint") {
+        Hint();
+        return kOk;
+    }
+    if (name == "scene") {
+        Fields popups = Fields::array();
+        reporter_.Write("scene", Fields{{"name", "game"}, {"popups", popups}});
+        return kOk;
+    }
+    if (name == "wait-for") {
+        const std::string path = command.args[0];
+        return RunUntil([path] { return FindPath(path) != nullptr; }, "wait-for " + path);
+    }
+    GameObject* target = FindPath(command.args[0]);
+    if (!target) {
+        err_ << script.Where(command, "no active object at \"" + command.args[0] + "\"")
+             << std::endl;
+        return kBadInput;
+    }
+    if (name == "click") {
+        auto* button = target->GetComponent<Platform::Button>();
+        if (!button) {
+            err_ << script.Where(command, "\"" + command.args[0] + "\" is not a button")
+                 << std::endl;
+            return kBadInput;
+        }
+        button->OnPointerClick();
+        return RunUntilIdle();
+    }
+    if (name == "type") {
+        auto* field = target->GetComponent<Platform::InputField>();
+        if (!field) {
+            err_ << script.Where(command, "\"" + command.args[0] + "\" is not a text input")
+                 << std::endl;
+            return kBadInput;
+        }
+        field->Type(command.args[1]);
+        Frames(1);
+        return kOk;
+    }
+    // text
+    std::string text;
+    if (auto* field = target->GetComponent<Platform::InputField>())
+        text = field->text();
+    else if (auto* label = target->GetComponentInChildren<Platform::Text>())
+        text = label->text;
+    reporter_.Write("text", Fields{{"path", command.args[0]}, {"text", text}, {"active", true}});
+    return kOk;
+}
+
+// --- Running ----------------------------------------------------------------------------------
+
+int SimGame::RunUntil(const std::function<bool()>& pred, const std::string& what) {
+    if (engine_.RunUntil(pred, settings_.maxSeconds)) return kOk;
+    reporter_.Write("error",
+                    Fields{{"text", what + ": no result within " +
+                                        std::to_string(settings_.maxSeconds) + " s of game time"}});
+    return kTimeBound;
+}
+
+int SimGame::RunUntilIdle() {
+    idleFrames_ = 0;
+    return RunUntil(
+        [this] {
+            idleFrames_ = Idle() ? idleFrames_ + 1 : 0;
+            return idleFrames_ > kQuietFrames;
+        },
+        "idle");
+}
+
+bool SimGame::LevelEnded() const {
+    switch (controller_->gameStatus()) {
+        case GameState::PreFailed:
+        case GameState::BombFailed:
+        case GameState::GameOver:
+        case GameState::Win:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool SimGame::Idle() const {
+    LevelManager* c = controller_.Get();
+    if (!c) return true;
+    if (LevelEnded()) return !c->findMatchesStarted;
+    const GameState s = c->gameStatus();
+    if (s != GameState::Playing && s != GameState::Tutorial) return false;
+    if (c->findMatchesStarted || c->DragBlocked() || c->StopFall()) return false;
+    if (FieldBoard* f = Field())
+        for (Item* item : f->GetItems())
+            if (item->falling || item->needFall || item->destroying) return false;
+    return true;
+}
+
+void SimGame::Frames(int n) {
+    for (int i = 0; i < n; ++i)
+        engine_.RunFrame();
+}
+
+// --- Player actions ---------------------------------------------------------------------------
+
+FieldBoard* SimGame::Field() const {
+    return controller_ ? controller_->field() : nullptr;
+}
+
+Item* SimGame::ItemAt(int col, int row) const {
+    FieldBoard* f = Field();
+    auto* square = f ? f->GetSquare(col, row) : nullptr;
+    return square ? square->Item() : nullptr;
+}
+
+Vector3 SimGame::SquarePosition(int col, int row) const {
+    FieldBoard* f = Field();
+    auto* square = f ? f->GetSquare(col, row) : nullptr;
+    return square ? square->transform()->position() : Vector3{};
+}
+
+void SimGame::MovePointerTo(Vector3 world) {
+    const auto p = Platform::Camera::main()->WorldToScreenPoint(world);
+    Platform::Input::InjectPointerMove({p.x, p.y});
+}
+
+void SimGame::PressAt(Vector3 world) {
+    const auto p = Platform::Camera::main()->WorldToScreenPoint(world);
+    Platform::Input::InjectPointerMove({p.x, p.y});
+    Platform::Input::InjectPointerDown({p.x, p.y});
+    Frames(1);
+}
+
+void SimGame::Release() {
+    const auto p = Platform::Input::mousePosition();
+    Platform::Input::InjectPointerUp({p.x, p.y});
+    Frames(1);
+}
+
+void SimGame::ReportSwapDecision(bool accepted) {
+    if (swapDecided_) return;
+    swapDecided_ = true;
+    LevelManager* c = controller_.Get();
+    reporter_.Write("swap", Fields{{"accepted", accepted},
+                                   {"moveID", c ? c->moveID : 0},
+                                   {"limit", c && c->levelData ? c->levelData->limit : 0}});
+}
+
+int SimGame::Swap(const SimScript::Command& command) {
+    const auto& n = command.numbers;
+    swapDecided_ = false;
+    if (ItemAt(n[0], n[1]) && ItemAt(n[2], n[3])) {
+        const Vector3 from = SquarePosition(n[0], n[1]);
+        const Vector3 to = SquarePosition(n[2], n[3]);
+        PressAt(from);
+        MovePointerTo({(from.x + to.x) / 2.0f, (from.y + to.y) / 2.0f, from.z});
+        Frames(2);
+        Release();
+    }
+    const int status = RunUntilIdle();
+    // Nothing accepted it by the time the board rests: it was refused (or never began).
+    ReportSwapDecision(false);
+    return status;
+}
+
+int SimGame::Touch(int col, int row) {
+    if (ItemAt(col, row)) {
+        PressAt(SquarePosition(col, row));
+        Release();
+    }
+    return RunUntilIdle();
+}
+
+int SimGame::Boost(const std::string& name) {
+    LevelManager* c = controller_.Get();
+    const auto type = *Scripts::Level::BoostTypeNames.Parse(name);
+    // As its button: a boost is armed only in play (or on the map) and while drag is free.
+    const GameState s = c->gameStatus();
+    if ((s == GameState::Playing || s == GameState::Map) && !c->DragBlocked()) {
+        auto* icon =
+            GameObject::Create("Boost" + name)->AddComponent<Scripts::Level::BoostIconBase>();
+        icon->type = type;
+        boosts_.emplace_back(icon);
+        c->ActivatedBoost(icon);
+    }
+    return RunUntilIdle();
+}
+
+int SimGame::Paint(const SimScript::Command& command) {
+    const auto& n = command.numbers;
+    FieldBoard* f = Field();
+    auto* square = f ? f->GetSquare(n[0], n[1]) : nullptr;
+    if (!square || square->IsNone()) return kOk;
+    const auto type = *Scripts::Items::ItemsTypesNames.Parse(command.args[2]);
+    Item* item = square->Item();
+    if (item && item->currentType == type) {
+        item->SetColor(n[2]);
+        return kOk;
+    }
+    // The new item takes the square first: an emptied enter square would start refilling.
+    Item* made = square->GenItem(false, type, n[2]);
+    // In play the generator leaves a square with resting items above to the refill; the
+    // changer puts the item there itself.
+    if (made && square->Item() != made) square->SetItem(made);
+    if (item && made && made != item) {
+        item->OnDestroyItem(*item);
+        Item::ReturnToPool(item->gameObject());
+    }
+    return kOk;
+}
+
+// --- Reports ----------------------------------------------------------------------------------
+
+void SimGame::Dump() {
+    LevelManager* c = controller_.Get();
+    FieldBoard* f = Field();
+    Fields cells = Fields::array();
+    const int cols = f ? f->fieldData.maxCols : 0;
+    const int rows = f ? f->fieldData.maxRows : 0;
+    for (int r = 0; r < rows; ++r)
+        for (int col = 0; col < cols; ++col) {
+            auto* square = f->GetSquare(col, r);
+            Fields cell{{"c", col}, {"r", r}};
+            Fields layers = Fields::array();
+            if (!square || square->IsNone()) {
+                cell["square"] = "NONE";
+            } else {
+                cell["square"] = std::string(Scripts::Level::SquareTypesNames.Name(square->type));
+                for (const auto& layer : square->subSquares)
+                    if (layer && layer.Get() != square)
+                        layers.push_back(
+                            std::string(Scripts::Level::SquareTypesNames.Name(layer->type)));
+            }
+            cell["layers"] = layers;
+            Item* item = square ? square->Item() : nullptr;
+            if (item)
+                cell["item"] = Fields{
+                    {"type", std::string(Scripts::Items::ItemsTypesNames.Name(item->currentType))},
+                    {"color", item->color}};
+            else
+                cell["item"] = nullptr;
+            cells.push_back(std::move(cell));
+        }
+    reporter_.Write("board", Fields{{"field", c ? c->currentSubLevel - 1 : 0},
+                                    {"cols", cols},
+                                    {"rows", rows},
+                                    {"state", StateName(c->gameStatus())},
+                                    {"score", LevelManager::Score},
+                                    {"limit", c->levelData ? c->levelData->limit : 0},
+                                    {"moveID", c->moveID},
+                                    {"stars", c->stars},
+                                    {"cells", cells}});
+}
+
+void SimGame::Hint() {
+    auto* ai = ai_.Get();
+    const bool found = ai && ai->FindMove();
+    auto at = [](const Item* item) -> Fields {
+        const auto* square = item ? item->square.Get() : nullptr;
+        if (!square) return nullptr;
+        return Fields::array({square->col, square->row});
+    };
+    Fields items = Fields::array();
+    if (found && ai->currentPreCombine)
+        for (const auto& ref : *ai->currentPreCombine)
+            if (Fields cell = at(ref.Get()); !cell.is_null()) items.push_back(cell);
+    Fields tip = found ? at(ai->tipItem.Get()) : Fields(nullptr);
+    Fields direction = nullptr;
+    if (!tip.is_null())
+        direction = Fields::array({static_cast<int>(std::lround(ai->vDirection.x)),
+                                   static_cast<int>(std::lround(ai->vDirection.y))});
+    reporter_.Write("hint", Fields{{"tipItem", tip}, {"direction", direction}, {"items", items}});
+}
+
+void SimGame::End() {
+    LevelManager* c = controller_.Get();
+    auto* target = c && c->levelData ? c->levelData->GetTargetObject() : nullptr;
+    reporter_.Write("end", Fields{{"state", StateName(c->gameStatus())},
+                                  {"score", LevelManager::Score},
+                                  {"stars", c->stars},
+                                  {"limit", c->levelData ? c->levelData->limit : 0},
+                                  {"moveID", c->moveID},
+                                  {"target", target && target->IsTotalTargetReached()}});
+}
+
+}  // namespace Toffola::App

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/SimReporter.h"
+#include "app/SimScript.h"
+#include "app/SimServices.h"
+#include "board/LevelData.h"
+#include "level_play/GameState.h"
+#include "platform/Engine.h"
+#include "platform/Ref.h"
+
+namespace Toffola::Scripts::Core {
+class AI;
+}
+namespace Toffola::Scripts::Items {
+class Item;
+}
+namespace Toffola::Scripts::Level {
+class BoostIconBase;
+class FieldBoard;
+class LevelManager;
+}  // namespace Toffola::Scripts::Level
+
+namespace Toffola::App {
+
+// The "game" scene headless on a virtual clock, driven by script commands as a player would
+// drive it, reporting what happens as JSON lines.
+class SimGame {
+  public:
+    // Exit statuses of the simulator.
+    static constexpr int kOk = 0;
+    static constexpr int kBadInput = 2;
+    static constexpr int kTimeBound = 3;
+
+    struct Settings {
+        int level = 1;
+        // A level record to play instead of the shipped level `level`.
+        std::shared_ptr<Scripts::Level::LevelData> levelRecord;
+        int seed = 1;
+        double frameDt = 1.0 / 60.0;
+        double maxSeconds = 600.0;
+    };
+
+    SimGame(const Settings& settings, std::ostream& out, std::ostream& err);
+    ~SimGame();
+    SimGame(const SimGame&) = delete;
+    SimGame& operator=(const SimGame&) = delete;
+
+    // The copy of a level record that a run plays (what the loader makes of a shipped level).
+    static std::shared_ptr<Scripts::Level::LevelData> PlayCopy(
+        const std::shared_ptr<Scripts::Level::LevelData>& record, int n);
+
+    // Opens the level through the test-play key and runs until the player may act.
+    int Start();
+    // Checks the script's squares against the field, then runs every command; stops at the
+    // first that fails. Prints the `end` line last.
+    int Run(const SimScript& script);
+
+  private:
+    int Execute(const SimScript& script, const SimScript::Command& command);
+    // Runs frames until `pred` holds; the time bound prints an error line.
+    int RunUntil(const std::function<bool()>& pred, const std::string& what);
+    int RunUntilIdle();
+    bool Idle() const;
+    bool LevelEnded() const;
+
+    int Swap(const SimScript::Command& command);
+    int Touch(int col, int row);
+    int Boost(const std::string& name);
+    int Paint(const SimScript::Command& command);
+    void Dump();
+    void Hint();
+    void End();
+
+    Scripts::Level::FieldBoard* Field() const;
+    Scripts::Items::Item* ItemAt(int col, int row) const;
+    Platform::Vector3 SquarePosition(int col, int row) const;
+    void PressAt(Platform::Vector3 world);
+    void MovePointerTo(Platform::Vector3 world);
+    void Release();
+    void Frames(int n);
+    void ReportSwapDecision(bool accepted);
+
+    Settings settings_;
+    std::ostream& err_;
+    SimReporter reporter_;
+    Platform::Engine engine_;
+    std::shared_ptr<SimServices> services_ = std::make_shared<SimServices>();
+    Platform::Ref<Scripts::Level::LevelManager> controller_;
+    Platform::Ref<Scripts::Core::AI> ai_;
+    std::vector<Platform::Ref<Scripts::Level::BoostIconBase>> boosts_;
+    std::optional<Scripts::Level::GameState> reportedState_;
+    bool swapDecided_ = false;
+    int logSink_ = -1;
+    int turnEndSubscription_ = -1;
+    int idleFrames_ = 0;
+};
+
+}  // namespace Toffola::App

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+#include "level_play/LevelServices.h"
+
+namespace Toffola::App {
+
+// The level controller's parts around a run as the simulator has them: the headless defaults,
+// plus a report of every state set and of every accepted swap.
+class SimServices : public Scripts::Level::LevelServices {
+  public:
+    std::function<void(Scripts::Level::GameState)> onState;
+    std::function<void()> onSwapAccepted;
+
+    void CheckAdsEvents(Scripts::Level::GameState state) override {
+        if (onState) onState(state);
+    }
+    void SwapAccepted(Scripts::Level::LevelManager&) override {
+        if (onSwapAccepted) onSwapAccepted();
+    }
+};
+
+}  // namespace Toffola::App

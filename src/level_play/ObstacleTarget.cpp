@@ -1,0 +1,77 @@
+#include "level_play/ObstacleTarget.h"
+
+#include "board/FieldBoard.h"
+#include "board/LevelData.h"
+#include "board/Square.h"
+#include "level_play/TargetComponent.h"
+#include "level_play/TargetFields.h"
+#include "level_play/TargetGUI.h"
+#include "platform/GameObject.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Transform.h"
+
+namespace Toffola::Scripts::TargetScripts {
+
+namespace {
+
+int MarkedLayers(const Level::FieldBoard& field, Level::SquareTypes kind) {
+    int n = 0;
+    for (const auto& cell : field.squaresArray) {
+        if (!cell) continue;
+        for (const auto& layer : cell->subSquares)
+            if (layer && layer->type == kind && layer->GetComponent<TargetComponent>()) ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+void ObstacleTarget::InitTarget() {
+    if (subTargetContainers.empty() || !subTargetContainers.front()) return;
+    int cells = 0;
+    if (const auto* level = Level())
+        for (const auto& field : level->fields)
+            for (int r = 0; r < field.maxRows; ++r)
+                for (int c = 0; c < field.maxCols; ++c)
+                    if (const auto* cell = field.GetCell(r, c);
+                        cell &&
+                        (cell->block == kind_ || (countObstacleLayer_ && cell->obstacle == kind_)))
+                        ++cells;
+    subTargetContainers.front()->count = cells;
+    subTargetContainers.front()->preCount = cells;
+}
+
+int ObstacleTarget::LiveCount() const {
+    int n = 0;
+    for (const auto* field : TargetFields::Fields())
+        n += MarkedLayers(*field, kind_);
+    return n;
+}
+
+int ObstacleTarget::CountTargetSublevel() {
+    const auto* field = TargetFields::ActiveField();
+    return field ? field->CountSquaresByType(std::string(Level::SquareTypesNames.Name(kind_))) : 0;
+}
+
+void ObstacleTarget::FulfillTarget(std::span<Blocks::Square* const> squares) {
+    const std::string typeName{Level::SquareTypesNames.Name(kind_)};
+    for (Blocks::Square* square : squares) {
+        if (!square || square->type != kind_) continue;
+        std::shared_ptr<Level::SubTargetContainer> counted;
+        for (const auto& sub : subTargetContainers)
+            if (sub && sub->targetTemplate.find(typeName) != std::string::npos) {
+                counted = sub;
+                break;
+            }
+        const auto* layer = square->GetSubSquare();
+        auto* renderer =
+            layer ? layer->GetComponentInChildren<Platform::SpriteRenderer>(true) : nullptr;
+        const std::string icon = counted ? counted->extraObject : std::string{};
+        StartFlight(renderer ? renderer->sprite : nullptr, square->transform()->position(),
+                    TargetGUI::GetTargetGUIPosition(icon), [counted] {
+                        if (counted) Land(*counted);
+                    });
+    }
+}
+
+}  // namespace Toffola::Scripts::TargetScripts

@@ -1,0 +1,357 @@
+#include "matching/AI.h"
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "board/FieldBoard.h"
+#include "board/IColorableComponent.h"
+#include "board/Item.h"
+#include "board/ItemTemplates.h"
+#include "board/ObjectPooler.h"
+#include "board/Square.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Transform.h"
+#include "platform/YieldInstructions.h"
+
+namespace Toffola::Scripts::Core {
+
+using Blocks::Square;
+using Items::Item;
+using Items::ItemsTypes;
+using Platform::Vector3;
+
+namespace {
+
+struct Offset {
+    int dc;
+    int dr;
+};
+
+// One straight move: the mover comes into S and completes a line with the two partners.
+struct StraightPattern {
+    Offset mover;
+    Offset partner1;
+    Offset partner2;
+    Vector3 direction;
+};
+
+// Rows grow downward, so the mover below S (dr = +1) moves up (+y).
+constexpr std::array<StraightPattern, 12> kStraight{{
+    {{0, 1}, {-1, 0}, {-2, 0}, Vector3::up()},
+    {{0, -1}, {-1, 0}, {-2, 0}, Vector3::down()},
+    {{0, 1}, {1, 0}, {2, 0}, Vector3::up()},
+    {{0, -1}, {1, 0}, {2, 0}, Vector3::down()},
+    {{1, 0}, {0, -1}, {0, -2}, Vector3::left()},
+    {{1, 0}, {0, 1}, {0, 2}, Vector3::left()},
+    {{-1, 0}, {0, -1}, {0, -2}, Vector3::right()},
+    {{-1, 0}, {0, 1}, {0, 2}, Vector3::right()},
+    {{-1, 0}, {1, 0}, {2, 0}, Vector3::right()},
+    {{1, 0}, {-1, 0}, {-2, 0}, Vector3::left()},
+    {{0, -1}, {0, 1}, {0, 2}, Vector3::down()},
+    {{0, 1}, {0, -1}, {0, -2}, Vector3::up()},
+}};
+
+// Below, above, left, right; the first two are vertical.
+constexpr std::array<Offset, 4> kCross{{{0, 1}, {0, -1}, {-1, 0}, {1, 0}}};
+
+bool IsAlive(const Platform::Ref<Item>& ref) {
+    const Item* item = ref.Get();
+    // A pooled item that was put back is deactivated rather than destroyed.
+    return item && item->gameObject()->activeInHierarchy();
+}
+
+void FireTip(Item& item) {
+    Platform::Animator* anim = item.anim.Get();
+    if (!anim) anim = item.gameObject()->GetComponentInChildren<Platform::Animator>();
+    if (anim) anim->SetTrigger("tip");
+}
+
+}  // namespace
+
+void AI::Awake() {
+    THIS = this;
+    TakeItemSprites();
+}
+
+void AI::OnDestroy() {
+    if (THIS == this) THIS = nullptr;
+}
+
+void AI::TakeItemSprites() {
+    auto* pool = System::ObjectPooler::Instance;
+    // An inactive pooled copy only: taking an active one would deactivate a board item.
+    Platform::GameObject* go = pool ? pool->GetPooledObject("Item", false, false) : nullptr;
+    itemSprites = go ? go->GetComponent<Items::IColorableComponent>() : nullptr;
+}
+
+int AI::ColorCount() {
+    if (const Items::IColorableComponent* sprites = itemSprites.Get())
+        if (const auto& set = sprites->GetSprites(hooks.CurrentLevel()); !set.empty())
+            return static_cast<int>(set.size());
+    return Items::ItemTemplates::kColors;
+}
+
+Platform::Routine AI::CheckPossibleCombines() {
+    if (!itemSprites) TakeItemSprites();
+    co_await Platform::WaitForSeconds(1.0f);
+    allowShowTip = true;
+    gotTip = false;
+    while (!(hooks.ControllerExists() && (hooks.Playing() || hooks.Tutorial())))
+        co_await Platform::WaitForEndOfFrame{};
+    // A move is being played out: the turn end starts the search again.
+    if (hooks.DragBlocked()) co_return;
+    if (FindMove()) {
+        // The hint routine starts the next pass, so this one ends here (also for the
+        // multicolour hint, or the passes would multiply).
+        showTip(*currentPreCombine);
+        co_return;
+    }
+    co_await Platform::WaitForEndOfFrame{};
+    // Only play is reshuffled: in Tutorial the authored move may not exist yet, and the
+    // reshuffle's drag block would keep the player from the touch that starts play.
+    if (!hooks.DragBlocked() && !gotTip && hooks.Playing() && hooks.noMatches) hooks.noMatches();
+    co_await Platform::WaitForEndOfFrame{};
+    if (hooks.DragBlocked()) co_await Platform::WaitForSeconds(2.0f);
+    StartCoroutine(CheckPossibleCombines());
+}
+
+void AI::showTip(ItemList items) {
+    if (tipRoutine_.running()) {
+        // The stopped routine still holds its count; without this no hint would show again.
+        StopCoroutine(tipRoutine_);
+        --corCount;
+    }
+    tipRoutine_ = StartCoroutine(showTipCor(std::move(items)));
+}
+
+Platform::Routine AI::showTipCor(ItemList items) {
+    gotTip = true;
+    changeTipAI = false;
+    ++corCount;
+    if (corCount > 1) {
+        --corCount;
+        co_return;
+    }
+    if (hooks.DragBlocked() && !allowShowTip) {
+        --corCount;
+        co_return;
+    }
+    tipID = hooks.MoveID();
+    co_await Platform::WaitForSeconds(1.0f);
+    if (hooks.DragBlocked() && !allowShowTip && hooks.MoveID() != tipID) {
+        --corCount;
+        co_return;
+    }
+    for (const auto& ref : items) {
+        if (!IsAlive(ref)) {
+            --corCount;
+            co_return;
+        }
+    }
+    for (const auto& ref : items)
+        FireTip(*ref);
+    co_await Platform::NextFrame{};
+    --corCount;
+    StartCoroutine(CheckPossibleCombines());
+}
+
+bool AI::FindMove() {
+    currentPreCombine = std::make_shared<ItemList>();
+    field_ = hooks.ActiveField();
+    if (!field_) return false;
+    maxRow_ = field_->fieldData.maxRows;
+    maxCol_ = field_->fieldData.maxCols;
+    tutorial_ = hooks.Tutorial();
+    ReadCells();
+    const bool found = ScanColors() || LastResortMulticolor();
+    field_ = nullptr;
+    return found;
+}
+
+void AI::ReadCells() {
+    cells_.assign(static_cast<std::size_t>(maxRow_ * maxCol_), Cell{});
+    for (int r = 0; r < maxRow_; ++r) {
+        for (int c = 0; c < maxCol_; ++c) {
+            Cell& cell = cells_[static_cast<std::size_t>(Index(c, r))];
+            Square* s = field_->GetSquare(c, r);
+            if (!s) continue;
+            cell.square = s;
+            cell.canGoOut = s->CanGoOut();
+            cell.canGoInto = s->CanGoInto();
+            for (auto [side, dir] : {std::pair{Below, Level::IntVector2{0, -1}},
+                                     std::pair{Above, Level::IntVector2{0, 1}},
+                                     std::pair{Left, Level::IntVector2{-1, 0}},
+                                     std::pair{Right, Level::IntVector2{1, 0}}})
+                if (s->IsDirectionRestricted(dir)) cell.borders |= side;
+            Item* item = s->Item();
+            cell.item = item;
+            if (!item) continue;
+            if (item->Combinable && (!tutorial_ || item->tutorialItem) && item->color >= 0 &&
+                item->color < 32)
+                cell.key = item->color;
+            cell.bonus = item->currentType != ItemsTypes::NONE;
+        }
+    }
+    // A line move always brings an item of its colour from a neighbour: the colours around a
+    // cell tell which colours need testing there.
+    for (int r = 0; r < maxRow_; ++r)
+        for (int c = 0; c < maxCol_; ++c)
+            for (Offset d : kCross)
+                if (Inside(c + d.dc, r + d.dr))
+                    if (int key = cells_[static_cast<std::size_t>(Index(c + d.dc, r + d.dr))].key;
+                        key >= 0)
+                        cells_[static_cast<std::size_t>(Index(c, r))].nearColors |= 1u << key;
+}
+
+bool AI::ScanColors() {
+    const int colors = ColorCount();
+    for (int k = 0; k < colors; ++k) {
+        if (changeTipAI && Platform::Random::Range(0, 2) == 1) continue;
+        const std::uint32_t bit = k < 32 ? 1u << k : 0u;
+        for (int c = 0; c < maxCol_; ++c) {
+            for (int r = 0; r < maxRow_; ++r) {
+                const int s = Index(c, r);
+                const Cell& cell = cells_[static_cast<std::size_t>(s)];
+                if (!cell.item || !cell.canGoOut) continue;
+                int collected = 0;
+                if (cell.nearColors & bit) {
+                    if (StraightPatterns(s, k)) return true;
+                    if (CrossPattern(s, k, collected)) return true;
+                }
+                if (collected < 3 && cell.bonus && BonusPair(s)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+int AI::GetSquare(int row, int col, int current) const {
+    if (!Inside(col, row)) return -1;
+    const int target = Index(col, row);
+    if (current < 0) return target;
+    const int dc = col - current % maxCol_;
+    const int dr = row - current / maxCol_;
+    const std::uint8_t side = dr > 0 ? Below : dr < 0 ? Above : dc < 0 ? Left : Right;
+    const int adc = std::abs(dc);
+    const int adr = std::abs(dr);
+    if (adc + adr == 1) {
+        if (cells_[static_cast<std::size_t>(current)].borders & side) return -1;
+    } else if ((adc == 2 && adr == 0) || (adc == 0 && adr == 2)) {
+        const int between = Index(current % maxCol_ + dc / 2, current / maxCol_ + dr / 2);
+        if (cells_[static_cast<std::size_t>(between)].borders & side) return -1;
+    }
+    return target;
+}
+
+bool AI::CheckColorCondition(int cell, int COLOR) const {
+    return cells_[static_cast<std::size_t>(cell)].key == COLOR;
+}
+
+bool AI::CheckSquare(int cell, int COLOR, bool moveThis) {
+    if (cell < 0) return false;
+    const Cell& info = cells_[static_cast<std::size_t>(cell)];
+    if (!info.item || !CheckColorCondition(cell, COLOR)) return false;
+    if (moveThis && !info.canGoOut) return false;
+    currentPreCombine->emplace_back(info.item);
+    return true;
+}
+
+bool AI::StraightPatterns(int s, int color) {
+    currentCombineType = CombineType::LShape;
+    const int c = s % maxCol_;
+    const int r = s / maxCol_;
+    for (const StraightPattern& p : kStraight) {
+        const auto inside = [&](Offset cell) { return Inside(c + cell.dc, r + cell.dr); };
+        if (!inside(p.mover) || !inside(p.partner1) || !inside(p.partner2)) continue;
+        currentPreCombine->clear();
+        // The mover comes first; without it the pattern cannot hold.
+        if (!CheckSquare(GetSquare(r + p.mover.dr, c + p.mover.dc, s), color, true)) continue;
+        if (!CheckSquare(GetSquare(r + p.partner1.dr, c + p.partner1.dc, s), color, false))
+            continue;
+        if (!CheckSquare(GetSquare(r + p.partner2.dr, c + p.partner2.dc, s), color, false))
+            continue;
+        if (!cells_[static_cast<std::size_t>(s)].canGoInto) continue;
+        tipItem = currentPreCombine->front();
+        vDirection = p.direction;
+        return true;
+    }
+    currentPreCombine->clear();
+    return false;
+}
+
+bool AI::CrossPattern(int s, int color, int& collected) {
+    currentCombineType = CombineType::VShape;
+    currentPreCombine->clear();
+    const int c = s % maxCol_;
+    const int r = s / maxCol_;
+    int vertical = 0;
+    std::array<int, 4> found{};
+    for (std::size_t i = 0; i < kCross.size(); ++i) {
+        const Offset d = kCross[i];
+        const int n = GetSquare(r + d.dr, c + d.dc, s);
+        if (!CheckSquare(n, color, false)) continue;
+        found[currentPreCombine->size() - 1] = n;
+        if (i < 2) ++vertical;
+    }
+    collected = static_cast<int>(currentPreCombine->size());
+    const Cell& own = cells_[static_cast<std::size_t>(s)];
+    if (collected == 3 && own.canGoInto && own.canGoOut) {
+        ItemList& list = *currentPreCombine;
+        // Verticals were added first, so the odd one out is last (two vertical) or first.
+        const std::size_t moverAt = vertical == 2 ? 2 : 0;
+        const int moverCell = found[moverAt];
+        Item* mover = list[moverAt].Get();
+        if (mover && cells_[static_cast<std::size_t>(moverCell)].canGoOut) {
+            if (vertical == 2) {
+                const float moverX = mover->transform()->position().x;
+                const float firstX = list[0]->transform()->position().x;
+                vDirection = moverX <= firstX ? Vector3::right() : Vector3::left();
+            } else {
+                vDirection = moverCell / maxCol_ > r ? Vector3::up() : Vector3::down();
+            }
+            tipItem = mover;
+            return true;
+        }
+    }
+    currentPreCombine->clear();
+    return false;
+}
+
+bool AI::BonusPair(int s) {
+    const Cell& cell = cells_[static_cast<std::size_t>(s)];
+    Item* own = cell.item;
+    if (!own || !cell.bonus || !own->Combinable || !own->CombinableWithBonus || !cell.canGoInto ||
+        !cell.canGoOut)
+        return false;
+    for (const Square* n : cell.square->GetAllNeghborsCross()) {
+        Item* other = n->Item();
+        if (!other || other->currentType == ItemsTypes::NONE) continue;
+        if (!other->Combinable) return false;
+        tipItem = own;
+        vDirection = (other->transform()->position() - own->transform()->position()).normalized();
+        *currentPreCombine = {own, other};
+        return true;
+    }
+    return false;
+}
+
+bool AI::LastResortMulticolor() {
+    for (Item* item : field_->GetItems(false, nullptr, true)) {
+        if (item->currentType != ItemsTypes::MULTICOLOR) continue;
+        const Square* s = item->square.Get();
+        if (!s) return false;
+        for (const Square* n : s->GetAllNeghborsCross()) {
+            if (Item* neighbour = n->Item()) {
+                *currentPreCombine = {neighbour, item};
+                return true;
+            }
+        }
+        return false;  // only the first multicolour is tried
+    }
+    return false;
+}
+
+}  // namespace Toffola::Scripts::Core

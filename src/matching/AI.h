@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "matching/AIHooks.h"
+#include "matching/CombineType.h"
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/RoutineHandle.h"
+#include "platform/Vector3.h"
+
+namespace Toffola::Scripts::Items {
+class Item;
+class IColorableComponent;
+}  // namespace Toffola::Scripts::Items
+namespace Toffola::Scripts::Blocks {
+class Square;
+}
+namespace Toffola::Scripts::Level {
+class FieldBoard;
+}
+
+namespace Toffola::Scripts::Core {
+
+// The move-hint scanner of the game scene: while the player is idle it looks for one possible
+// move about every two seconds and lets the items of that move play their "tip" animation;
+// when no move exists it asks the controller to reshuffle. The tutorial hand reads the move it
+// found (tipItem, vDirection). Published in THIS while it exists.
+class AI : public Platform::Behaviour {
+  public:
+    using ItemList = std::vector<Platform::Ref<Items::Item>>;
+
+    static inline AI* THIS = nullptr;
+
+    AIHooks hooks;
+    bool gotTip = false;
+    bool allowShowTip = false;
+    int tipID = 0;
+    int corCount = 0;
+    // The items of the found move; none before the first search, a new list at every search.
+    std::shared_ptr<ItemList> currentPreCombine;
+    // The direction tipItem has to be dragged in (world terms: up is +y).
+    Platform::Vector3 vDirection;
+    CombineType currentCombineType = CombineType::LShape;
+    Platform::Ref<Items::Item> tipItem;
+    // Scene setting: every colour is skipped with probability 1/2 so that another move shows;
+    // cleared whenever a hint is shown.
+    bool changeTipAI = false;
+    // The colour component of a plain pooled item: its picture set gives the number of colours.
+    Platform::Ref<Items::IColorableComponent> itemSprites;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The search routine: waits for play, scans, shows the hint or reports that no move exists,
+    // and starts the next pass. Callers start it on this behaviour.
+    Platform::Routine CheckPossibleCombines();
+    // Stops a running hint and starts showTipCor(items).
+    void showTip(ItemList items);
+    Platform::Routine showTipCor(ItemList items);
+
+    // One scan of the active field at once (a new currentPreCombine; tipItem and vDirection as
+    // found). True when a line move, a bonus pair or the last-resort multicolour move was found.
+    bool FindMove();
+
+  private:
+    // What a scan needs of one cell, read once per scan so that the pattern tests are plain
+    // array lookups.
+    struct Cell {
+        Blocks::Square* square = nullptr;
+        Items::Item* item = nullptr;
+        int key = -1;  // the colour lines are tested with; -1: the item matches no colour
+        bool canGoOut = false;
+        bool canGoInto = false;
+        bool bonus = false;            // a bonus item that may be paired with another
+        std::uint8_t borders = 0;      // Side bits of the borders around the cell
+        std::uint32_t nearColors = 0;  // the keys (below 32) of the four neighbours
+    };
+    enum Side : std::uint8_t { Below = 1, Above = 2, Left = 4, Right = 8 };
+
+    int ColorCount();
+    void TakeItemSprites();
+    void ReadCells();
+    bool ScanColors();
+    int Index(int col, int row) const { return row * maxCol_ + col; }
+    bool Inside(int col, int row) const {
+        return col >= 0 && row >= 0 && col < maxCol_ && row < maxRow_;
+    }
+    // The cell at (col, row), or -1 outside the field or when a border lies on the way from
+    // `current` (adjacent, or two cells away in a line).
+    int GetSquare(int row, int col, int current) const;
+    // The cell's item has colour COLOR and is combinable (in a tutorial: also authored).
+    bool CheckColorCondition(int cell, int COLOR) const;
+    // Appends the cell's item to currentPreCombine when it matches COLOR (and, for the mover,
+    // may leave its square).
+    bool CheckSquare(int cell, int COLOR, bool moveThis);
+    bool StraightPatterns(int s, int color);
+    // The cross pattern; `collected` receives how many neighbours matched.
+    bool CrossPattern(int s, int color, int& collected);
+    bool BonusPair(int s);
+    bool LastResortMulticolor();
+
+    // Scan scratch, valid during one synchronous scan only.
+    Level::FieldBoard* field_ = nullptr;
+    bool tutorial_ = false;
+    int maxRow_ = 0;
+    int maxCol_ = 0;
+    std::vector<Cell> cells_;
+    Platform::RoutineHandle tipRoutine_;
+};
+
+}  // namespace Toffola::Scripts::Core

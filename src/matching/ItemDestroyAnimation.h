@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace Toffola::Scripts::Items {
+
+class Item;
+
+// The package's explosion sequence: the shock wave at once, the 3 x 3 block after 0.35 s, the
+// package hidden 0.2 s later and removed 0.5 s after that. Runs once per life of the item.
+class ItemDestroyAnimation : public Platform::Behaviour {
+  public:
+    static constexpr float kExplodeAfter = 0.35f;
+    static constexpr float kHideAfter = 0.2f;
+    static constexpr float kRemoveAfter = 0.5f;
+
+    bool started = false;
+
+    void DestroyPackage(Item* item1);
+
+  private:
+    Platform::Routine Sequence(Platform::Ref<Item> package, Platform::Ref<Item> item1);
+};
+
+}  // namespace Toffola::Scripts::Items

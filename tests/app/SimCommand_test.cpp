@@ -1,0 +1,264 @@
+#include "app/SimCommand.h"
+
+#include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include "app/SimScript.h"
+
+namespace Toffola::Tests {
+namespace {
+
+using App::SimCommand;
+using App::SimScript;
+using json = nlohmann::ordered_json;  // keeps the order of the keys as printed
+
+const std::string kResources = std::string(TOFFOLA_SOURCE_DIR) + "/Resources";
+
+// Paints the 5 x 5 block at the top left so that no two side-by-side items share a colour:
+// colour (col + 2 row) mod 4. Nothing in it lines up, and neither does any swap inside it.
+std::string QuietBlock() {
+    std::string script;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            script += "paint " + std::to_string(c) + " " + std::to_string(r) + " NONE " +
+                      std::to_string((c + 2 * r) % 4) + "\n";
+    return script;
+}
+
+// The quiet block with (2, 0) and (2, 1) arranged so that swapping them lines up three 0s on
+// row 0: row 0 reads 0 0 1 2 ... and (2, 1) is 0.
+std::string ReadyLine() {
+    return QuietBlock() +
+           "paint 0 0 NONE 0\npaint 1 0 NONE 0\npaint 2 0 NONE 1\npaint 3 0 NONE 2\n"
+           "paint 2 1 NONE 0\npaint 1 1 NONE 3\npaint 3 1 NONE 3\n";
+}
+
+struct Run {
+    int status = -1;
+    std::vector<json> lines;
+    std::string out;
+    std::string err;
+
+    std::vector<json> Events(const std::string& name) const {
+        std::vector<json> found;
+        for (const auto& line : lines)
+            if (line.value("event", "") == name) found.push_back(line);
+        return found;
+    }
+};
+
+Run Simulate(const std::string& script, std::vector<std::string> args = {"--level", "8"}) {
+    SimCommand command;
+    CLI::App app;
+    command.AddTo(app);
+    std::vector<std::string> argv = {"sim", "--resources", kResources, "--script", "-"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::reverse(argv.begin(), argv.end());
+    app.parse(argv);
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    Run run;
+    run.status = command.Run(in, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        run.lines.push_back(json::parse(line));
+    return run;
+}
+
+TEST(SimCommand, AScriptedSwapIsPlayedAndReported) {
+    auto run = Simulate(ReadyLine() + "swap 2 0 2 1\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto states = run.Events("state");
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back()["state"], "Playing");
+    const auto swaps = run.Events("swap");
+    ASSERT_EQ(swaps.size(), 1u);
+    EXPECT_EQ(swaps[0]["accepted"], true);
+    EXPECT_EQ(swaps[0]["moveID"], 1);
+    EXPECT_EQ(swaps[0]["limit"], 24);
+    const auto turns = run.Events("turnEnd");
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_EQ(turns[0]["moveID"], 1);
+    EXPECT_GE(turns[0]["score"].get<int>(), 30);
+    EXPECT_GE(turns[0]["passes"].get<int>(), 1);
+    const auto boards = run.Events("board");
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0]["cells"].size(), 81u);
+    EXPECT_EQ(boards[0]["moveID"], 1);
+    for (const auto& cell : boards[0]["cells"])
+        EXPECT_TRUE(cell["square"] == "NONE" || !cell["item"].is_null()) << cell;
+    // Every line carries the game time first; the end line comes last.
+    for (const auto& line : run.lines)
+        EXPECT_EQ(line.begin().key(), "t");
+    EXPECT_EQ(run.lines.back()["event"], "end");
+    EXPECT_EQ(run.lines.back()["moveID"], 1);
+    EXPECT_EQ(run.lines.back()["state"], "Playing");
+}
+
+TEST(SimCommand, ASwapThatLinesUpNothingIsRefusedAndSpendsNoMove) {
+    auto run = Simulate(QuietBlock() + "swap 1 1 2 1\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto swaps = run.Events("swap");
+    ASSERT_EQ(swaps.size(), 1u);
+    EXPECT_EQ(swaps[0]["accepted"], false);
+    EXPECT_EQ(swaps[0]["moveID"], 0);
+    EXPECT_EQ(swaps[0]["limit"], 25);
+    EXPECT_TRUE(run.Events("turnEnd").empty());
+}
+
+TEST(SimCommand, TheSameSeedAndScriptPrintTheSameLines) {
+    const std::string script = ReadyLine() + "swap 2 0 2 1\nwait 1.5\ndump\n";
+    auto first = Simulate(script, {"--level", "8", "--seed", "7"});
+    auto second = Simulate(script, {"--level", "8", "--seed", "7"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    auto other = Simulate(script, {"--level", "8", "--seed", "8"});
+    EXPECT_NE(first.out, other.out);  // the seed decides the board
+}
+
+TEST(SimCommand, PaintAndDumpShowTheKindAndColour) {
+    // Row 4 of level 8 is a row of holes.
+    auto run = Simulate("paint 4 5 PACKAGE 2\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto boards = run.Events("board");
+    ASSERT_EQ(boards.size(), 1u);
+    const auto& hole = boards[0]["cells"][4 * 9 + 4];
+    EXPECT_EQ(hole["square"], "NONE");
+    EXPECT_TRUE(hole["item"].is_null());
+    const auto& cell = boards[0]["cells"][5 * 9 + 4];
+    EXPECT_EQ(cell["c"], 4);
+    EXPECT_EQ(cell["r"], 5);
+    EXPECT_EQ(cell["square"], "EmptySquare");
+    EXPECT_EQ(cell["item"]["type"], "PACKAGE");
+    EXPECT_EQ(cell["item"]["color"], 2);
+}
+
+TEST(SimCommand, BoostsAreArmedAsTheirButtonsArmThem) {
+    // ExtraMoves takes effect at once; an armed bomb fires on the next touch and spends no move.
+    auto run = Simulate("boost ExtraMoves\nboost Bomb\ntouch 4 6\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto turns = run.Events("turnEnd");
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_EQ(turns[0]["moveID"], 0);
+    EXPECT_EQ(turns[0]["limit"], 30);
+    EXPECT_GE(turns[0]["score"].get<int>(), 10);
+}
+
+TEST(SimCommand, HintNamesAMoveOfTheBoard) {
+    auto run = Simulate(ReadyLine() + "hint\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto hints = run.Events("hint");
+    ASSERT_EQ(hints.size(), 1u);
+    const auto& hint = hints[0];
+    ASSERT_TRUE(hint["tipItem"].is_array()) << hint;
+    ASSERT_EQ(hint["direction"].size(), 2u);
+    EXPECT_EQ(std::abs(hint["direction"][0].get<int>()) + std::abs(hint["direction"][1].get<int>()),
+              1);
+    EXPECT_GE(hint["items"].size(), 3u);
+}
+
+struct BadCase {
+    const char* name;
+    std::string script;
+    std::vector<std::string> args;
+    std::string message;
+};
+
+class SimBadInput : public testing::TestWithParam<BadCase> {};
+
+TEST_P(SimBadInput, NamesTheLineAndRunsNothing) {
+    const auto& c = GetParam();
+    auto run = Simulate(c.script, c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimBadInput,
+    testing::Values(
+        BadCase{"UnknownCommand", "idle\njump 1 2\n", {"--level", "8"}, "-:2: unknown command"},
+        BadCase{"SquareOutsideTheField",
+                "dump\n# moves\ntouch 9 0\n",
+                {"--level", "8"},
+                "-:3: square (9, 0) is outside the field"},
+        BadCase{"NotNeighbours", "swap 0 0 2 0\n", {"--level", "8"}, "-:1: swap needs two"},
+        BadCase{"UnknownItemType", "paint 0 0 ROCKET 1\n", {"--level", "8"}, "-:1: unknown item"},
+        BadCase{"ColourBeyondTheLevel", "paint 0 0 NONE 7\n", {"--level", "8"}, "-:1: colour 7"},
+        BadCase{"UnknownBoost", "boost Hammer\n", {"--level", "8"}, "-:1: unknown boost"},
+        BadCase{"MissingLevel", "idle\n", {"--level", "999"}, "Level_999.json"},
+        BadCase{"LevelFileThatIsNoLevel",
+                "idle\n",
+                {"--level-file", kResources + "/Items/PACKAGE.json"},
+                "PACKAGE.json"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+TEST(SimCommand, AWaitBeyondTheBoundEndsWithStatusThree) {
+    auto run = Simulate("wait 5\n", {"--level", "8", "--max-seconds", "2"});
+    EXPECT_EQ(run.status, 3);
+    ASSERT_FALSE(run.Events("error").empty());
+    EXPECT_EQ(run.lines.back()["event"], "end");
+}
+
+TEST(SimCommand, ALevelFileIsPlayedLikeAShippedLevel) {
+    auto run = Simulate("dump\n", {"--level-file", kResources + "/Levels/Level_8.json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.Events("board").size(), 1u);
+    EXPECT_EQ(run.lines.back()["limit"], 25);
+}
+
+// The program itself, as checks outside the code run it.
+std::string RunProgram(const std::string& scriptPath, int& status) {
+    const std::string commandLine = std::string(TOFFOLA_BINARY) + " sim --resources " + kResources +
+                                    " --level 8 --seed 3 --script " + scriptPath + " 2>&1";
+    std::string out;
+    FILE* pipe = ::popen(commandLine.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        out.append(buffer.data(), n);
+    status = WEXITSTATUS(::pclose(pipe));
+    return out;
+}
+
+TEST(SimProgram, RunsAScriptFromTheCommandLineTheSameWayTwice) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("toffola-sim-script-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(path) << ReadyLine() << "swap 2 0 2 1\n";
+    int first = -1, second = -1;
+    const auto a = RunProgram(path.string(), first);
+    const auto b = RunProgram(path.string(), second);
+    std::filesystem::remove(path);
+    EXPECT_EQ(first, 0) << a;
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.find("\"event\":\"turnEnd\""), std::string::npos) << a;
+}
+
+TEST(SimScript, KeepsTheTextOfTypeAndSkipsComments) {
+    std::istringstream in("# setup\n\ntype Canvas/Name  Mario Rossi # name\nwait 0.5\n");
+    std::string error;
+    auto script = SimScript::Parse(in, "s.txt", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->commands.size(), 2u);
+    EXPECT_EQ(script->commands[0].line, 3);
+    EXPECT_EQ(script->commands[0].args, (std::vector<std::string>{"Canvas/Name", "Mario Rossi "}));
+    EXPECT_DOUBLE_EQ(script->commands[1].seconds, 0.5);
+}
+
+}  // namespace
+}  // namespace Toffola::Tests
