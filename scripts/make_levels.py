@@ -99,9 +99,9 @@ def package_move(r, c, colour):
 
 def build():
     L = []
-    # 1: a plain board and a score to reach, many moves.
     # The first four levels each teach a move with authored items (the tutorial presenter
     # shows only authored items while it waits for the player).
+    # 1: a plain board and a score to reach, many moves.
     L.append(level(1, "Stars", [field(items=simple_move(4, 2, 0))], limit=30, colors=4,
                    stars=(300, 600, 900), tutorial=1))
     # 2: collect two colours; a line of four makes a striped item.
@@ -157,13 +157,18 @@ def build():
     spirals = {(r, c): ("SpiralBlock", 1) for r, c in [(6, 1), (6, 4), (6, 7), (2, 2), (2, 6)]}
     L.append(level(13, "Stars", [field(obstacles=spirals)], limit=25, colors=5,
                    stars=(1000, 2000, 3000)))
-    # 14: two fields played one after the other.
+    # 14: two fields played one after the other, each with sugar to clear (a field is left
+    # when its own obstacles are gone).
     second_holes = {(0, 0), (0, 7), (7, 0), (7, 7)}
     second_enter = top_cells(8, 8, second_holes)
-    L.append(level(14, "CollectItems",
-                   [field(), field(rows=8, cols=8, holes=second_holes, enter=second_enter)],
+    sugar14a = {p: ("SugarSquare", 1) for p in cells_where(9, 9, lambda r, c: r >= 7)}
+    sugar14b = {p: ("SugarSquare", 1)
+                for p in cells_where(8, 8, lambda r, c: r == 6 and (r, c) not in second_holes)}
+    L.append(level(14, "SugarSquare",
+                   [field(blocks=sugar14a),
+                    field(rows=8, cols=8, holes=second_holes, enter=second_enter, blocks=sugar14b)],
                    limit=30, colors=5, stars=(1200, 2400, 3600),
-                   sub_targets=items_goal((1, 20), (3, 20))))
+                   sub_targets=obstacle_goal("SugarSquare", len(sugar14a) + len(sugar14b))))
     # 15: against the clock.
     L.append(level(15, "Stars", [field()], limit=90, limit_type="TIME", colors=5,
                    stars=(1000, 2000, 3000)))
@@ -203,100 +208,111 @@ def later_levels():
     halves = {(r, c): UP for r in range(5, 9) for c in range(9)}
     enter21 = [(0, c) for c in range(9)] + [(8, c) for c in range(9)]
     L.append(level(21, "Stars", [field(directions=halves, enter=enter21)], limit=25, colors=5,
-                   stars=(1500, 3000, 4500)))
+                   stars=(1000, 2000, 3000)))
     # 22: a ring of two-layer sugar.
     ring = {p: ("SugarSquare", 2)
             for p in cells_where(9, 9, lambda r, c: max(abs(r - 4), abs(c - 4)) in (2, 3))}
     L.append(level(22, "SugarSquare", [field(blocks=ring)], limit=30, colors=5,
-                   stars=(1600, 3200, 4800), sub_targets=obstacle_goal("SugarSquare", len(ring))))
+                   stars=(1300, 2600, 3900), sub_targets=obstacle_goal("SugarSquare", len(ring))))
     # 23: jelly along the bottom, wires above it.
     jelly23 = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: r >= 7)}
     wire23 = {(6, c): ("WireBlock", 1) for c in (1, 3, 5, 7)}
     L.append(level(23, "JellyBlock", [field(blocks=jelly23, obstacles=wire23)], limit=30,
-                   colors=5, stars=(1600, 3200, 4800),
+                   colors=5, stars=(1300, 2600, 3900),
                    sub_targets=obstacle_goal("JellyBlock", len(jelly23))))
     # 24: ingredients down a board with its lower corners cut away.
     cut = {(r, c) for r in (7, 8) for c in (0, 1, 7, 8)}
     L.append(level(24, "Ingredients", [field(holes=cut)], limit=30, colors=5,
-                   stars=(1600, 3200, 4800),
+                   stars=(1200, 2400, 3600),
                    sub_targets=[("Ingredient_0", 2, "ingredient_0"),
                                 ("Ingredient_1", 1, "ingredient_1")]))
     # 25: against the clock on sugar.
     sugar25 = {p: ("SugarSquare", 1) for p in cells_where(9, 9, lambda r, c: r >= 5)}
     L.append(level(25, "SugarSquare", [field(blocks=sugar25)], limit=120, limit_type="TIME",
-                   colors=5, stars=(1500, 3000, 4500),
+                   colors=5, stars=(1200, 2400, 3600),
                    sub_targets=obstacle_goal("SugarSquare", len(sugar25))))
     # 26: two rows of solid blocks, the lower one doubled.
     solid26 = {(7, c): ("SolidBlock", 1) for c in range(0, 9, 2)}
     solid26.update({(8, c): ("SolidBlock", 2) for c in range(1, 9, 2)})
     L.append(level(26, "SolidBlock", [field(obstacles=solid26)], limit=28, colors=5,
-                   stars=(1700, 3400, 5100), sub_targets=obstacle_goal("SolidBlock", len(solid26))))
-    # 27: two fields, the second one narrower.
+                   stars=(1400, 2800, 4200), sub_targets=obstacle_goal("SolidBlock", len(solid26))))
+    # 27: two fields with solid blocks to break, the second one narrower.
     narrow = {(r, c) for r in range(9) for c in (0, 8)}
-    L.append(level(27, "CollectItems",
-                   [field(), field(holes=narrow, enter=[(0, c) for c in range(1, 8)])], limit=32,
-                   colors=5, stars=(1800, 3600, 5400), sub_targets=items_goal((0, 22), (2, 22))))
+    solid27a = {(8, c): ("SolidBlock", 1) for c in range(0, 9, 2)}
+    solid27b = {(8, c): ("SolidBlock", 1) for c in range(1, 8, 2)}
+    L.append(level(27, "SolidBlock",
+                   [field(obstacles=solid27a),
+                    field(holes=narrow, enter=[(0, c) for c in range(1, 8)], obstacles=solid27b)],
+                   limit=32, colors=5, stars=(1500, 3000, 4500),
+                   sub_targets=obstacle_goal("SolidBlock", len(solid27a) + len(solid27b))))
     # 28: spreading blocks along the sides.
     thriving28 = {(r, c): ("ThrivingBlock", 1) for r in (6, 8) for c in (0, 8)}
     L.append(level(28, "CollectItems", [field(obstacles=thriving28)], limit=28, colors=5,
-                   stars=(1800, 3600, 5400), sub_targets=items_goal((1, 22), (4, 22))))
+                   stars=(1500, 3000, 4500), sub_targets=items_goal((1, 22), (4, 22))))
     # 29: spirals and a sixth colour.
     spirals29 = {(r, c): ("SpiralBlock", 1) for r, c in [(3, 1), (3, 4), (3, 7), (6, 2), (6, 6)]}
     L.append(level(29, "Stars", [field(obstacles=spirals29)], limit=28, colors=6,
-                   stars=(1500, 3000, 4500)))
+                   stars=(1000, 2000, 3000)))
     # 30: items run to the right past two time bombs.
     L.append(level(30, "Stars",
                    [field(direction=RIGHT, items={(2, 4): ("TimeBomb", 0), (6, 4): ("TimeBomb", 2)},
                           bomb_timer=20)],
-                   limit=28, colors=5, stars=(1500, 3000, 4500)))
+                   limit=28, colors=5, stars=(1100, 2200, 3300)))
     # 31: two gaps bridged by teleports.
     gaps = {(r, c) for r in (3, 6) for c in (2, 3, 5, 6)}
     tele31 = {(2, c): (4, c) for c in (2, 3, 5, 6)}
     tele31.update({(5, c): (7, c) for c in (2, 3, 5, 6)})
     L.append(level(31, "CollectItems", [field(holes=gaps, teleports=tele31)], limit=30,
-                   colors=5, stars=(1800, 3600, 5400), sub_targets=items_goal((3, 24), (4, 24))))
+                   colors=5, stars=(1500, 3000, 4500), sub_targets=items_goal((3, 24), (4, 24))))
     # 32: jelly in the middle, rocks that never break around it.
-    jelly32 = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: 3 <= r <= 5 and 2 <= c <= 6)}
+    jelly32 = {p: ("JellyBlock", 1)
+               for p in cells_where(9, 9, lambda r, c: 3 <= r <= 5 and 2 <= c <= 6)}
     rocks32 = {(2, 1): ("UndestrBlock", 1), (2, 7): ("UndestrBlock", 1)}
-    L.append(level(32, "JellyBlock",
-                   [field(blocks=jelly32, obstacles=rocks32, teleports={(1, 1): (3, 1), (1, 7): (3, 7)})],
-                   limit=30, colors=6, stars=(1800, 3600, 5400),
+    over32 = {(1, 1): (3, 1), (1, 7): (3, 7)}
+    L.append(level(32, "JellyBlock", [field(blocks=jelly32, obstacles=rocks32, teleports=over32)],
+                   limit=30, colors=6, stars=(1500, 3000, 4500),
                    sub_targets=obstacle_goal("JellyBlock", len(jelly32))))
     # 33: ingredients past wires.
     wire33 = {(4, c): ("WireBlock", 1) for c in range(0, 9, 2)}
     L.append(level(33, "Ingredients", [field(obstacles=wire33)], limit=32, colors=6,
-                   stars=(1800, 3600, 5400),
+                   stars=(1500, 3000, 4500),
                    sub_targets=[("Ingredient_0", 2, "ingredient_0"),
                                 ("Ingredient_1", 2, "ingredient_1")]))
     # 34: sugar with marmalade to help.
     sugar34 = {p: ("SugarSquare", 1) for p in cells_where(9, 9, lambda r, c: (r + c) % 2 == 0)}
     L.append(level(34, "SugarSquare", [field(blocks=sugar34)], limit=30, colors=6,
-                   stars=(2000, 4000, 6000), marmalade=True,
+                   stars=(1600, 3200, 4800), marmalade=True,
                    sub_targets=obstacle_goal("SugarSquare", len(sugar34))))
-    # 35: three small fields for a score.
-    L.append(level(35, "Stars", [field(rows=7, cols=7), field(rows=8, cols=8), field()],
-                   limit=36, colors=5, stars=(2000, 4000, 6000)))
+    # 35: three fields of growing size, sugar along the bottom of each.
+    sizes = [(7, 7), (8, 8), (9, 9)]
+    sugar35 = [{p: ("SugarSquare", 1) for p in cells_where(r, c, lambda y, x, r=r: y >= r - 2)}
+               for r, c in sizes]
+    L.append(level(35, "SugarSquare",
+                   [field(rows=r, cols=c, blocks=b) for (r, c), b in zip(sizes, sugar35)],
+                   limit=36, colors=5, stars=(1600, 3200, 4800),
+                   sub_targets=obstacle_goal("SugarSquare", sum(len(b) for b in sugar35))))
     # 36: jelly against the clock.
     jelly36 = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: r >= 6)}
     L.append(level(36, "JellyBlock", [field(blocks=jelly36)], limit=150, limit_type="TIME",
-                   colors=5, stars=(1500, 3000, 4500),
+                   colors=5, stars=(1300, 2600, 3900),
                    sub_targets=obstacle_goal("JellyBlock", len(jelly36))))
     # 37: a lattice of wires, six colours.
-    wire37 = {p: ("WireBlock", 1) for p in cells_where(9, 9, lambda r, c: r % 3 == 1 and c % 3 == 1)}
+    wire37 = {p: ("WireBlock", 1)
+              for p in cells_where(9, 9, lambda r, c: r % 3 == 1 and c % 3 == 1)}
     L.append(level(37, "CollectItems", [field(obstacles=wire37)], limit=30, colors=6,
-                   stars=(2000, 4000, 6000), sub_targets=items_goal((0, 20), (5, 20))))
+                   stars=(1700, 3400, 5100), sub_targets=items_goal((0, 20), (5, 20))))
     # 38: solid blocks on sugar, the bottom half rising against a border.
     halves38 = {(r, c): UP for r in range(5, 9) for c in range(9)}
     enter38 = [(0, c) for c in range(9)] + [(8, c) for c in range(9)]
     solid38 = {(4, c): ("SolidBlock", 1) for c in (1, 4, 7)}
     L.append(level(38, "SolidBlock",
                    [field(directions=halves38, enter=enter38, obstacles=solid38)], limit=30,
-                   colors=5, stars=(2000, 4000, 6000),
+                   colors=5, stars=(1700, 3400, 5100),
                    sub_targets=obstacle_goal("SolidBlock", len(solid38))))
     # 39: three ingredients down a board with a hole in the middle.
     centre = {(4, 4)}
     L.append(level(39, "Ingredients", [field(holes=centre)], limit=34, colors=6,
-                   stars=(2200, 4400, 6600),
+                   stars=(1800, 3600, 5400),
                    sub_targets=[("Ingredient_0", 2, "ingredient_0"),
                                 ("Ingredient_1", 1, "ingredient_1")]))
     # 40: two fields of sugar, the second with solid blocks and a spreading block.
@@ -305,7 +321,7 @@ def later_levels():
     L.append(level(40, "SugarSquare",
                    [field(blocks=sugar40),
                     field(blocks=sugar40, obstacles={**solid40, (8, 4): ("ThrivingBlock", 1)})],
-                   limit=40, colors=6, stars=(2500, 5000, 7500),
+                   limit=40, colors=6, stars=(2000, 4000, 6000),
                    sub_targets=obstacle_goal("SugarSquare", 2 * len(sugar40))))
     return L
 

@@ -286,6 +286,7 @@ void HttpSession<Stream>::Answer(HttpReply reply) {
     // Inline when the application answered within Respond (already on the strand), else queued
     // onto the strand from the thread that finished the work.
     net::dispatch(stream_.get_executor(), [this, reply = std::move(reply)]() mutable {
+        if (!awaiting_) return;  // a second answer to one request is dropped
         auto self = std::move(awaiting_);
         work_.reset();
         Write(reply.status, reply.contentType, reply.body, closeAfterReply_);

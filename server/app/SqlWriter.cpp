@@ -1,12 +1,15 @@
 #include "server/app/SqlWriter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 
 namespace Toffola::Server {
 
 namespace {
-constexpr int kSpins = 2000;  // about 0.1-1 ms of yields
+// How long the writer looks for more work before it sleeps: a few arrival gaps at the rates
+// where latency matters, and a small cost in CPU when saves are rare.
+constexpr std::chrono::microseconds kSpinTime{250};
 }  // namespace
 
 SqlWriter::SqlWriter(Connect connect, std::size_t maxBatch)
@@ -48,7 +51,9 @@ void SqlWriter::Loop() {
             // costs a futex call here and a trip through the scheduler (which on a busy machine
             // is what the slowest replies wait for).
             lock.unlock();
-            for (int spin = 0; spin < kSpins && !queued_.load(std::memory_order_acquire); ++spin)
+            const auto until = std::chrono::steady_clock::now() + kSpinTime;
+            while (!queued_.load(std::memory_order_acquire) &&
+                   std::chrono::steady_clock::now() < until)
                 std::this_thread::yield();
             lock.lock();
             sleeping_ = true;

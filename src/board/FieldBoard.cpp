@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "board/BoardServices.h"
+#include "board/ILongDestroyable.h"
 #include "board/Item.h"
 #include "board/LevelChecker.h"
+#include "board/TargetComponent.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Templates.h"
@@ -240,6 +242,36 @@ std::vector<Item*> FieldBoard::GetAllExtaItems() const {
         return it->currentType == Items::ItemsTypes::NONE || !it->Combinable;
     });
     return items;
+}
+
+std::vector<TargetScripts::TargetComponent*> FieldBoard::GetTargetObjects() const {
+    using TargetScripts::TargetComponent;
+    // Squares and their layers are children of the field; items live under the pool.
+    auto out = gameObject()->GetComponentsInChildren<TargetComponent>();
+    for (Item* it : GetItems())
+        if (auto* marker = it->gameObject()->GetComponent<TargetComponent>()) out.push_back(marker);
+    return out;
+}
+
+void FieldBoard::AddLongDestroyable(Platform::Ref<Platform::Object> owner,
+                                    Items::ILongDestroyable& obj) {
+    for (const auto& entry : longDestroyables_)
+        if (entry.obj == &obj && entry.owner) return;
+    longDestroyables_.push_back({std::move(owner), &obj});
+}
+
+std::vector<Items::ILongDestroyable*> FieldBoard::GetDestroyingItems() {
+    std::erase_if(longDestroyables_, [](const LongDestroyable& e) {
+        return !e.owner || e.obj->IsAnimationFinished();
+    });
+    std::vector<Items::ILongDestroyable*> out;
+    for (const auto& e : longDestroyables_)
+        if (e.obj->CanBeStarted()) out.push_back(e.obj);
+    std::stable_sort(out.begin(), out.end(),
+                     [](Items::ILongDestroyable* a, Items::ILongDestroyable* b) {
+                         return a->GetPriority() < b->GetPriority();
+                     });
+    return out;
 }
 
 std::vector<Square*> FieldBoard::GetEmptySquares() const {

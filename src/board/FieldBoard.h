@@ -18,7 +18,11 @@
 #include "platform/Vector2.h"
 
 namespace Toffola::Scripts::Items {
+class ILongDestroyable;
 class Item;
+}  // namespace Toffola::Scripts::Items
+namespace Toffola::Scripts::TargetScripts {
+class TargetComponent;
 }
 
 namespace Toffola::Scripts::Level {
@@ -85,6 +89,18 @@ class FieldBoard : public Platform::Behaviour {
     Platform::Vector2 GetPosition() const;
     Platform::Rect GetFieldRect() const;
 
+    // Every target marker on this field's squares, their layers and their items.
+    std::vector<TargetScripts::TargetComponent*> GetTargetObjects() const;
+
+    // An object with a long destruction (a package's second blast, a marmalade fly) registers
+    // here when that destruction begins; `owner` is the object whose lifetime bounds `obj`, so
+    // the field forgets it once the owner is gone.
+    void AddLongDestroyable(Platform::Ref<Platform::Object> owner, Items::ILongDestroyable& obj);
+    // The registered objects that can be started and have not finished, by GetPriority()
+    // ascending. Finished and dead entries are dropped.
+    std::vector<Items::ILongDestroyable*> GetDestroyingItems();
+    bool DestroyingItemsExist() { return !GetDestroyingItems().empty(); }
+
     // First items: authored items where placed, simple items of random colour elsewhere.
     void GenerateNewItems(bool falling);
     // Two random simple, non-authored items become marmalades.
@@ -108,6 +124,11 @@ class FieldBoard : public Platform::Behaviour {
     Blocks::Square* At(int index) const;
 
     FallGraph graph_;
+    struct LongDestroyable {
+        Platform::Ref<Platform::Object> owner;
+        Items::ILongDestroyable* obj;
+    };
+    std::vector<LongDestroyable> longDestroyables_;
     bool refused_ = false;
     std::array<std::vector<std::string>, 9> blockTemplates_;
     std::array<bool, 9> blockTemplatesLoaded_{};

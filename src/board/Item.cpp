@@ -10,6 +10,7 @@
 #include "board/ItemLineScan.h"
 #include "board/ItemMatchFinder.h"
 #include "board/ItemSplash.h"
+#include "board/LevelData.h"
 #include "board/Square.h"
 #include "board/Switching.h"
 #include "platform/Animator.h"
@@ -238,6 +239,8 @@ void Item::SetColor(int c) {
 
 void Item::GenColor() {
     if (auto* component = colorableComponent.Get()) component->RandomizeColor();
+    if (auto* f = field.Get(); f && f->context->levelData)
+        f->context->levelData->SetItemTarget(*this);
 }
 
 void Item::JustCreatedItem(bool value) {

@@ -4,10 +4,12 @@
 
 namespace Toffola::Scripts::Items {
 
-// An ingredient: falls to the bottom and is collected there.
-// The effect is the bonus module's; until it is given, destroying the item removes it.
+// An ingredient: falls to the bottom and is collected there. Destroyed, it only leaves; its
+// pair handler does nothing.
 class ItemIngredient : public Item {
   public:
+    // Where its fall ends, the level target collects the ingredients on the bottom row.
+    void OnStopFall() override;
 };
 
 }  // namespace Toffola::Scripts::Items

@@ -265,4 +265,8 @@ void LevelData::SetSquareTarget(Blocks::Square& layer, SquareTypes type) {
     Core::BoardServices::LogError("Check Target Editor for " + typeName);
 }
 
+void LevelData::SetItemTarget(Items::Item& item) {
+    if (targetObject) targetObject->SetItemTarget(item);
+}
+
 }  // namespace Toffola::Scripts::Level

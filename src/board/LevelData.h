@@ -100,6 +100,8 @@ class LevelData {
     // Counts a square's new layer of kind `type` for the target when the kind is what the
     // target collects; `layer` is the layer's square object, marked by the target.
     void SetSquareTarget(Blocks::Square& layer, SquareTypes type);
+    // Lets the target mark a newly coloured item that counts for it.
+    void SetItemTarget(Items::Item& item);
 
   private:
     bool CreateTargetObject();

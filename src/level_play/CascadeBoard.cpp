@@ -40,9 +40,10 @@ void CascadeBoard::DestroyPipeline(const std::vector<Items::Item*>& items, const
     if (finished) finished();
 }
 
-void CascadeBoard::HaltAnimator(Items::Item& /*item*/) {
-    // The item's idle clips are the item code's; a halted animator must not freeze the
-    // destruction clip that follows, so the plain board halts nothing.
+void CascadeBoard::HaltAnimator(Items::Item& item) {
+    // Back to rest (a hint or idle clip stops) but still enabled: the destruction clip that
+    // follows must play.
+    if (auto* animator = item.anim.Get()) animator->Rebind();
 }
 
 void CascadeBoard::SetHidden(Items::Item& item, bool hidden) {

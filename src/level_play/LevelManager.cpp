@@ -7,7 +7,9 @@
 #include "board/LoadingManager.h"
 #include "board/Square.h"
 #include "level_play/CrosssceneData.h"
+#include "level_play/DebugHotKeys.h"
 #include "level_play/GameBlocker.h"
+#include "level_play/LevelTouch.h"
 #include "level_play/OrientationGameCameraHandle.h"
 #include "level_play/WaitWhileCollect.h"
 #include "level_play/WaitWhileDestroyPipeline.h"
@@ -507,8 +509,9 @@ void LevelManager::SpendSecond() {
 }
 
 void LevelManager::LockBoosts() {
+    const BoostType armed = activatedBoost ? activatedBoost->type : BoostType::None;
     for (const auto& boost : InGameBoosts)
-        if (boost) boost->LockBoost();
+        if (boost && boost->type != armed) boost->LockBoost();
 }
 
 void LevelManager::UnLockBoosts() {
@@ -830,68 +833,8 @@ Platform::Routine LevelManager::IdleItemsDirection() {
 // --- Touch handling ---------------------------------------------------------------------------
 
 void LevelManager::Update() {
-    if (GameStatus != GameState::Playing && GameStatus != GameState::Tutorial) return;
-    if (Platform::Input::GetMouseButtonDown(0)) {
-        const Vector3 at = Item::GetMousePosition();
-        auto* hit =
-            Platform::Physics2D::OverlapPoint({at.x, at.y}, Platform::LayerMask::GetMask({"Item"}));
-        if (Item* item = hit ? hit->GetComponentInParent<Item>() : nullptr) Touch(*item);
-    }
-    if (Platform::Input::GetMouseButtonUp(0)) {
-        if (Item* item = lastTouchedItem.Get()) {
-            item->dragThis = false;
-            item->switchDirection = Vector3::zero();
-        }
-    }
-}
-
-void LevelManager::Touch(Item& item) {
-    lastTouchedItem = &item;
-    if ((tutorialTime && !item.tutorialUsableItem) || dragBlocked) return;
-    if (GameStatus != GameState::Playing && GameStatus != GameState::Tutorial) return;
-    OnStartPlay.Invoke();
-    tutorialTime = false;
-    // A listener of OnStartPlay (the tutorial presenter) may have changed the board.
-    Item* touched = lastTouchedItem.Get();
-    if (!touched) return;
-    const bool bombable = touched->currentType != Items::ItemsTypes::MULTICOLOR &&
-                          touched->currentType != Items::ItemsTypes::INGREDIENT;
-    const BoostType armed = activatedBoost ? activatedBoost->type : BoostType::None;
-    Square* square = touched->square.Get();
-    if (bombable && square && (armed == BoostType::ExplodeArea || armed == BoostType::Bomb)) {
-        PlaySound(armed == BoostType::ExplodeArea ? "boostBomb" : "boostColorReplace");
-        ActivatedBoost(nullptr);
-        FireBombBoost(armed, *square);
-        return;
-    }
-    if (square && square->GetSubSquare()->CanGoOut()) {
-        touched->dragThis = true;
-        touched->mousePos = Item::GetMousePosition();
-        touched->deltaPos = Vector3::zero();
-    }
-}
-
-void LevelManager::FireBombBoost(BoostType type, Square& square) {
-    const char* effect =
-        type == BoostType::ExplodeArea ? "Boosts/area_explosion" : "Boosts/simple_explosion";
-    if (GameObject* go = Platform::Templates::Instantiate(effect)) {
-        // The effect object's animation destroys the items and asks for matches itself.
-        go->transform()->SetPosition(square.transform()->position());
-        services->BindBoostEffect(*go, square);
-        return;
-    }
-    PlaySound("packageDestroy");
-    std::vector<Platform::Ref<Item>> targets;
-    if (type == BoostType::Bomb) {
-        targets.emplace_back(square.Item());
-    } else {
-        for (Item* item : GetItemsAround9(&square))
-            if (item->currentType != Items::ItemsTypes::MULTICOLOR && item->Explodable())
-                targets.emplace_back(item);
-    }
-    for (const auto& ref : targets)
-        if (ref) ref->DestroyItem(true, true);
-    StartCoroutine(FindMatchDelay());
+    LevelTouch::Update(*this);
+    DebugHotKeys::Update(*this);
 }
 
 // --- What the items read and report ----------------------------------------------------------

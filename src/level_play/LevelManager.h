@@ -249,7 +249,7 @@ class LevelManager : public Platform::Behaviour, public Items::ItemLevel {
 
     void Awake() override;
     void Start() override;
-    // The touch handling: a press on an item starts its drag or fires an armed bomb boost.
+    // The level screen's touch handling and debug keys.
     void Update() override;
     void OnDestroy() override;
 
@@ -264,10 +264,6 @@ class LevelManager : public Platform::Behaviour, public Items::ItemLevel {
     Platform::Routine NoMatchesCor();
     void EndTurn();
     bool DestroyingItemsExist(const FieldBoard& f) const;
-    void Touch(Items::Item& item);
-    // The bomb boosts' effect on the touched square (what the effect object does when its
-    // animation ends; headless, at once).
-    void FireBombBoost(BoostType type, Blocks::Square& square);
 
     float cameraSize_ = 5.0f;
     Platform::RoutineHandle idleDirection_;

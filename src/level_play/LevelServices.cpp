@@ -1,6 +1,7 @@
 #include "level_play/LevelServices.h"
 
 #include "level_play/LevelManager.h"
+#include "level_play/PreBoosts.h"
 #include "matching/AI.h"
 #include "platform/YieldInstructions.h"
 
@@ -55,6 +56,10 @@ void LevelServices::StartHintScanner() {
 
 void LevelServices::AllowShowTip(bool allow) {
     if (Core::AI* ai = Core::AI::THIS) ai->allowShowTip = allow;
+}
+
+void LevelServices::SetPreBoosts(LevelManager& controller) {
+    PreBoosts::Apply(controller);
 }
 
 void LevelServices::OpenPrePlay(LevelManager& controller) {

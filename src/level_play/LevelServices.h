@@ -44,7 +44,7 @@ class LevelServices {
     // The score bar of the level screen, at the start of a run.
     virtual void InitScoreBar(LevelManager& /*controller*/) {}
     // The pre-play boosts placed on the field (the level screen's).
-    virtual void SetPreBoosts(LevelManager& /*controller*/) {}
+    virtual void SetPreBoosts(LevelManager& controller);
     // The swap routine accepted a swap (the move is spent; matches are asked for next).
     virtual void SwapAccepted(LevelManager& /*controller*/) {}
     // An armed in-play boost was used: the wallet spends one of its kind.

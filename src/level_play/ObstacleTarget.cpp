@@ -3,7 +3,7 @@
 #include "board/FieldBoard.h"
 #include "board/LevelData.h"
 #include "board/Square.h"
-#include "level_play/TargetComponent.h"
+#include "board/TargetComponent.h"
 #include "level_play/TargetFields.h"
 #include "level_play/TargetGUI.h"
 #include "platform/GameObject.h"

@@ -8,7 +8,7 @@
 #include "board/LevelData.h"
 #include "board/Square.h"
 #include "level_play/AnimateItems.h"
-#include "level_play/TargetComponent.h"
+#include "board/TargetComponent.h"
 #include "level_play/TargetFields.h"
 #include "platform/GameObject.h"
 #include "platform/Templates.h"

@@ -113,7 +113,8 @@ Platform::Routine TutorialManager::ShowScannerMove() {
     co_await searched;
     if (!scanner) co_return;
     items = *scanner->currentPreCombine;
-    if (!items.empty()) ShowItems();
+    // A touch during the search has started play: showing now would lock the board in play.
+    if (!items.empty() && LevelManager::GetGameStatus() == GameState::Tutorial) ShowItems();
 }
 
 void TutorialManager::ShowItems() {

@@ -22,14 +22,14 @@ Platform::Routine BombFailedAnimation::Run(Platform::Vector3 destination, float 
     const Platform::Vector3 startScale = t->localScale();
     Platform::Vector3 centre = t->position();
     const float began = Platform::Time::time();
-    for (float elapsed = 0.0f; elapsed < kShakeSeconds;
-         elapsed = Platform::Time::time() - began) {
+    for (float elapsed = 0.0f; elapsed < kShakeSeconds; elapsed = Platform::Time::time() - began) {
         const float k = elapsed / kShakeSeconds;
-        centre = Platform::Vector3::MoveTowards(centre, destination, speed * Platform::Time::deltaTime());
+        centre = Platform::Vector3::MoveTowards(centre, destination,
+                                                speed * Platform::Time::deltaTime());
         const float amplitude = 0.05f + 0.15f * k;  // shakes harder as it grows
         const float phase = elapsed * 60.0f;
-        t->SetPosition({centre.x + amplitude * std::sin(phase), centre.y + amplitude * std::cos(phase * 1.3f),
-                        centre.z});
+        t->SetPosition({centre.x + amplitude * std::sin(phase),
+                        centre.y + amplitude * std::cos(phase * 1.3f), centre.z});
         t->SetLocalScale(startScale * (1.0f + (kGrowTo - 1.0f) * k));
         co_await Platform::NextFrame{};
     }

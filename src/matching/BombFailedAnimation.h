@@ -24,7 +24,8 @@ class BombFailedAnimation : public Platform::Behaviour {
     void BombFailed(Platform::Vector3 destination, float speed, std::function<void()> callback);
 
   private:
-    Platform::Routine Run(Platform::Vector3 destination, float speed, std::function<void()> callback);
+    Platform::Routine Run(Platform::Vector3 destination, float speed,
+                          std::function<void()> callback);
 };
 
 }  // namespace Toffola::Scripts::Items

@@ -93,6 +93,10 @@ std::vector<Item*> BonusBoard::ItemsOn(const std::vector<Square*>& squares) {
     return out;
 }
 
+std::vector<Platform::Ref<Item>> BonusBoard::Refs(const std::vector<Item*>& items) {
+    return {items.begin(), items.end()};
+}
+
 std::vector<Square*> BonusBoard::SquaresAround(const Square& square) {
     const Level::FieldBoard* field = square.GetField();
     if (!field) return {};
@@ -137,8 +141,8 @@ ItemsTypes BonusBoard::ItemTypeOf(const Item& item) {
 }
 
 bool BonusBoard::IsJelly(const Square* square) {
-    return square &&
-           (square->type == SquareTypes::JellyBlock || square->IsTypeExist(SquareTypes::JellyBlock));
+    return square && (square->type == SquareTypes::JellyBlock ||
+                      square->IsTypeExist(SquareTypes::JellyBlock));
 }
 
 bool BonusBoard::OnWire(const Item& item) {

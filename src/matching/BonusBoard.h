@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/ItemsTypes.h"
+#include "platform/Ref.h"
 
 namespace Toffola::Platform {
 class Behaviour;
@@ -51,6 +52,8 @@ class BonusBoard {
     static std::vector<Blocks::Square*> RowSquares(const Level::FieldBoard& field, int row);
     static std::vector<Blocks::Square*> ColumnSquares(const Level::FieldBoard& field, int col);
     static std::vector<Item*> ItemsOn(const std::vector<Blocks::Square*>& squares);
+    // Handles for a list an effect keeps across waits.
+    static std::vector<Platform::Ref<Item>> Refs(const std::vector<Item*>& items);
     // The 3 x 3 block around `square`, row by row from the top left, squares outside the field
     // replaced by the nearest border square.
     static std::vector<Blocks::Square*> SquaresAround(const Blocks::Square& square);

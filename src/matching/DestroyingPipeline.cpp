@@ -5,6 +5,7 @@
 #include "board/FieldBoard.h"
 #include "board/Item.h"
 #include "matching/BonusBoard.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 
@@ -40,7 +41,11 @@ void DestroyingPipeline::DestroyItems(const std::vector<Item*>& items, const Del
 
 void DestroyingPipeline::Queue(const std::vector<Item*>& items, const Delays& delays,
                                std::function<void()> callback) {
-    if (THIS && THIS->isActiveAndEnabled()) {
+    // A scene built without the pipeline gets one on first use.
+    if (!THIS && Platform::Engine::Current())
+        if (auto* go = Platform::GameObject::Create("DestroyingPipeline"))
+            go->AddComponent<DestroyingPipeline>();
+    if (THIS && THIS->gameObject()->activeInHierarchy()) {
         THIS->DestroyItems(items, delays, std::move(callback));
         return;
     }

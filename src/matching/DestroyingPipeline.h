@@ -28,8 +28,9 @@ class DestroyingPipeline : public Platform::Behaviour {
     void DestroyItems(const std::vector<Items::Item*>& items, const Delays& delays,
                       std::function<void()> callback);
 
-    // Hands `items` to the scene's pipeline; without one (no scene object) they are destroyed
-    // at once and `callback` runs, so no caller waits for ever.
+    // Hands `items` to the scene's pipeline, making it when the scene has none; with no engine
+    // to make it in (or an inactive one) they are destroyed at once and `callback` runs, so no
+    // caller waits for ever.
     static void Queue(const std::vector<Items::Item*>& items, const Delays& delays,
                       std::function<void()> callback);
 

@@ -15,18 +15,10 @@
 
 namespace Toffola::Scripts::Items {
 
-namespace {
-
-std::vector<Platform::Ref<Item>> Refs(const std::vector<Item*>& items) {
-    return {items.begin(), items.end()};
-}
-
-}  // namespace
-
 void ExplAround::Start() {
     Platform::Object::Destroy(gameObject(), kLifetime);
-    StartCoroutine(Push(Refs(Ring(2)), 0.51f, 0.5f));
-    StartCoroutine(Push(Refs(Ring(3)), 0.63f, 0.3f));
+    StartCoroutine(Push(BonusBoard::Refs(Ring(2)), 0.51f, 0.5f));
+    StartCoroutine(Push(BonusBoard::Refs(Ring(3)), 0.63f, 0.3f));
     StartCoroutine(Particle());
 }
 

@@ -71,8 +71,8 @@ void ItemMarmalade::CreateMarmalade(ItemsTypes type) {
     const bool carried = type != ItemsTypes::MULTICOLOR && type != ItemsTypes::MARMALADE &&
                          type != ItemsTypes::INGREDIENT;
     Item* last = BonusBoard::LastSwitchedItem();
-    const bool jelly = BonusBoard::IsJelly(square.Get()) ||
-                       (last && BonusBoard::IsJelly(last->square.Get()));
+    const bool jelly =
+        BonusBoard::IsJelly(square.Get()) || (last && BonusBoard::IsJelly(last->square.Get()));
     for (const auto& ref : marmalades) {
         MarmaladeFly* fly = ref.Get();
         if (!fly) continue;

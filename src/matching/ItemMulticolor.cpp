@@ -29,10 +29,6 @@ int ColorLimit(const Item& item) {
     return level ? level->colorLimit : 5;
 }
 
-std::vector<Platform::Ref<Item>> Refs(const std::vector<Item*>& items) {
-    return {items.begin(), items.end()};
-}
-
 }  // namespace
 
 void ItemMulticolor::InitItem() {
@@ -69,7 +65,7 @@ void ItemMulticolor::DestroyColor(int color) {
     Platform::Ref<ItemMulticolor> self(this);
     if (!gameObject()->activeInHierarchy()) return;
     StartCoroutine(IterateItems(
-        Refs(items),
+        BonusBoard::Refs(items),
         [self](Item& it) {
             if (!self) return;
             self->CreateLightning(*self, it);
@@ -101,7 +97,8 @@ Platform::Routine ItemMulticolor::IterateItems(std::vector<Platform::Ref<Item>> 
 
 void ItemMulticolor::Spread(Item& item) {
     if (!jellySpread) return;
-    if (Square* sq = item.square.Get()) sq->SetType(SquareTypes::JellyBlock, 1, SquareTypes::NONE, 1);
+    if (Square* sq = item.square.Get())
+        sq->SetType(SquareTypes::JellyBlock, 1, SquareTypes::NONE, 1);
 }
 
 void ItemMulticolor::CreateLightning(Item& from, Item& to) {
@@ -112,7 +109,8 @@ void ItemMulticolor::CreateLightning(Item& from, Item& to) {
 
 void ItemMulticolor::Check(Item* item1, Item* item2) {
     if (!item1 || !item2) return;
-    jellySpread = BonusBoard::IsJelly(item1->square.Get()) || BonusBoard::IsJelly(item2->square.Get());
+    jellySpread =
+        BonusBoard::IsJelly(item1->square.Get()) || BonusBoard::IsJelly(item2->square.Get());
     const ItemsTypes partner = item2->currentType;
     if (!item2->Combinable && partner != ItemsTypes::MULTICOLOR) return;
     item1->destroying = true;
@@ -171,7 +169,8 @@ Platform::Routine ItemMulticolor::SetTypeByColor(Platform::Ref<ItemMulticolor> s
         if (marker) Platform::Object::Destroy(marker.Get());
     };
     // Named arguments: the iteration outlives this statement's temporaries.
-    Platform::Routine iteration = self->IterateItems(Refs(items), convert, std::move(onFinished));
+    Platform::Routine iteration =
+        self->IterateItems(BonusBoard::Refs(items), convert, std::move(onFinished));
     co_await iteration;
     Platform::WaitUntil done([finished] { return *finished; });
     co_await done;
@@ -192,7 +191,8 @@ Platform::Routine ItemMulticolor::SweepBoard(Platform::Ref<Item> item2) {
         std::erase_if(column, [](const Item* it) { return it->destroying; });
         for (Item* it : column) {
             it->globalExplEffect = true;
-            if (auto* marmalade = dynamic_cast<ItemMarmalade*>(it)) marmalade->noMarmaladeLaunch = true;
+            if (auto* marmalade = dynamic_cast<ItemMarmalade*>(it))
+                marmalade->noMarmaladeLaunch = true;
             CreateLightning(*this, *it);
             Spread(*it);
         }
@@ -204,7 +204,8 @@ Platform::Routine ItemMulticolor::SweepBoard(Platform::Ref<Item> item2) {
         co_await Platform::WaitForSeconds(kSweepStep);
     }
     // The partner has faded out by now unless its fade was cut short.
-    if (item2 && item2->destroying && item2->gameObject()->activeInHierarchy()) item2->SmoothDestroy();
+    if (item2 && item2->destroying && item2->gameObject()->activeInHierarchy())
+        item2->SmoothDestroy();
     SmoothDestroy();
 }
 

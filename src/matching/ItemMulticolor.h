@@ -14,7 +14,7 @@ namespace Toffola::Scripts::Items {
 // the partner's colour into the partner's kind, with another multicolour it sweeps the board.
 class ItemMulticolor : public Item {
   public:
-    static constexpr float kPace = 0.2f;      // seconds after every second item
+    static constexpr float kPace = 0.2f;       // seconds after every second item
     static constexpr float kSweepStep = 0.1f;  // seconds between the columns of the sweep
 
     std::string LightningTemplate = "Prefabs/Effects/Lightning";

@@ -34,9 +34,8 @@ void ItemPackage::Destroy(Item* item1, Item* item2) {
     }
     self->destroying = true;
     if (BonusBoard::DestroyLog())
-        Platform::Log::Info(" pre destroy  type " +
-                            std::string(ItemsTypesNames.Name(currentType)) + Identity(this) +
-                            " " + Identity(self) + " : " + Identity(item2));
+        Platform::Log::Info(" pre destroy  type " + std::string(ItemsTypesNames.Name(currentType)) +
+                            Identity(this) + " " + Identity(self) + " : " + Identity(item2));
     if (auto* animation = GetComponent<ItemDestroyAnimation>()) animation->DestroyPackage(self);
 }
 

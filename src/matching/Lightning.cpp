@@ -30,7 +30,8 @@ void Lightning::Update() {
     if (!line) return;
     if (line->positionCount() != kPoints) line->positions.assign(kPoints, Platform::Vector3{});
     for (int i = 0; i < kPoints; ++i) {
-        Platform::Vector3 p = Platform::Vector3::Lerp(fromPos_, toPos_, static_cast<float>(i) / kPoints);
+        Platform::Vector3 p =
+            Platform::Vector3::Lerp(fromPos_, toPos_, static_cast<float>(i) / kPoints);
         if (perlin) {
             // Smooth noise of time and point index; the shared random source is left alone, so
             // the picture never changes the game's draws.

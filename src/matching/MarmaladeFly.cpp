@@ -122,7 +122,8 @@ std::vector<Item*> MarmaladeFly::Candidates() const {
     const Level::FieldBoard* f = thisItem ? thisItem->field.Get() : nullptr;
     if (!f) return {};
     auto claimable = [this](std::vector<Item*>& list) {
-        std::erase_if(list, [this](Item* it) { return !MarmaladeUtils::MarmaladeCondition(it, *this); });
+        std::erase_if(list,
+                      [this](Item* it) { return !MarmaladeUtils::MarmaladeCondition(it, *this); });
     };
     std::vector<Item*> list;
     if (setJelly) {
@@ -219,11 +220,12 @@ void MarmaladeFly::ReachItem() {
     Item* target = TargetItem.Get();
     if (!gameObject()->activeInHierarchy() || !target) return;
     if (setJelly)
-        if (Square* s = target->square.Get()) s->SetType(SquareTypes::JellyBlock, 1, SquareTypes::NONE, 1);
+        if (Square* s = target->square.Get())
+            s->SetType(SquareTypes::JellyBlock, 1, SquareTypes::NONE, 1);
     reachedTarget = true;
     if (callback) callback();
-    if (nextItemType != ItemsTypes::NONE &&
-        (target->currentType == ItemsTypes::NONE || target->currentType == ItemsTypes::MULTICOLOR)) {
+    if (nextItemType != ItemsTypes::NONE && (target->currentType == ItemsTypes::NONE ||
+                                             target->currentType == ItemsTypes::MULTICOLOR)) {
         // The target becomes the carried bonus, which goes off at once.
         target->NextType(nextItemType);
         target->ChangeType(

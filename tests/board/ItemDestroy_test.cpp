@@ -162,6 +162,28 @@ TEST_F(ItemDestroyTest, APendingKindTurnsIntoThatKindOfTheSameColour) {
     EXPECT_FALSE(item->gameObject()->activeSelf());  // the old piece went back to the pool
 }
 
+TEST_F(ItemDestroyTest, PendingKindChangesAreCarriedOutOnlyInPlay) {
+    Build();
+    Item* a = world.ItemAt(1, 1);
+    Item* b = world.ItemAt(3, 3);
+    a->NextType(ItemsTypes::VERTICAL_STRIPED);
+    b->NextType(ItemsTypes::PACKAGE);
+    world.host->state = ItemTestLevel::State::Other;
+    a->CheckAndChangeTypes();
+    EXPECT_EQ(world.ItemAt(1, 1), a);
+    world.host->state = ItemTestLevel::State::Playing;
+    a->CheckAndChangeTypes();
+    ASSERT_TRUE(world.ItemAt(1, 1) && world.ItemAt(3, 3));
+    EXPECT_EQ(world.ItemAt(1, 1)->currentType, ItemsTypes::VERTICAL_STRIPED);
+    EXPECT_EQ(world.ItemAt(3, 3)->currentType, ItemsTypes::PACKAGE);
+    // The new pieces are protected for a while (0.5 to 0.8 s) against matches.
+    Item* made = world.ItemAt(1, 1);
+    EXPECT_TRUE(made->dontDestroyForThisCombine);
+    world.engine.RunFor(0.9);
+    EXPECT_FALSE(made->dontDestroyForThisCombine);
+    EXPECT_EQ(world.host->score, 0);  // a kind change is no destruction
+}
+
 TEST_F(ItemDestroyTest, AFadeOutScoresAndCountsNothing) {
     Build();
     Item* item = world.ItemAt(2, 2);

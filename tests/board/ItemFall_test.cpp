@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@
 namespace Toffola::Tests {
 namespace {
 
-using Scripts::Blocks::Square;
 using Scripts::Items::Item;
 using Scripts::Items::ItemMatch;
 
@@ -31,12 +31,10 @@ struct Track {
     float longestStep = 0;  // the largest move between two frames
     std::vector<Platform::Vector3> positions;
     int lastFallingID = 0;
-    bool started = false;
 };
 
 class ItemFallTest : public ::testing::Test {
   protected:
-    void SetUp() override {}
     void TearDown() override {
         EXPECT_TRUE(world.invariants.violations.empty()) << world.invariants.violations.front();
         for (int id : hooks_)

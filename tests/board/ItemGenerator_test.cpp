@@ -8,11 +8,14 @@
 #include "board/Item.h"
 #include "board/ItemLineScan.h"
 #include "board/Square.h"
+#include "board/SubTargetContainer.h"
+#include "board/TargetContainer.h"
 #include "platform/GameObject.h"
 #include "platform/LogCapture.h"
 #include "platform/Random.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Transform.h"
+#include "tests/board/support/BoardFixtures.h"
 #include "tests/board/support/ItemWorld.h"
 
 namespace Toffola::Tests {
@@ -54,6 +57,53 @@ TEST(ItemGeneratorTest, MarmaladeLevelsStartWithTwoMarmalades) {
             << "seed " << seed;
     }
 }
+
+// While the level collects ingredients, a refill draws one when the target still wants more
+// than the field holds and the square is not on the bottom row. A limit of 2 makes the draw
+// (0 ... limit / 3 - 1) always 0.
+struct IngredientCase {
+    const char* name;
+    std::vector<std::string> cells;
+    int stillWanted;
+    bool ingredient;
+};
+
+void PrintTo(const IngredientCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ItemIngredientChoiceTest : public ::testing::TestWithParam<IngredientCase> {};
+
+TEST_P(ItemIngredientChoiceTest, ARefillMayBringAnIngredient) {
+    const IngredientCase& c = GetParam();
+    ItemWorld world;
+    world.level->limit = 2;
+    world.level->target = Scripts::Level::TargetContainer{};
+    world.level->target->name = "Ingredients";
+    world.level->target->templates = {"Items/Ingredient_0"};
+    world.level->subTargetsContainers.push_back(
+        std::make_shared<Scripts::Level::SubTargetContainer>("Items/Ingredient_0", 2,
+                                                             "ingredient_0"));
+    auto target = std::make_shared<RecordingTarget>();
+    target->amount = c.stillWanted;
+    world.level->targetObject = target;
+    ASSERT_TRUE(world.Build(ItemWorld::Layout(c.cells)));
+    world.host->collectIngredients = true;
+    Item* old = world.ItemAt(1, 0);
+    old->DestroyItem();
+    ASSERT_TRUE(world.engine.RunUntil([&] { return world.ItemAt(1, 0) != old; }, 1.0));
+    Item* made = world.ItemAt(1, 0);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->currentType == ItemsTypes::INGREDIENT, c.ingredient) << c.name;
+    world.host->collectIngredients = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ingredients, ItemIngredientChoiceTest,
+                         ::testing::Values(IngredientCase{"wanted", {"...", "...", "..."}, 2, true},
+                                           IngredientCase{
+                                               "none_wanted", {"...", "...", "..."}, 0, false},
+                                           IngredientCase{"bottom_row", {"..."}, 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ItemGeneratorTest, AKindThePoolDoesNotKnowIsLoggedAndMakesNothing) {
     ItemWorld world;

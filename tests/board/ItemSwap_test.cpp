@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,31 @@ TEST_F(ItemSwapTest, SwapTowardsABorderOrAHoleIsResetAtOnce) {
     EXPECT_EQ(world.level->limit, 20);
     EXPECT_FALSE(world.host->Played("wrongMatch"));
     EXPECT_FALSE(world.host->dragBlocked);
+}
+
+TEST_F(ItemSwapTest, TheDirectionHintNudgesThePictureAlongTheFallAndBack) {
+    Build(kChecker);
+    Item* item = world.ItemAt(2, 2);
+    Platform::Transform* node = item->itemAnimTransform.Get();
+    ASSERT_TRUE(node);
+    const auto start = node->localPosition();
+    int calls = 0;
+    float lowest = start.y;
+    item->StartCoroutine(item->DirectionAnimation([&] { ++calls; }));
+    for (int f = 0; f < 40; ++f) {
+        world.RunFrames(1);
+        lowest = std::min(lowest, node->localPosition().y);
+    }
+    EXPECT_NEAR(lowest, start.y - 0.1f, 0.01f);  // the column falls down
+    EXPECT_EQ(node->localPosition().y, start.y);
+    EXPECT_GT(calls, 1);
+    // A swap beginning ends the hint at once, the picture back in place.
+    item->StartCoroutine(item->DirectionAnimation({}));
+    world.RunFrames(10);
+    world.host->SetDragBlocked(true);
+    world.RunFrames(1);
+    EXPECT_EQ(node->localPosition().y, start.y);
+    world.host->SetDragBlocked(false);
 }
 
 TEST_F(ItemSwapTest, SwapTowardsAnEmptySquareIsResetAtOnce) {

@@ -8,7 +8,7 @@
 #include "level_play/JellyBlock.h"
 #include "level_play/LevelManager.h"
 #include "level_play/TargetBase.h"
-#include "level_play/TargetComponent.h"
+#include "board/TargetComponent.h"
 #include "level_play/TargetGUI.h"
 #include "level_play/TargetGUIGroup.h"
 #include "platform/GameObject.h"

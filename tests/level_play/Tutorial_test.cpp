@@ -136,7 +136,7 @@ class TutorialTest : public testing::Test {
 
     // Opens level `n` as the test-play key does; once the pre-play popup has closed the
     // presenter has 3 s.
-    void Start(int n, int entries = 10) {
+    void Start(int n, int entries = 10, double settle = 3.0) {
         MakeScene(entries);
         Platform::PlayerPrefs::SetInt("OpenLevel", n);
         Platform::PlayerPrefs::SetInt("OpenLevelTest", 1);
@@ -154,7 +154,7 @@ class TutorialTest : public testing::Test {
                 return s == GameState::Tutorial || s == GameState::Playing;
             },
             30.0));
-        world.engine.RunFor(3.0);
+        world.engine.RunFor(settle);
     }
 
     // The test items get what the touch handling and the sorting look for.
@@ -271,6 +271,18 @@ TEST_F(TutorialTest, OnlyTheHandsItemEndsTheTutorial) {
     EXPECT_FALSE(world.controller->tutorialTime);
     for (const auto& ref : presenter->items)
         EXPECT_EQ(Layer(*ref), "Default");
+}
+
+TEST_F(TutorialTest, ATouchBeforeTheMoveIsFoundStartsPlayForGood) {
+    WriteLevel(3, 1, {kSimple});
+    Start(3, 10, 0.0);
+    // The scanner has not searched yet (it waits a second first).
+    Touch(*world.ItemAt(0, 0));
+    ASSERT_EQ(State(), GameState::Playing);
+    world.engine.RunFor(3.0);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(State(), GameState::Playing);
+    EXPECT_FALSE(world.controller->tutorialTime);
 }
 
 TEST_F(TutorialTest, BonusTutorialWithoutItsMoveIsShownLater) {

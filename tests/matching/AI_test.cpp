@@ -205,6 +205,15 @@ TEST_F(HintTest, LastResortShowsTheMulticolourAndItsFirstNeighbour) {
     board->engine.RunFor(2.0);
     EXPECT_TRUE(Tipped(2, 2));
     EXPECT_EQ(noMatches, 0);
+
+    // One pass about every two seconds: showing this hint does not start a second chain.
+    int passes = 0;
+    ai->hooks.activeField = [this, &passes] {
+        ++passes;
+        return board->field;
+    };
+    board->engine.RunFor(20.0);
+    EXPECT_LE(passes, 11);
 }
 
 struct NoMoveCase {

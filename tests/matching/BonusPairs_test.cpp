@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -17,8 +18,8 @@ using Scripts::Items::ItemsTypes;
 
 const std::vector<std::string> kOpen = {"......", "......", "......", "......", "......", "......"};
 // No three alike in a line; colour 5 never appears, so a pair's own colour is its alone.
-const std::vector<std::string> kColours = {"012340", "123401", "234012", "340123", "401234",
-                                           "012340"};
+const std::vector<std::string> kColours = {"012340", "123401", "234012",
+                                           "340123", "401234", "012340"};
 
 // The items of the board before the swap, by (col, row).
 using Snapshot = std::map<std::pair<int, int>, Platform::Ref<Item>>;
@@ -132,10 +133,13 @@ const PairCase kPairs[] = {
      }},
     // Every plain item of colour 3 becomes striped and fires.
     {"MulticolourStriped", "MULTICOLOR", -1, "VERTICAL_STRIPED", 3, 5.0f,
-     [](BonusWorld&, const Snapshot& b) {
+     [](BonusWorld& w, const Snapshot& b) {
          for (auto [c, r] : OfColour(3))
              EXPECT_TRUE(Gone(b, c, r)) << c << "," << r;
          EXPECT_LT(Remaining(b), 36 - 10);
+         // Each converted item drew its own orientation: lines of both kinds fired.
+         EXPECT_NE(std::count(w.flashes.begin(), w.flashes.end(), true), 0);
+         EXPECT_NE(std::count(w.flashes.begin(), w.flashes.end(), false), 0);
      }},
     {"MulticolourPackage", "MULTICOLOR", -1, "PACKAGE", 4, 5.0f,
      [](BonusWorld&, const Snapshot& b) {
@@ -191,6 +195,23 @@ const PairCase kPairs[] = {
     // A bonus with a plain item forms no line here: the swap is refused, nothing goes.
     {"StripedPlain", "HORIZONTAL_STRIPED", 0, "Item", 5, 1.0f,
      [](BonusWorld&, const Snapshot& b) { EXPECT_EQ(Remaining(b), 36); }},
+    {"PackagePlain", "PACKAGE", 0, "Item", 5, 1.0f,
+     [](BonusWorld&, const Snapshot& b) { EXPECT_EQ(Remaining(b), 36); }},
+    {"MarmaladePlain", "MARMALADE", -1, "Item", 5, 1.0f,
+     [](BonusWorld&, const Snapshot& b) { EXPECT_EQ(Remaining(b), 36); }},
+    // The package (on (2, 2) after the swap) explodes its block; the flies' targets become
+    // packages and explode too.
+    {"MarmaladePackage", "MARMALADE", -1, "PACKAGE", 1, 6.0f,
+     [](BonusWorld&, const Snapshot& b) {
+         EXPECT_TRUE(Gone(b, 1, 1));
+         EXPECT_TRUE(Gone(b, 3, 3));
+         EXPECT_LT(Remaining(b), 36 - 9 - 3);
+     }},
+    // Refused by the swap: nothing goes.
+    {"MulticolourIngredient", "MULTICOLOR", -1, "Ingredient_0", -1, 1.0f,
+     [](BonusWorld&, const Snapshot& b) { EXPECT_EQ(Remaining(b), 36); }},
+    {"MulticolourSpiral", "MULTICOLOR", -1, "SPIRAL", -1, 1.0f,
+     [](BonusWorld&, const Snapshot& b) { EXPECT_EQ(Remaining(b), 36); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CombinationTable, testing::ValuesIn(kPairs),
@@ -202,22 +223,38 @@ INSTANTIATE_TEST_SUITE_P(Pairs, CombinationTable, testing::ValuesIn(kPairs),
 namespace Toffola::Tests {
 namespace {
 
+// A pair with either item on jelly: every item the multicolour's clearing hits leaves jelly.
+TEST(BonusPairsTest, JellyUnderThePairSpreadsToEverySquareTheColourClearingHits) {
+    BonusWorld w;
+    w.Make({"......", "......", "..J...", "......", "......", "......"}, kColours);
+    w.Put("MULTICOLOR", 2, 2);
+    w.Put("Item", 3, 2, 2);
+    w.Drag(2, 2, 0.6f, 0.0f);
+    w.Run(3.0f);
+    for (auto [c, r] : OfColour(2))
+        EXPECT_TRUE(w.At(c, r)->IsTypeExist(Scripts::Level::SquareTypes::JellyBlock))
+            << c << "," << r;
+    EXPECT_FALSE(w.At(0, 0)->IsTypeExist(Scripts::Level::SquareTypes::JellyBlock));
+}
+
 // Every pair on a random board with refills, for many seeds: the board stays sound every frame
 // and the turn ends.
 class RandomBoards : public testing::TestWithParam<int> {};
 
 TEST_P(RandomBoards, EveryPairLeavesASoundBoardAndTheTurnEnds) {
-    const char* kinds[] = {"Item",      "HORIZONTAL_STRIPED", "VERTICAL_STRIPED", "PACKAGE",
-                           "MULTICOLOR", "MARMALADE",         "TimeBomb"};
+    const char* kinds[] = {"Item",       "HORIZONTAL_STRIPED", "VERTICAL_STRIPED", "PACKAGE",
+                           "MULTICOLOR", "MARMALADE",          "TimeBomb"};
     for (const char* a : kinds)
         for (const char* b : kinds) {
             const std::string pa = a, pb = b;
             // A multicolour with a bomb waits for the cascade's watchdog, which is not here.
-            if ((pa == "MULTICOLOR" && pb == "TimeBomb") || (pb == "MULTICOLOR" && pa == "TimeBomb"))
+            if ((pa == "MULTICOLOR" && pb == "TimeBomb") ||
+                (pb == "MULTICOLOR" && pa == "TimeBomb"))
                 continue;
             SCOPED_TRACE(pa + " + " + pb);
             BonusWorld w;
-            w.Build(ItemWorld::Layout({"......", "......", "......", "......", "......", "......"}));
+            w.Build(
+                ItemWorld::Layout({"......", "......", "......", "......", "......", "......"}));
             Platform::Random::InitState(GetParam());
             const int col = Platform::Random::Range(0, 5);
             const int row = Platform::Random::Range(0, 6);
@@ -233,7 +270,30 @@ TEST_P(RandomBoards, EveryPairLeavesASoundBoardAndTheTurnEnds) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomBoards, testing::Range(1, 7));
+// Chains: several bonus items on a random board, one set off; each hit bonus goes off in turn.
+TEST_P(RandomBoards, ChainsOfBonusItemsLeaveASoundBoard) {
+    const char* kinds[] = {"HORIZONTAL_STRIPED", "VERTICAL_STRIPED", "PACKAGE",
+                           "MULTICOLOR",         "MARMALADE",        "TimeBomb"};
+    BonusWorld w;
+    w.Build(ItemWorld::Layout({"......", "......", "......", "......", "......", "......"}));
+    Platform::Random::InitState(100 + GetParam());
+    std::vector<Item*> placed;
+    for (int i = 0; i < 6; ++i)
+        placed.push_back(w.Put(kinds[Platform::Random::Range(0, 6)], Platform::Random::Range(0, 6),
+                               Platform::Random::Range(0, 6), Platform::Random::Range(0, 5)));
+    w.WatchInvariants();
+    for (Item* it : placed)
+        if (it && it->gameObject()->activeInHierarchy() && it->square) {
+            it->DestroyItem(true, true);
+            break;
+        }
+    EXPECT_TRUE(w.RunUntilSettled(30.0)) << w.Busy();
+    if (!w.invariants.violations.empty()) {
+        ADD_FAILURE() << w.invariants.violations.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomBoards, testing::Range(1, 9));
 
 }  // namespace
 }  // namespace Toffola::Tests

@@ -78,6 +78,21 @@ TEST(DestroyingPipelineTest, ASecondPipelineInTheSceneRemovesItself) {
     EXPECT_FALSE(second);
 }
 
+TEST(DestroyingPipelineTest, ASceneWithoutOneGetsOneOnFirstUseAndItsWaitsHold) {
+    ItemWorld w;  // no pipeline in this scene
+    w.Build(ItemWorld::Layout({"....", "....", "....", "...."}), kColours);
+    ASSERT_FALSE(DestroyingPipeline::THIS);
+    Platform::Ref<Item> item = w.ItemAt(1, 1);
+    bool done = false;
+    DestroyingPipeline::Queue({item.Get()}, Delays{.before = 0.2f}, [&] { done = true; });
+    EXPECT_TRUE(DestroyingPipeline::THIS);
+    w.engine.RunFor(0.1f);
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(item->destroying);
+    w.engine.RunFor(0.2f);
+    EXPECT_TRUE(done);
+}
+
 // --- The plus-five marker ------------------------------------------------------------------
 
 struct PlusFiveCase {
@@ -109,11 +124,11 @@ TEST_P(PlusFive, AddsFiveSecondsOnlyWhilePlaying) {
     EXPECT_FALSE(markerRef);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, PlusFive,
-    testing::Values(PlusFiveCase{"Playing", ItemTestLevel::State::Playing, 5},
-                    PlusFiveCase{"PreWinAnimations", ItemTestLevel::State::Other, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, PlusFive,
+                         testing::Values(PlusFiveCase{"Playing", ItemTestLevel::State::Playing, 5},
+                                         PlusFiveCase{"PreWinAnimations",
+                                                      ItemTestLevel::State::Other, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Toffola::Tests

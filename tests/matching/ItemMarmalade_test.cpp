@@ -18,8 +18,8 @@ using Scripts::Items::ItemsTypes;
 using Scripts::Items::MarmaladeFly;
 
 const std::vector<std::string> kOpen = {"......", "......", "......", "......", "......", "......"};
-const std::vector<std::string> kColours = {"012340", "123401", "234012", "340123", "401234",
-                                           "012340"};
+const std::vector<std::string> kColours = {"012340", "123401", "234012",
+                                           "340123", "401234", "012340"};
 constexpr float kLaunch = 2 * 1.5f;  // the launch flight, out and across
 
 ItemMarmalade* PutMarmalade(BonusWorld& w, int col, int row) {

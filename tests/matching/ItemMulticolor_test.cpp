@@ -66,6 +66,19 @@ TEST(ItemMulticolorTest, AloneNeverDrawsTheHighestColour) {
         EXPECT_LT(c, 4);
 }
 
+// During the level-end sequence it first clears the colour of the first plain item, row by row.
+TEST(ItemMulticolorTest, DuringTheWinSequenceClearsTheFirstPlainItemsColour) {
+    BonusWorld w;
+    w.Make(kOpen, kColours);
+    auto* multi = w.Put("MULTICOLOR", 4, 4);
+    const auto zeros = ItemsOfColour(w, 0);
+    w.preWin = true;
+    multi->DestroyItem(true, true);
+    w.Run(3.0f);
+    for (const auto& it : zeros)
+        EXPECT_FALSE(BonusWorld::OnBoard(it));
+}
+
 struct PaceCase {
     const char* name;
     int items;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+
 #include "board/Square.h"
 #include "tests/matching/support/BonusWorld.h"
 
@@ -18,7 +23,8 @@ TEST(ItemPackageTest, ExplodesItsBlockAfterTheDelayAndHoldsFallingFor105Seconds)
     std::vector<Platform::Ref<Item>> block, ring;
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c)
-            (std::abs(r - 2) <= 1 && std::abs(c - 2) <= 1 ? block : ring).emplace_back(w.ItemAt(c, r));
+            (std::abs(r - 2) <= 1 && std::abs(c - 2) <= 1 ? block : ring)
+                .emplace_back(w.ItemAt(c, r));
     const int score = w.host->score;
     package->DestroyItem(true, true);
     w.Run(0.3f);
@@ -26,6 +32,15 @@ TEST(ItemPackageTest, ExplodesItsBlockAfterTheDelayAndHoldsFallingFor105Seconds)
     EXPECT_TRUE(BonusWorld::OnBoard(block.front()));
     w.Run(0.1f);
     EXPECT_EQ(w.host->score - score, 90);
+    // The shock wave pushes the second ring's pictures outward a little after 0.51 s.
+    Platform::Ref<Item> corner = w.ItemAt(0, 0);
+    Platform::Transform* picture = corner->gameObject()->GetChild(0)->transform();
+    const auto rest = picture->localPosition();
+    float moved = 0.0f;
+    for (int f = 0; f < 10; ++f) {
+        w.RunFrames(1);
+        moved = std::max(moved, (picture->localPosition() - rest).magnitude());
+    }
     for (const auto& it : block) {
         if (it != package) {
             EXPECT_FALSE(BonusWorld::OnBoard(it));
@@ -35,7 +50,10 @@ TEST(ItemPackageTest, ExplodesItsBlockAfterTheDelayAndHoldsFallingFor105Seconds)
     for (const auto& it : ring)
         EXPECT_TRUE(BonusWorld::OnBoard(it));
     EXPECT_EQ(w.target->squares.size(), 9u);
-    w.Run(0.55f);  // 0.95 s after the start
+    EXPECT_GT(moved, 0.05f);
+    EXPECT_TRUE(BonusWorld::OnBoard(corner));
+    w.Run(0.4f);  // 0.95 s after the start
+    EXPECT_EQ(picture->localPosition(), rest);
     EXPECT_TRUE(w.host->StopFall());
     w.Run(0.2f);
     EXPECT_FALSE(w.host->StopFall());

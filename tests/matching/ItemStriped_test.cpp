@@ -88,5 +88,23 @@ INSTANTIATE_TEST_SUITE_P(Wires, StripedOnWire,
                                          WireCase{"TwoLayers", 2, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Two lines in one hit: the line sound plays once (the limiter), the flash twice.
+TEST(ItemStripedTest, TwoLinesAtOnceSoundOnceThroughTheLimiter) {
+    BonusWorld w;
+    w.Make(kOpen, kColours);
+    Item* a = w.Put("HORIZONTAL_STRIPED", 0, 1, 0);
+    Item* b = w.Put("HORIZONTAL_STRIPED", 0, 3, 1);
+    a->DestroyItem(true, true);
+    b->DestroyItem(true, true);
+    w.Run(0.1f);
+    EXPECT_EQ(w.Played("strippedExplosion"), 1);
+    EXPECT_EQ(w.flashes.size(), 2u);
+    Item* c = w.Put("VERTICAL_STRIPED", 4, 4, 2);
+    w.Run(0.2f);
+    c->DestroyItem(true, true);
+    w.Run(0.1f);
+    EXPECT_EQ(w.Played("strippedExplosion"), 2);
+}
+
 }  // namespace
 }  // namespace Toffola::Tests

@@ -1,11 +1,33 @@
 #include "tests/matching/support/BonusWorld.h"
 
+#include <algorithm>
+
 #include "board/Square.h"
 #include "matching/BonusTemplates.h"
 #include "matching/DestroyingPipeline.h"
 #include "platform/GameObject.h"
+#include "platform/IAudioDevice.h"
+#include "platform/SoundBase.h"
 
 namespace Toffola::Tests {
+
+namespace {
+
+// Headless audio that keeps the names of the clips played.
+class RecordingAudio final : public Platform::IAudioDevice {
+  public:
+    explicit RecordingAudio(std::shared_ptr<std::vector<std::string>> clips)
+        : clips_(std::move(clips)) {}
+    void PlayOneShot(const std::string& clip, float) override { clips_->push_back(clip); }
+    void PlayMusic(const std::string&, bool, float) override {}
+    void StopMusic() override {}
+    void SetMasterVolume(float) override {}
+
+  private:
+    std::shared_ptr<std::vector<std::string>> clips_;
+};
+
+}  // namespace
 
 void RecordingTarget::FulfillTargets(std::span<Scripts::Blocks::Square* const> s) {
     for (auto* sq : s)
@@ -17,6 +39,8 @@ BonusWorld::BonusWorld() : finder(std::vector<Scripts::System::Combiner::ItemCom
     Scripts::Items::BonusTemplates::Register();
     Platform::GameObject::Create("DestroyingPipeline")
         ->AddComponent<Scripts::System::DestroyingPipeline>();
+    engine.SetAudioDevice(std::make_unique<RecordingAudio>(clips));
+    Platform::GameObject::Create("SoundBase")->AddComponent<Platform::SoundBase>();
     host->matchFinder = &finder;
     finder.hooks.activeField = [this] { return field; };
     finder.hooks.lastSwitchedItem = [this] { return host->lastSwitchedItem.Get(); };
@@ -59,6 +83,10 @@ int BonusWorld::Holes() const {
     for (const auto& s : field->squaresArray)
         if (s && !s->IsNone() && !s->Item()) ++n;
     return n;
+}
+
+int BonusWorld::Played(const std::string& clip) const {
+    return static_cast<int>(std::count(clips->begin(), clips->end(), clip));
 }
 
 void BonusWorld::Run(float seconds) {

@@ -42,6 +42,8 @@ class BonusWorld : public ItemWorld {
     Scripts::System::Combiner::CombineManager finder;
     std::shared_ptr<RecordingTarget> target = std::make_shared<RecordingTarget>();
     std::vector<bool> flashes;  // horizontal?
+    std::shared_ptr<std::vector<std::string>> clips =
+        std::make_shared<std::vector<std::string>>();  // every clip the sound player played
     int bombFailed = 0;
     bool preWin = false;
 
@@ -55,6 +57,7 @@ class BonusWorld : public ItemWorld {
     // Number of plain items on the field, and of items of `colour`.
     int Count(int colour) const;
     int Holes() const;
+    int Played(const std::string& clip) const;
     // Runs `seconds` of game time.
     void Run(float seconds);
 };

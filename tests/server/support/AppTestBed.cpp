@@ -116,16 +116,19 @@ HttpReply AppTestBed::Get(const std::string& target, const std::string& peer) {
 }
 
 HttpReply AppTestBed::Exchange(const std::string& peer, const std::string& request) {
-    // An idle connection may have been closed by the server's idle timeout: one fresh retry.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // An idle connection may have been closed by the server's idle timeout (before it read the
+    // request): then one retry on a fresh connection. A fresh connection is never retried, so a
+    // request is not sent twice.
+    for (bool reused = true; reused;) {
         std::unique_ptr<FrontTestClient> client;
         {
             std::lock_guard lock(idleMutex_);
-            if (auto it = idle_.find(peer); it != idle_.end() && attempt == 0) {
+            if (auto it = idle_.find(peer); it != idle_.end()) {
                 client = std::move(it->second);
                 idle_.erase(it);
             }
         }
+        reused = client != nullptr;
         if (!client)
             client =
                 std::make_unique<FrontTestClient>(server_->Port(), std::chrono::seconds(10), peer);

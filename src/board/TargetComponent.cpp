@@ -1,4 +1,4 @@
-#include "level_play/TargetComponent.h"
+#include "board/TargetComponent.h"
 
 #include "platform/GameObject.h"
 
