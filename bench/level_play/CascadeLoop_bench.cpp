@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include <unistd.h>
 
@@ -9,6 +12,8 @@
 #include "app/SimScript.h"
 #include "level_play/LevelManager.h"
 #include "level_play/TargetRegistry.h"
+#include "platform/Engine.h"
+#include "platform/FramePhase.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
@@ -79,7 +84,10 @@ std::string MinuteScript() {
     return script;
 }
 
-void BM_MinuteOfRealPlay(benchmark::State& state) {
+// Runs the minute script on level 5 once per iteration, timing only the script; `onStart` sees
+// each game's engine before the script runs. Returns false (the run skipped) on failure.
+template <class OnStart>
+bool PlayMinutes(benchmark::State& state, OnStart&& onStart) {
     namespace fs = std::filesystem;
     const fs::path data =
         fs::temp_directory_path() / ("toffola-bench-" + std::to_string(::getpid()));
@@ -92,6 +100,7 @@ void BM_MinuteOfRealPlay(benchmark::State& state) {
     auto script = Toffola::App::SimScript::Parse(text, "bench", error);
     double gameSeconds = 0.0;
     int turns = 0;
+    bool ok = true;
     for (auto _ : state) {
         state.PauseTiming();
         std::ostringstream out;
@@ -101,12 +110,15 @@ void BM_MinuteOfRealPlay(benchmark::State& state) {
         auto game = std::make_unique<Toffola::App::SimGame>(settings, out, err);
         if (game->Start() != 0) {
             state.SkipWithError("level 5 did not start");
+            ok = false;
             break;
         }
+        onStart(*Toffola::Platform::Engine::Current());
         const double startedAt = Toffola::Platform::Time::time();
         state.ResumeTiming();
         if (game->Run(*script) != 0) {
             state.SkipWithError(err.str().c_str());
+            ok = false;
             break;
         }
         state.PauseTiming();
@@ -123,7 +135,41 @@ void BM_MinuteOfRealPlay(benchmark::State& state) {
     state.counters["turns"] = benchmark::Counter(turns, benchmark::Counter::kAvgIterations);
     Toffola::Platform::PlayerPrefs::SetDataDirectory({});
     fs::remove_all(data);
+    return ok;
+}
+
+void BM_MinuteOfRealPlay(benchmark::State& state) {
+    PlayMinutes(state, [](Toffola::Platform::Engine&) {});
 }
 BENCHMARK(BM_MinuteOfRealPlay)->Unit(benchmark::kMillisecond);
+
+// The same play, frame by frame: each frame's game logic from the time step to the clean-up
+// (the board is cascading most of the minute). Reports the mean, the 99th percentile and the
+// worst frame in microseconds.
+void BM_FrameOfRealPlay(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    using Toffola::Platform::FramePhase;
+    std::vector<double> frames;
+    frames.reserve(1 << 16);
+    Clock::time_point began;
+    auto hook = [&](Toffola::Platform::Engine& engine) {
+        engine.AddPhaseHook(FramePhase::Time, [&] { began = Clock::now(); });
+        engine.AddPhaseHook(FramePhase::Cleanup, [&] {
+            frames.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - began).count());
+        });
+    };
+    if (!PlayMinutes(state, hook) || frames.empty()) return;
+    std::sort(frames.begin(), frames.end());
+    double sum = 0.0;
+    for (double f : frames)
+        sum += f;
+    const auto p99 = static_cast<std::size_t>(0.99 * static_cast<double>(frames.size() - 1));
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["mean_us"] = sum / static_cast<double>(frames.size());
+    state.counters["p99_us"] = frames[p99];
+    state.counters["max_us"] = frames.back();
+}
+BENCHMARK(BM_FrameOfRealPlay)->Unit(benchmark::kMillisecond);
 
 }  // namespace

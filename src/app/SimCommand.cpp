@@ -2,13 +2,11 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
+#include "app/ScratchDataDir.h"
 #include "app/SimGame.h"
 #include "app/SimScript.h"
 #include "board/LevelRecord.h"
@@ -19,34 +17,6 @@
 #include "platform/Resources.h"
 
 namespace Toffola::App {
-
-namespace {
-
-// A key-value store of its own for a run without --data-dir: a simulated run never touches the
-// player's saved data. Removed when the run ends.
-class ScratchDataDir {
-  public:
-    ScratchDataDir() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("toffola-sim-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-        Platform::PlayerPrefs::SetDataDirectory(path_);
-    }
-    ~ScratchDataDir() {
-        Platform::PlayerPrefs::SetDataDirectory({});
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDataDir(const ScratchDataDir&) = delete;
-    ScratchDataDir& operator=(const ScratchDataDir&) = delete;
-
-  private:
-    std::filesystem::path path_;
-};
-
-}  // namespace
 
 void SimCommand::AddTo(CLI::App& app) {
     sim_ =

@@ -16,6 +16,7 @@
 #include "level_play/LevelManager.h"
 #include "level_play/LimitCounter.h"
 #include "matching/AI.h"
+#include "matching/BonusTemplates.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -122,6 +123,7 @@ int SimGame::Start() {
     Platform::Random::InitState(settings_.seed);
     Scripts::Blocks::BlockTemplates::Register();
     Scripts::Items::ItemTemplates::Register();
+    Scripts::Items::BonusTemplates::Register();
     {
         Platform::Engine::ConstructionScope scope;
         auto* pool = GameObject::Create("Pooler")->AddComponent<Scripts::System::ObjectPooler>();
@@ -184,7 +186,7 @@ int SimGame::Execute(const SimScript& script, const SimScript::Command& command)
     }
     const auto& name = command.name;
     const auto& n = command.numbers;
-    if (name == "swap") return Swap(command);
+    if (name == "swap") return Swap(n[0], n[1], n[2], n[3]);
     if (name == "touch") return Touch(n[0], n[1]);
     if (name == "boost") return Boost(command.args[0]);
     if (name == "paint") return Paint(command);
@@ -192,12 +194,7 @@ int SimGame::Execute(const SimScript& script, const SimScript::Command& command)
         Platform::PlayerPrefs::SetInt(command.args[0], n[0]);
         return kOk;
     }
-    if (name == "wait") {
-        // Half a frame of slack keeps the sum of frame times from missing the end by a rounding.
-        const double until = engine_.time().time + command.seconds - settings_.frameDt / 2.0;
-        return RunUntil([this, until] { return engine_.time().time >= until; },
-                        "wait " + command.args[0]);
-    }
+    if (name == "wait") return Wait(command.seconds, "wait " + command.args[0]);
     if (name == "idle") return RunUntilIdle();
     if (name == "dump") {
         Dump();
@@ -261,6 +258,20 @@ int SimGame::RunUntil(const std::function<bool()>& pred, const std::string& what
                     Fields{{"text", what + ": no result within " +
                                         std::to_string(settings_.maxSeconds) + " s of game time"}});
     return kTimeBound;
+}
+
+int SimGame::Wait(double seconds) {
+    return Wait(seconds, "wait");
+}
+
+int SimGame::Wait(double seconds, const std::string& what) {
+    // Half a frame of slack keeps the sum of frame times from missing the end by a rounding.
+    const double until = engine_.time().time + seconds - settings_.frameDt / 2.0;
+    return RunUntil([this, until] { return engine_.time().time >= until; }, what);
+}
+
+double SimGame::GameSeconds() {
+    return engine_.time().time;
 }
 
 int SimGame::RunUntilIdle() {
@@ -342,18 +353,18 @@ void SimGame::Release() {
 void SimGame::ReportSwapDecision(bool accepted) {
     if (swapDecided_) return;
     swapDecided_ = true;
+    lastSwapAccepted_ = accepted;
     LevelManager* c = controller_.Get();
     reporter_.Write("swap", Fields{{"accepted", accepted},
                                    {"moveID", c ? c->moveID : 0},
                                    {"limit", c && c->levelData ? c->levelData->limit : 0}});
 }
 
-int SimGame::Swap(const SimScript::Command& command) {
-    const auto& n = command.numbers;
+int SimGame::Swap(int col1, int row1, int col2, int row2) {
     swapDecided_ = false;
-    if (ItemAt(n[0], n[1]) && ItemAt(n[2], n[3])) {
-        const Vector3 from = SquarePosition(n[0], n[1]);
-        const Vector3 to = SquarePosition(n[2], n[3]);
+    if (ItemAt(col1, row1) && ItemAt(col2, row2)) {
+        const Vector3 from = SquarePosition(col1, row1);
+        const Vector3 to = SquarePosition(col2, row2);
         PressAt(from);
         MovePointerTo({(from.x + to.x) / 2.0f, (from.y + to.y) / 2.0f, from.z});
         Frames(2);

@@ -61,23 +61,35 @@ class SimGame {
     // first that fails. Prints the `end` line last.
     int Run(const SimScript& script);
 
+    // What a player (the bot) drives and reads between commands.
+    // The swap of the items at two neighbouring squares as `swap` plays it; then until idle.
+    int Swap(int col1, int row1, int col2, int row2);
+    // The last swap was accepted (a move was spent).
+    bool LastSwapAccepted() const { return lastSwapAccepted_; }
+    int RunUntilIdle();
+    // Runs `seconds` of game time.
+    int Wait(double seconds);
+    bool LevelEnded() const;
+    // Prints the `end` line.
+    void End();
+    Scripts::Level::LevelManager* Controller() const { return controller_.Get(); }
+    Scripts::Level::FieldBoard* Field() const;
+    Scripts::Core::AI* Scanner() const { return ai_.Get(); }
+    double GameSeconds();
+
   private:
     int Execute(const SimScript& script, const SimScript::Command& command);
     // Runs frames until `pred` holds; the time bound prints an error line.
     int RunUntil(const std::function<bool()>& pred, const std::string& what);
-    int RunUntilIdle();
+    int Wait(double seconds, const std::string& what);
     bool Idle() const;
-    bool LevelEnded() const;
 
-    int Swap(const SimScript::Command& command);
     int Touch(int col, int row);
     int Boost(const std::string& name);
     int Paint(const SimScript::Command& command);
     void Dump();
     void Hint();
-    void End();
 
-    Scripts::Level::FieldBoard* Field() const;
     Scripts::Items::Item* ItemAt(int col, int row) const;
     Platform::Vector3 SquarePosition(int col, int row) const;
     void PressAt(Platform::Vector3 world);
@@ -96,6 +108,7 @@ class SimGame {
     std::vector<Platform::Ref<Scripts::Level::BoostIconBase>> boosts_;
     std::optional<Scripts::Level::GameState> reportedState_;
     bool swapDecided_ = false;
+    bool lastSwapAccepted_ = false;
     int logSink_ = -1;
     int turnEndSubscription_ = -1;
     int idleFrames_ = 0;

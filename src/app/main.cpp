@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
     Toffola::App::LevelsCommand levels;
     Toffola::App::SimCommand sim;
     CLI::App app{"Toffola: a match-3 puzzle game"};
+    // A bad argument is reported in one line, as the tools that run the program read it.
+    app.failure_message(
+        [](const CLI::App*, const CLI::Error& e) { return std::string(e.what()) + "\n"; });
     options.AddTo(app);
     levels.AddTo(app);
     sim.AddTo(app);

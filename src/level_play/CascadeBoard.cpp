@@ -2,6 +2,7 @@
 
 #include "board/Item.h"
 #include "level_play/LevelManager.h"
+#include "matching/DestroyingPipeline.h"
 #include "platform/Animator.h"
 
 namespace Toffola::Scripts::Level {
@@ -29,15 +30,22 @@ void CascadeBoard::SetDestroyNext(Items::Item& item, bool value) {
     item.destroyNext = value;
 }
 
-void CascadeBoard::DestroyPipeline(const std::vector<Items::Item*>& items, const Delays&,
-                                   std::function<void()> finished) {
-    std::vector<Platform::Ref<Items::Item>> refs(items.begin(), items.end());
-    for (const auto& ref : refs) {
-        if (!ref) continue;
-        ref->destroyNext = false;
-        ref->DestroyItem(true, true);
-    }
-    if (finished) finished();
+void CascadeBoard::DestroyPipeline(const std::vector<Items::Item*>& items,
+                                   const System::Delays& delays, std::function<void()> finished) {
+    // The pipeline has them now: one it cannot destroy (an ingredient that still has a square
+    // to fall into) is not handed over again in every pass.
+    for (Items::Item* item : items)
+        if (item) item->destroyNext = false;
+    System::DestroyingPipeline::Queue(items, delays, std::move(finished));
+}
+
+System::WaitWhileDestroyPipeline CascadeBoard::WaitWhileDestroyPipeline(
+    const std::vector<Items::Item*>& items, const System::Delays& delays) {
+    return {items, delays,
+            [this](const std::vector<Items::Item*>& list, const System::Delays& waits,
+                   std::function<void()> callback) {
+                DestroyPipeline(list, waits, std::move(callback));
+            }};
 }
 
 void CascadeBoard::HaltAnimator(Items::Item& item) {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "board/ItemsTypes.h"
+#include "matching/Delays.h"
+#include "matching/WaitWhileDestroyPipeline.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -19,15 +20,6 @@ class Square;
 namespace Toffola::Scripts::Level {
 
 class FieldBoard;
-
-// The optional waits of a destruction: before the list, before and after every item, after the
-// list (seconds; none means no wait).
-struct Delays {
-    std::optional<float> before;
-    std::optional<float> beforeevery;
-    std::optional<float> afterevery;
-    std::optional<float> after;
-};
 
 // A match group as the cascade loop sees it: its items and the bonus kind it forms.
 struct MatchGroup {
@@ -61,9 +53,12 @@ class CascadeBoard {
     virtual void SetDestroyNext(Items::Item& item, bool value);
 
     // Hands `items` to the destruction pipeline; `finished` is called once it has destroyed them
-    // all. The default destroys them at once, with score and particles.
-    virtual void DestroyPipeline(const std::vector<Items::Item*>& items, const Delays& delays,
-                                 std::function<void()> finished);
+    // all. The default queues them on the scene's pipeline (DestroyingPipeline).
+    virtual void DestroyPipeline(const std::vector<Items::Item*>& items,
+                                 const System::Delays& delays, std::function<void()> finished);
+    // A wait that hands `items` to DestroyPipeline when built and holds until they are done.
+    System::WaitWhileDestroyPipeline WaitWhileDestroyPipeline(
+        const std::vector<Items::Item*>& items, const System::Delays& delays = {});
 
     // Halts the item's animator (the cascade starts).
     virtual void HaltAnimator(Items::Item& item);

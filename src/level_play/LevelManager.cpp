@@ -12,7 +12,6 @@
 #include "level_play/LevelTouch.h"
 #include "level_play/OrientationGameCameraHandle.h"
 #include "level_play/WaitWhileCollect.h"
-#include "level_play/WaitWhileDestroyPipeline.h"
 #include "level_play/WaitWhileDestroying.h"
 #include "level_play/WaitWhileFall.h"
 #include "platform/Camera.h"
@@ -203,6 +202,16 @@ System::Combiner::CombineManager& LevelManager::CombineManager() {
         hooks.lastDraggedItem = [self] { return self ? self->lastDraggedItem.Get() : nullptr; };
         hooks.lastSwitchedItem = [self] { return self ? self->lastSwitchedItem.Get() : nullptr; };
         hooks.activeField = [self] { return self ? self->field() : nullptr; };
+        hooks.preWinAnimations = [self] {
+            return self && self->GameStatus == GameState::PreWinAnimations;
+        };
+        hooks.bombFailed = [self] {
+            if (self) self->gameStatus(GameState::BombFailed);
+        };
+        hooks.stripedShow = [self](GameObject* obj, bool horizontal) {
+            if (self) self->StripedShow(obj, horizontal);
+        };
+        hooks.destroyLog = [self] { return self && self->DebugSettings.DestroyLog; };
     }
     return *combineManager;
 }
@@ -588,14 +597,6 @@ Platform::Routine LevelManager::FindMatchDelay() {
     if (THIS) THIS->FindMatches();
 }
 
-bool LevelManager::DestroyingItemsExist(const FieldBoard& f) const {
-    for (const auto& ref : f.squaresArray) {
-        Item* item = ref ? ref->Item() : nullptr;
-        if (item && item->destroying) return true;
-    }
-    return false;
-}
-
 Platform::Routine LevelManager::FallingDown() {
     findMatchesStarted = true;
     context->thrivingBlockDestroyed = false;
@@ -613,7 +614,10 @@ Platform::Routine LevelManager::FallingDown() {
         if (FieldBoard* f = field())
             for (Item* item : f->GetItems(false, nullptr, true))
                 if (board->DestroyNext(*item)) marked.push_back(item);
-        if (!marked.empty()) co_await WaitWhileDestroyPipeline(marked, Delays{});
+        if (!marked.empty()) {
+            auto pipeline = board->WaitWhileDestroyPipeline(marked);
+            co_await pipeline;
+        }
         co_await WaitWhileDestroying();
         co_await Platform::WaitWhile([this] { return StopFall(); });
         co_await WaitWhileFall();
@@ -625,7 +629,7 @@ Platform::Routine LevelManager::FallingDown() {
         const bool matches = std::any_of(groups.begin(), groups.end(),
                                          [](const MatchGroup& g) { return !g.items.empty(); });
         if (!matches && !checkMatchesAgain &&
-            (!f || (!DestroyingItemsExist(*f) && f->GetEmptySquares().empty()))) {
+            (!f || (!f->DestroyingItemsExist() && f->GetEmptySquares().empty()))) {
             EndTurn();
             co_return;
         }
@@ -857,7 +861,9 @@ Platform::Routine LevelManager::DestroyItemsAndWait(std::vector<Platform::Ref<It
     std::vector<Item*> alive;
     for (const auto& ref : items)
         if (ref) alive.push_back(ref.Get());
-    if (!alive.empty()) co_await WaitWhileDestroyPipeline(alive, Delays{});
+    if (alive.empty()) co_return;
+    auto pipeline = board->WaitWhileDestroyPipeline(alive);
+    co_await pipeline;
 }
 
 void LevelManager::AddScore(int score) {

@@ -263,7 +263,6 @@ class LevelManager : public Platform::Behaviour, public Items::ItemLevel {
     Platform::Routine FallingDown();
     Platform::Routine NoMatchesCor();
     void EndTurn();
-    bool DestroyingItemsExist(const FieldBoard& f) const;
 
     float cameraSize_ = 5.0f;
     Platform::RoutineHandle idleDirection_;

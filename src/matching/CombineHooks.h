@@ -37,8 +37,6 @@ struct CombineHooks {
     std::function<void()> bombFailed;
     // the line flash (StripedShow); none: the effects show the flash template themselves;
     std::function<void(Platform::GameObject* obj, bool horizontal)> stripedShow;
-    // the item carries the level target's marker (TargetComponent); none: ingredients do;
-    std::function<bool(const Items::Item& item)> hasTargetComponent;
     // the debug settings' DestroyLog flag.
     std::function<bool()> destroyLog;
 

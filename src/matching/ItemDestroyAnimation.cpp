@@ -15,9 +15,9 @@ namespace {
 constexpr const char* kShockWave = "Prefabs/Effects/_ExplosionAround";
 }
 
-void ItemDestroyAnimation::DestroyPackage(Item* item1) {
+bool ItemDestroyAnimation::DestroyPackage(Item* item1) {
     auto* package = GetComponent<Item>();
-    if (started || !package || !gameObject()->activeInHierarchy()) return;
+    if (started || !package || !gameObject()->activeInHierarchy()) return false;
     started = true;
     if (auto* wave = Platform::Templates::Instantiate(kShockWave)) {
         wave->transform()->SetPosition(package->transform()->position());
@@ -25,6 +25,7 @@ void ItemDestroyAnimation::DestroyPackage(Item* item1) {
     }
     if (Blocks::Square* sq = package->square.Get()) sq->SetItem(package);
     StartCoroutine(Sequence(package, item1));
+    return true;
 }
 
 Platform::Routine ItemDestroyAnimation::Sequence(Platform::Ref<Item> package,
@@ -48,7 +49,8 @@ Platform::Routine ItemDestroyAnimation::Sequence(Platform::Ref<Item> package,
     package->HideSprites(true);
     co_await Platform::WaitForSeconds(kRemoveAfter);
     started = false;
-    package->DestroyBehaviour();
+    if (onEnded) onEnded();
+    if (package) package->DestroyBehaviour();
 }
 
 }  // namespace Toffola::Scripts::Items

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -17,8 +19,13 @@ class ItemDestroyAnimation : public Platform::Behaviour {
     static constexpr float kRemoveAfter = 0.5f;
 
     bool started = false;
+    // Called when the sequence has run to its end, just before the package is removed.
+    std::function<void()> onEnded;
 
-    void DestroyPackage(Item* item1);
+    // Starts the sequence; false when it runs already or the package is off the board.
+    bool DestroyPackage(Item* item1);
+    // The sequence stops with the object: the next life of the pooled package starts afresh.
+    void OnDisable() override { started = false; }
 
   private:
     Platform::Routine Sequence(Platform::Ref<Item> package, Platform::Ref<Item> item1);

@@ -196,9 +196,8 @@ Platform::Routine ItemMulticolor::SweepBoard(Platform::Ref<Item> item2) {
             CreateLightning(*this, *it);
             Spread(*it);
         }
-        const auto& level = f->context->levelData;
-        if (level && level->targetObject && !column.empty())
-            level->targetObject->CheckItems(column);
+        // The pipeline's DestroyItem counts each item it takes for the level target: counting
+        // the column here as well would collect every item twice.
         System::WaitWhileDestroyPipeline wait(column, {});
         co_await wait;
         co_await Platform::WaitForSeconds(kSweepStep);

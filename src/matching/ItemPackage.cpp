@@ -1,5 +1,6 @@
 #include "matching/ItemPackage.h"
 
+#include "board/FieldBoard.h"
 #include "board/ItemLevel.h"
 #include "board/Square.h"
 #include "matching/BonusBoard.h"
@@ -36,13 +37,52 @@ void ItemPackage::Destroy(Item* item1, Item* item2) {
     if (BonusBoard::DestroyLog())
         Platform::Log::Info(" pre destroy  type " + std::string(ItemsTypesNames.Name(currentType)) +
                             Identity(this) + " " + Identity(self) + " : " + Identity(item2));
-    if (auto* animation = GetComponent<ItemDestroyAnimation>()) animation->DestroyPackage(self);
+    Explode(self);
+}
+
+void ItemPackage::Explode(Item* item1) {
+    auto* animation = GetComponent<ItemDestroyAnimation>();
+    if (!animation) return;
+    Platform::Ref<ItemPackage> self(this);
+    animation->onEnded = [self] {
+        if (self) self->SequenceEnded();
+    };
+    if (!animation->DestroyPackage(item1)) return;
+    animationFinished = false;
+    Level::FieldBoard* f = field.Get();
+    if (!f && square) f = square->GetField();
+    if (f) f->AddLongDestroyable(Platform::Ref<Platform::Object>(this), *this);
+}
+
+void ItemPackage::SequenceEnded() {
+    animationFinished = true;
+    auto done = std::move(secondPartDone_);
+    secondPartDone_.clear();
+    for (auto& callback : done)
+        if (callback) callback();
 }
 
 void ItemPackage::OnDisable() {
     Item::OnDisable();
     if (blocker_) Platform::Object::Destroy(blocker_.Get());
     blocker_ = nullptr;
+    // Taken off the board mid-sequence (its routine stops with it): nothing is left to wait for.
+    if (!animationFinished) SequenceEnded();
+}
+
+void ItemPackage::SecondPartDestroyAnimation(std::function<void()> callback) {
+    auto* animation = GetComponent<ItemDestroyAnimation>();
+    if (animation && !animation->started && gameObject()->activeInHierarchy())
+        Destroy(this, nullptr);
+    if (animation && animation->started) {
+        secondPartDone_.push_back(std::move(callback));
+        return;
+    }
+    if (callback) callback();
+}
+
+bool ItemPackage::CanBeStarted() {
+    return gameObject()->activeInHierarchy();
 }
 
 void ItemPackage::Check(Item* item1, Item* item2) {

@@ -7,8 +7,8 @@
 #include "board/Item.h"
 #include "board/LevelData.h"
 #include "board/Square.h"
+#include "board/TargetComponent.h"
 #include "matching/BonusBoard.h"
-#include "matching/CombineHooks.h"
 #include "matching/ItemMarmalade.h"
 #include "matching/MarmaladeUtils.h"
 #include "platform/GameObject.h"
@@ -37,9 +37,7 @@ bool Eligible(Item* it) {
 }
 
 bool HasTargetComponent(const Item& item) {
-    auto* hooks = BonusBoard::Hooks();
-    if (hooks && hooks->hasTargetComponent) return hooks->hasTargetComponent(item);
-    return item.currentType == ItemsTypes::INGREDIENT;
+    return item.gameObject()->GetComponent<TargetScripts::TargetComponent>() != nullptr;
 }
 
 void SetSorting(Platform::GameObject& go, const std::string& layer, int order) {
@@ -68,6 +66,13 @@ void MarmaladeFly::OnDisable() {
 }
 
 void MarmaladeFly::ResetFly() {
+    if (launched_) {
+        launched_ = false;
+        auto done = std::move(flightDone_);
+        flightDone_.clear();
+        for (auto& callback : done)
+            if (callback) callback();
+    }
     Platform::Tweens::Kill(gameObject());
     StopAllCoroutines();
     if (Item* target = TargetItem.Get(); target && target->marmaladeTarget.Get() == gameObject())
@@ -83,7 +88,9 @@ void MarmaladeFly::ResetFly() {
 void MarmaladeFly::SetDirection() {
     // Every fly reseeds the game's one random source: later draws continue from here.
     Platform::Random::InitState(static_cast<std::int32_t>(gameObject()->GetInstanceID()));
-    const Level::FieldBoard* f = thisItem ? thisItem->field.Get() : nullptr;
+    Level::FieldBoard* f = thisItem ? thisItem->field.Get() : nullptr;
+    launched_ = true;
+    if (f) f->AddLongDestroyable(Platform::Ref<Platform::Object>(this), *this);
     const auto centre = f ? f->GetPosition() : Platform::Vector2{};
     const auto offset = Platform::Random::insideUnitCircle() * kWanderRadius;
     Platform::Transform* t = transform();
@@ -100,6 +107,14 @@ void MarmaladeFly::SetDirection() {
     Platform::Tweens::Scale(t, kLaunchScale, animationTime);
     Platform::Tweens::Rotate(t, t->rotation() + 360.0f, animationTime,
                              Platform::RotateMode::FastBeyond360);
+}
+
+void MarmaladeFly::SecondPartDestroyAnimation(std::function<void()> callback) {
+    if (launched_ && gameObject()->activeInHierarchy()) {
+        flightDone_.push_back(std::move(callback));
+        return;
+    }
+    if (callback) callback();
 }
 
 void MarmaladeFly::StartFly() {
@@ -223,6 +238,8 @@ void MarmaladeFly::ReachItem() {
         if (Square* s = target->square.Get())
             s->SetType(SquareTypes::JellyBlock, 1, SquareTypes::NONE, 1);
     reachedTarget = true;
+    // Destroying the target may take this fly's item (and this behaviour) with it.
+    Platform::Ref<MarmaladeFly> self(this);
     if (callback) callback();
     if (nextItemType != ItemsTypes::NONE && (target->currentType == ItemsTypes::NONE ||
                                              target->currentType == ItemsTypes::MULTICOLOR)) {
@@ -236,7 +253,7 @@ void MarmaladeFly::ReachItem() {
     } else {
         target->DestroyItem(true, true, thisItem.Get(), false);
     }
-    DestroyMarmalade();
+    if (self) DestroyMarmalade();
 }
 
 void MarmaladeFly::DestroyMarmalade() {

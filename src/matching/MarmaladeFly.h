@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "board/ILongDestroyable.h"
 #include "board/IntVector2.h"
 #include "board/ItemsTypes.h"
 #include "platform/Behaviour.h"
@@ -18,11 +19,13 @@ class ItemMarmalade;
 
 // One flying jam of a marmalade: launched, it flies out, looks for a target (or takes the one
 // set in the level editor), homes in on it and destroys it, turning it first into
-// `nextItemType` when it carries one.
-class MarmaladeFly : public Platform::Behaviour {
+// `nextItemType` when it carries one. From its launch until it is put to rest it is one of its
+// field's long destructions.
+class MarmaladeFly : public Platform::Behaviour, public ILongDestroyable {
   public:
     static constexpr float kHomingTime = 0.4f;
     static constexpr float kSearchPause = 0.01f;
+    static constexpr int kPriority = 1;
 
     std::string explosionTemplate = "Prefabs/Effects/MarmaladeExplosion";
     std::function<void()> callback;
@@ -52,6 +55,13 @@ class MarmaladeFly : public Platform::Behaviour {
     void FindTarget();
     void ReachItem();
 
+    // --- ILongDestroyable: the flight -----------------------------------------------------------
+    // `callback` runs when the fly is put to rest (at once when it is not flying).
+    void SecondPartDestroyAnimation(std::function<void()> callback) override;
+    bool CanBeStarted() override { return gameObject()->activeInHierarchy(); }
+    bool IsAnimationFinished() override { return !launched_; }
+    int GetPriority() override { return kPriority; }
+
   private:
     Platform::Routine FindTargetLoop();
     void CheckTargetUpdate();
@@ -61,6 +71,8 @@ class MarmaladeFly : public Platform::Behaviour {
     std::vector<Item*> Candidates() const;
 
     bool saved_ = false;
+    bool launched_ = false;
+    std::vector<std::function<void()>> flightDone_;
     Platform::Tween homing_;
 };
 

@@ -5,9 +5,16 @@
 namespace Toffola::Scripts::System {
 
 WaitWhileDestroyPipeline::WaitWhileDestroyPipeline(const std::vector<Items::Item*>& destroyItems,
-                                                   const Delays& delays) {
-    DestroyingPipeline::Queue(destroyItems, delays,
-                              [flag = currentDestroyFinished] { *flag = true; });
+                                                   const Delays& delays)
+    : WaitWhileDestroyPipeline(destroyItems, delays, &DestroyingPipeline::Queue) {}
+
+WaitWhileDestroyPipeline::WaitWhileDestroyPipeline(const std::vector<Items::Item*>& destroyItems,
+                                                   const Delays& delays, const Queue& queue) {
+    if (!queue) {
+        *currentDestroyFinished = true;
+        return;
+    }
+    queue(destroyItems, delays, [flag = currentDestroyFinished] { *flag = true; });
 }
 
 }  // namespace Toffola::Scripts::System

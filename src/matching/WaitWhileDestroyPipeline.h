@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,15 @@ namespace Toffola::Scripts::System {
 // pipeline has worked through them.
 class WaitWhileDestroyPipeline {
   public:
+    // How a list reaches a pipeline: the items, their waits and the call once they are done.
+    using Queue = std::function<void(const std::vector<Items::Item*>& items, const Delays& delays,
+                                     std::function<void()> callback)>;
+
+    // The scene's pipeline (DestroyingPipeline::Queue).
     WaitWhileDestroyPipeline(const std::vector<Items::Item*>& destroyItems, const Delays& delays);
+    // The pipeline `queue` stands for (the level controller's view of the board).
+    WaitWhileDestroyPipeline(const std::vector<Items::Item*>& destroyItems, const Delays& delays,
+                             const Queue& queue);
     bool keepWaiting() const { return !*currentDestroyFinished; }
 
     // Shared with the pipeline's callback, which may outlive a stopped routine's wait.

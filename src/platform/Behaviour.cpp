@@ -10,6 +10,17 @@ Behaviour::~Behaviour() {
     if (Engine* e = Engine::Current()) e->Unregister(*this);
 }
 
+// The base versions only tell the engine that no override exists (see Engine::ForEachLive).
+void Behaviour::FixedUpdate() {
+    baseHooks_ |= 1u << kFixedUpdateHook;
+}
+void Behaviour::Update() {
+    baseHooks_ |= 1u << kUpdateHook;
+}
+void Behaviour::LateUpdate() {
+    baseHooks_ |= 1u << kLateUpdateHook;
+}
+
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;

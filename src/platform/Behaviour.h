@@ -36,9 +36,11 @@ class Behaviour : public Component {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine drops a behaviour from a per-frame list the first time it reaches one of
+    // these base versions, so an override must not call them (they do nothing anyway).
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -76,6 +78,9 @@ class Behaviour : public Component {
     friend class Engine;
     friend class RoutineScheduler;
 
+    // The per-frame hooks, as indices of the engine's lists and bits of baseHooks_.
+    enum FrameHook : int { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kFrameHookCount };
+
     const std::function<void()>* FindInvokable(const std::string& methodName) const;
 
     bool enabled_ = true;
@@ -85,6 +90,10 @@ class Behaviour : public Component {
     bool startQueued_ = false;  // waiting in the engine's start list
     bool torn_ = false;         // OnDestroy ran (or was skipped): never live again
     int registryIndex_ = -1;
+    // Per-frame hook lists of the engine (FixedUpdate, Update, LateUpdate): slot in each, -1
+    // when not in it; a bit per hook whose base version ran (no override).
+    int frameSlots_[kFrameHookCount] = {-1, -1, -1};
+    std::uint8_t baseHooks_ = 0;
     std::vector<std::uint32_t> routineSlots_;
     NamedEntries<std::function<void()>> invokables_;
 };

@@ -109,7 +109,7 @@ void Engine::RunFrame() {
     RunStarts();
     RunHooks(FramePhase::Start);
     // 5. Update
-    ForEachLive(&Behaviour::Update, "Update");
+    ForEachLive(Behaviour::kUpdateHook);
     RunHooks(FramePhase::Update);
     // 6. routines
     routines_.ResumeDue(time_.time, time_.realtimeSinceStartup);
@@ -120,7 +120,7 @@ void Engine::RunFrame() {
     // 8. tweens
     RunHooks(FramePhase::Tweens);
     // 9. LateUpdate
-    ForEachLive(&Behaviour::LateUpdate, "LateUpdate");
+    ForEachLive(Behaviour::kLateUpdateHook);
     RunHooks(FramePhase::LateUpdate);
     // 10. drawing
     renderer_->Render();
@@ -147,7 +147,7 @@ void Engine::RunPhysicsSteps() {
         accumulator_ -= step;
         time_.fixedTime += step;
         ++steps;
-        ForEachLive(&Behaviour::FixedUpdate, "FixedUpdate");
+        ForEachLive(Behaviour::kFixedUpdateHook);
         RunHooks(FramePhase::PhysicsStep);
         routines_.ResumeFixedStep();
     }
@@ -169,12 +169,26 @@ void Engine::RunStarts() {
     startQueue_.clear();
 }
 
-void Engine::ForEachLive(void (Behaviour::*hook)(), const char* hookName) {
-    // Behaviours added meanwhile are not started yet; removed ones leave a null slot.
-    const std::size_t n = behaviours_.size();
+void Engine::ForEachLive(int hook) {
+    static constexpr void (Behaviour::*kHooks[kFrameHooks])() = {
+        &Behaviour::FixedUpdate, &Behaviour::Update, &Behaviour::LateUpdate};
+    static constexpr const char* kNames[kFrameHooks] = {"FixedUpdate", "Update", "LateUpdate"};
+    static_assert(Behaviour::kFrameHookCount == kFrameHooks);
+    std::vector<Behaviour*>& list = frameLists_[hook];
+    const auto bit = static_cast<std::uint8_t>(1u << hook);
+    // Behaviours added meanwhile are not started yet; removed ones leave a null slot. By index:
+    // the list may grow while a hook runs.
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) Call(*b, hook, hookName);
+        Behaviour* b = list[i];
+        if (!b || !b->live_ || !b->started_) continue;
+        Call(*b, kHooks[hook], kNames[hook]);
+        // A behaviour destroyed by its own hook has left its slot already.
+        if (list[i] == b && (b->baseHooks_ & bit) != 0) {
+            list[i] = nullptr;
+            b->frameSlots_[hook] = -1;
+            frameListDirty_[hook] = true;
+        }
     }
 }
 
@@ -294,6 +308,10 @@ void Engine::OnComponentAdded(GameObject& go, Component& c) {
     if (!b) return;
     b->registryIndex_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(b);
+    for (int h = 0; h < kFrameHooks; ++h) {
+        b->frameSlots_[h] = static_cast<int>(frameLists_[h].size());
+        frameLists_[h].push_back(b);
+    }
     if (constructionDepth_ > 0) {
         if (constructed_.empty() || constructed_.back().Get() != &go)
             constructed_.emplace_back(&go);
@@ -376,9 +394,26 @@ void Engine::Unregister(Behaviour& b) {
         registryDirty_ = true;
     }
     b.registryIndex_ = -1;
+    for (int h = 0; h < kFrameHooks; ++h) {
+        const int slot = b.frameSlots_[h];
+        if (slot >= 0 && static_cast<std::size_t>(slot) < frameLists_[h].size() &&
+            frameLists_[h][static_cast<std::size_t>(slot)] == &b) {
+            frameLists_[h][static_cast<std::size_t>(slot)] = nullptr;
+            frameListDirty_[h] = true;
+        }
+        b.frameSlots_[h] = -1;
+    }
 }
 
 void Engine::Compact() {
+    for (int h = 0; h < kFrameHooks; ++h) {
+        if (!frameListDirty_[h]) continue;
+        std::vector<Behaviour*>& list = frameLists_[h];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list[i]->frameSlots_[h] = static_cast<int>(i);
+        frameListDirty_[h] = false;
+    }
     if (!registryDirty_) return;
     std::erase(behaviours_, nullptr);
     for (std::size_t i = 0; i < behaviours_.size(); ++i)

@@ -145,7 +145,9 @@ class Engine {
     void RunHooks(FramePhase phase);
     void RunPhysicsSteps();
     void RunStarts();
-    void ForEachLive(void (Behaviour::*hook)(), const char* hookName);
+    // FixedUpdate, Update or LateUpdate (a Behaviour::FrameHook) on the live, started members
+    // of that hook's list.
+    void ForEachLive(int hook);
     template <class F>
     void ForEachAwake(const F& f);
     void SyncSubtree(GameObject& root);
@@ -176,6 +178,11 @@ class Engine {
 
     std::vector<Behaviour*> behaviours_;  // registry; null slots are compacted at frame end
     bool registryDirty_ = false;
+    // Per-frame hook lists in registry order: a behaviour leaves one for good once it turns
+    // out not to override that hook, so the frame only visits behaviours with work to do.
+    static constexpr int kFrameHooks = 3;
+    std::vector<Behaviour*> frameLists_[kFrameHooks];
+    bool frameListDirty_[kFrameHooks] = {};
     std::vector<Ref<Behaviour>> startQueue_;
     static constexpr int kPhases = 13;  // indexed by FramePhase
     CallbackList<> hooks_[kPhases];

@@ -130,6 +130,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (!self) return;  // not in the tree (being built or torn down)
 
     parent_ = newParent;
+    transform_->Changed();
     if (newParent) {
         scene_ = nullptr;
         newParent->children_.push_back(std::move(self));

@@ -62,6 +62,21 @@ class Routine {
 
 namespace detail {
 
+template <class T>
+inline constexpr bool kIsConditionWait = false;
+template <class F>
+inline constexpr bool kIsConditionWait<WaitUntil<F>> = true;
+template <class F>
+inline constexpr bool kIsConditionWait<WaitWhile<F>> = true;
+
+// A wait co_await may take: a named one (T deduced as a reference), or a temporary that GCC 12
+// may destroy twice without harm. Condition waits, whose predicates so often capture a Ref,
+// are held to that; other temporaries (custom waits) are taken as they are, and should own
+// nothing either.
+template <class T>
+concept SafeToAwait =
+    std::is_lvalue_reference_v<T> || std::is_trivially_destructible_v<T> || !kIsConditionWait<T>;
+
 struct RoutineAwaiterBase {
     RoutineScheduler* scheduler;
     std::uint32_t slot;
@@ -162,11 +177,17 @@ struct Routine::promise_type {
     detail::EndOfFrameAwaiter await_transform(WaitForEndOfFrame) { return {{scheduler, slot}}; }
     detail::HandleAwaiter await_transform(RoutineHandle h) { return {{scheduler, slot}, {h}}; }
 
-    template <class T>
-    requires KeepWaitingAwaitable<std::remove_reference_t<T>>
-        detail::PollAwaiter<std::remove_reference_t<T>> await_transform(T&& wait) {
+    // A named wait, or a temporary that GCC 12 may destroy twice without harm.
+    template <KeepWaitingAwaitable T>
+    requires detail::SafeToAwait<T> detail::PollAwaiter<std::remove_reference_t<T>> await_transform(
+        T&& wait) {
         return {{scheduler, slot}, &wait};
     }
+    // GCC 12 destroys the temporaries of a co_await expression twice: a wait that owns
+    // something (a predicate capturing a Ref, a std::function, ...) must be a named local,
+    // `WaitUntil ready(pred); co_await ready;` (see YieldInstructions.h).
+    template <KeepWaitingAwaitable T>
+    requires(!detail::SafeToAwait<T>) void await_transform(T&& wait) = delete;
     template <KeepWaitingAwaitable T>
     detail::PollAwaiter<T> await_transform(T* wait) {
         return {{scheduler, slot}, wait};

@@ -62,13 +62,25 @@ Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
 }
 
 Vector3 Transform::position() const {
-    const Transform* up = parent();
-    return up ? up->TransformPoint(localPosition_) : localPosition_;
+    if (!worldValid_) {
+        const Transform* up = parent();
+        worldPosition_ = up ? up->TransformPoint(localPosition_) : localPosition_;
+        worldValid_ = true;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
     const Transform* up = parent();
-    localPosition_ = up ? up->InverseTransformPoint(p) : p;
+    SetLocalPosition(up ? up->InverseTransformPoint(p) : p);
+}
+
+void Transform::Changed() {
+    // The whole subtree: a child's cache does not imply its parent's, so no walk can stop early.
+    worldValid_ = false;
+    if (GameObject* go = gameObject())
+        for (auto& child : go->children_)
+            child->transform_->Changed();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -83,7 +95,7 @@ float Transform::rotation() const {
 
 void Transform::SetRotation(float degrees) {
     const Transform* up = parent();
-    localRotation_ = up ? degrees - up->rotation() : degrees;
+    SetLocalRotation(up ? degrees - up->rotation() : degrees);
 }
 
 Vector3 Transform::right() const {

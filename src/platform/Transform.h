@@ -10,26 +10,36 @@ namespace Toffola::Platform {
 
 // Position, scale and rotation of a game object relative to its parent (world values for a
 // root), and the hierarchy seen from the transform. Rotation is about the view axis only, in
-// degrees, counter-clockwise. World values are derived through the parents on each call.
+// degrees, counter-clockwise. World values are derived through the parents; the world position
+// is kept until this transform or an ancestor changes (items and squares ask for it often).
 class Transform final : public Component {
   public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Changed();
+    }
     Vector3 position() const;
     void SetPosition(const Vector3& p);
 
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Changed();
+    }
     // The world scale: the product of the scales up the chain.
     Vector3 lossyScale() const;
 
     float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        Changed();
+    }
     float rotation() const;
     void SetRotation(float degrees);
     // (0, 0, rotation) views of the same angle.
     Vector3 localEulerAngles() const { return {0.0f, 0.0f, localRotation_}; }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = e.z; }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(e.z); }
     Vector3 eulerAngles() const { return {0.0f, 0.0f, rotation()}; }
     void SetEulerAngles(const Vector3& e) { SetRotation(e.z); }
 
@@ -38,7 +48,7 @@ class Transform final : public Component {
     Vector3 up() const;
 
     void Translate(const Vector3& delta, Space relativeTo = Space::Self);
-    void Rotate(float degrees) { localRotation_ += degrees; }
+    void Rotate(float degrees) { SetLocalRotation(localRotation_ + degrees); }
 
     // Local point to world point and back; directions ignore position and scale.
     Vector3 TransformPoint(const Vector3& local) const;
@@ -67,9 +77,16 @@ class Transform final : public Component {
     Transform() = default;
 
   private:
+    friend class GameObject;
+
+    // Drops the cached world position of this transform and of every descendant.
+    void Changed();
+
     Vector3 localPosition_;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     float localRotation_ = 0.0f;
+    mutable Vector3 worldPosition_;
+    mutable bool worldValid_ = false;
 };
 
 }  // namespace Toffola::Platform

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <utility>
 
 namespace Toffola::Platform {
 
@@ -30,18 +29,33 @@ struct WaitForFixedUpdate {};
 // Resumes at the end of this frame (phase 11), or the next one when already there.
 struct WaitForEndOfFrame {};
 
+// Condition waits. The predicate is held by value, built in place from the callable:
+// `WaitUntil(pred)` with any callable (its type is deduced), `WaitUntil<>` for std::function.
+//
+// GCC 12 destroys the temporaries of a co_await expression twice. A wait whose predicate owns
+// something (captures a Ref, a std::function, a string, a shared_ptr...) must therefore be a
+// named local, which co_await then uses in place:
+//     WaitUntil arrived([item] { return !item || !item->falling; });  // item: a Ref<Item>
+//     co_await arrived;
+// co_await of such a temporary does not compile (see Routine::promise_type::await_transform).
+// A predicate of plain captures (this, pointers, references, numbers) is fine as a temporary.
+
 // Resumes in the first later frame in which the predicate holds (tested once per frame).
+template <class Predicate = std::function<bool()>>
 struct WaitUntil {
-    std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    Predicate predicate;
     bool keepWaiting() { return !predicate(); }
 };
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
 
 // Resumes in the first later frame in which the predicate no longer holds.
+template <class Predicate = std::function<bool()>>
 struct WaitWhile {
-    std::function<bool()> predicate;
-    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
-    bool keepWaiting() { return predicate(); }
+    Predicate predicate;
+    bool keepWaiting() { return static_cast<bool>(predicate()); }
 };
+template <class F>
+WaitWhile(F) -> WaitWhile<F>;
 
 }  // namespace Toffola::Platform

@@ -13,6 +13,7 @@
 #include "level_play/BoostIcon.h"
 #include "level_play/BoostTemplates.h"
 #include "level_play/Counter_.h"
+#include "level_play/DebugHotKeys.h"
 #include "level_play/ItemChangerTest.h"
 #include "level_play/LevelManager.h"
 #include "platform/Camera.h"
@@ -21,6 +22,8 @@
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 #include "platform/Transform.h"
@@ -644,6 +647,19 @@ INSTANTIATE_TEST_SUITE_P(
                        return menu && menu->gameObject()->activeSelf();
                    }}),
     [](const testing::TestParamInfo<HotKeyCase>& info) { return info.param.name; });
+
+TEST_F(LevelScreen, RestartLeavesAMarkerAndReloadsTheScene) {
+    ASSERT_TRUE(Start());
+    controller->DebugSettings.enableHotkeys = true;
+    int built = 0;
+    Platform::SceneManager::Register(Platform::SceneManager::GetActiveScene().name,
+                                     [&] { ++built; });
+    Platform::Input::InjectKeyPress(Platform::KeyCode::R);
+    world.engine.RunFrame();
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(LevelManager::THIS, nullptr);  // the old level is gone with its scene
+    EXPECT_NE(GameObject::Find(Scripts::Level::DebugHotKeys::kRestartMarker), nullptr);
+}
 
 }  // namespace
 }  // namespace Toffola::Tests

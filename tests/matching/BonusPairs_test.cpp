@@ -158,12 +158,18 @@ const PairCase kPairs[] = {
     // Column by column from the left: only items that slid into a column already swept (this
     // field has no refills) are left.
     {"MulticolourMulticolour", "MULTICOLOR", -1, "MULTICOLOR", -1, 3.0f,
-     [](BonusWorld&, const Snapshot& b) {
+     [](BonusWorld& w, const Snapshot& b) {
          for (const auto& [cell, it] : b)
              if (BonusWorld::OnBoard(it)) {
                  EXPECT_LT(it->square->col, cell.first) << cell.first << "," << cell.second;
              }
          EXPECT_LT(Remaining(b), 8);
+         // Each swept item reaches the target once (the two multicolours only fade out).
+         int swept = 0;
+         for (const auto& [cell, it] : b)
+             if (cell != std::pair{2, 2} && cell != std::pair{3, 2} && !BonusWorld::OnBoard(it))
+                 ++swept;
+         EXPECT_EQ(w.target->itemsChecked, swept);
      }},
     // The partner clears its row (row 2, where it stands after the swap); each fly makes its
     // target a horizontal striped item, which clears another row.

@@ -42,9 +42,12 @@ TEST(ItemMarmaladeTest, AloneLaunchesAllFliesEachDestroyingOneItemThenGoesBack) 
     for (const auto& fly : flies)
         EXPECT_TRUE(fly->gameObject()->activeSelf());
     EXPECT_TRUE(m->destroying);  // the cascade keeps waiting while the flies are out
+    // Every fly in the air is one of the field's long destructions.
+    EXPECT_EQ(w.field->GetDestroyingItems().size(), flies.size());
     w.Run(1.0f);
     for (const auto& fly : flies)
         EXPECT_FALSE(fly->gameObject()->activeSelf());
+    EXPECT_FALSE(w.field->DestroyingItemsExist());
     EXPECT_GE(w.host->score - score, 10 + 3 * 10);
     w.Run(0.2f);
     EXPECT_FALSE(m->gameObject()->activeInHierarchy());

@@ -6,6 +6,7 @@
 #include "platform/Transform.h"
 
 #include "board/Square.h"
+#include "matching/ItemPackage.h"
 #include "tests/matching/support/BonusWorld.h"
 
 namespace Toffola::Tests {
@@ -29,6 +30,10 @@ TEST(ItemPackageTest, ExplodesItsBlockAfterTheDelayAndHoldsFallingFor105Seconds)
     package->DestroyItem(true, true);
     w.Run(0.3f);
     EXPECT_EQ(w.host->score - score, 10);  // only the package itself so far
+    // Its field counts it as a long destruction (the turn cannot end) until it is removed.
+    ASSERT_EQ(w.field->GetDestroyingItems().size(), 1u);
+    EXPECT_EQ(w.field->GetDestroyingItems().front(),
+              static_cast<Scripts::Items::ItemPackage*>(package));
     EXPECT_TRUE(BonusWorld::OnBoard(block.front()));
     w.Run(0.1f);
     EXPECT_EQ(w.host->score - score, 90);
@@ -55,9 +60,11 @@ TEST(ItemPackageTest, ExplodesItsBlockAfterTheDelayAndHoldsFallingFor105Seconds)
     w.Run(0.4f);  // 0.95 s after the start
     EXPECT_EQ(picture->localPosition(), rest);
     EXPECT_TRUE(w.host->StopFall());
+    EXPECT_TRUE(w.field->DestroyingItemsExist());
     w.Run(0.2f);
     EXPECT_FALSE(w.host->StopFall());
     EXPECT_FALSE(package->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(w.field->DestroyingItemsExist());
 }
 
 TEST(ItemPackageTest, OnAWireOnlyLosesTheWireAndExplodesOnTheNextHit) {

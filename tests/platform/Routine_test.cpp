@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -122,6 +123,53 @@ TEST_F(RoutineTest, RealtimeWaitIgnoresTimeScale) {
     EXPECT_FALSE(done);
     engine.RunFor(0.02);
     EXPECT_TRUE(done);
+}
+
+// Whether co_await takes W as it stands (a temporary when W is not a reference).
+template <class W>
+concept Awaitable = requires(Routine::promise_type& p, W&& w) {
+    p.await_transform(std::forward<W>(w));
+};
+
+// Counts its live copies: a copy destroyed twice drives the count below zero.
+struct Counted {
+    int* live;
+    explicit Counted(int* l) : live(l) { ++*live; }
+    Counted(const Counted& o) : live(o.live) { ++*live; }
+    ~Counted() { --*live; }
+    Counted& operator=(const Counted&) = delete;
+};
+
+// GCC 12 destroys the temporaries of a co_await expression twice, so a wait that owns its
+// predicate's captures must be named; one of plain captures may stay a temporary.
+TEST_F(RoutineTest, OwningConditionWaitsAreNamedAndKeepTheirCapturesIntact) {
+    int live = 0;
+    GameObject* other = GameObject::Create("Other");
+    Ref<GameObject> target(other);
+    auto owning = [target, c = Counted(&live)] { return !target; };
+    auto plain = [this] { return journal.empty(); };
+    static_assert(!Awaitable<WaitUntil<decltype(owning)>>);
+    static_assert(!Awaitable<WaitWhile<>>);
+    static_assert(Awaitable<WaitUntil<decltype(owning)>&>);
+    static_assert(Awaitable<WaitWhile<decltype(plain)>>);
+
+    auto body = [&]() -> Routine {
+        WaitUntil gone(owning);
+        co_await gone;
+        Mark("gone");
+        WaitWhile<> held([target] { return target == nullptr && false; });
+        co_await held;
+        Mark("after");
+    };
+    host->StartCoroutine(body());
+    engine.RunFrame();
+    EXPECT_TRUE(journal.empty());
+    Object::Destroy(other);
+    engine.RunFrame();  // destroyed at the end of this frame
+    engine.RunFrame();
+    engine.RunFrame();
+    EXPECT_EQ(journal, (Journal{"gone@3", "after@4"}));
+    EXPECT_EQ(live, 1);  // only `owning`'s own copy is left
 }
 
 TEST_F(RoutineTest, ConditionWaitsAreTestedOncePerFrameFromTheNextFrame) {

@@ -161,7 +161,7 @@ int TestBoard::SafeColour(const Square& square) const {
     return 0;
 }
 
-void TestBoard::DestroyPipeline(const std::vector<Item*>& items, const Scripts::Level::Delays&,
+void TestBoard::DestroyPipeline(const std::vector<Item*>& items, const Scripts::System::Delays&,
                                 std::function<void()> finished) {
     auto* controller = LevelManager::THIS;
     PipelineCall call{controller ? controller->destLoopIterations : 0, {}};

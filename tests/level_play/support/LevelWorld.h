@@ -92,7 +92,7 @@ class TestBoard : public Scripts::Level::CascadeBoard {
     std::vector<std::vector<Scripts::Items::Item*>> GetCombinedItems(
         Scripts::Level::FieldBoard& f) override;
     void DestroyPipeline(const std::vector<Scripts::Items::Item*>& items,
-                         const Scripts::Level::Delays& delays,
+                         const Scripts::System::Delays& delays,
                          std::function<void()> finished) override;
     void SetHidden(Scripts::Items::Item& item, bool hidden) override;
     void PlayDirectionAnimation(Scripts::Items::Item& item,

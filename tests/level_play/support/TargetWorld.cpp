@@ -14,7 +14,7 @@ using Scripts::Blocks::Square;
 using Scripts::Items::Item;
 
 void TargetBoard::DestroyPipeline(const std::vector<Item*>& items,
-                                  const Scripts::Level::Delays& delays,
+                                  const Scripts::System::Delays& delays,
                                   std::function<void()> finished) {
     auto* controller = Scripts::Level::LevelManager::THIS;
     auto* target =

@@ -15,7 +15,7 @@ namespace Toffola::Tests {
 class TargetBoard : public TestBoard {
   public:
     void DestroyPipeline(const std::vector<Scripts::Items::Item*>& items,
-                         const Scripts::Level::Delays& delays,
+                         const Scripts::System::Delays& delays,
                          std::function<void()> finished) override;
     // Squares left empty (a broken obstacle, a collected ingredient) get a falling item, as the
     // items above would fall into them.

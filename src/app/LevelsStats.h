@@ -1,0 +1,47 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace Toffola::App {
+
+// `toffola levels stats`: plays shipped levels with the bot, `games` games each on the seeds
+// 1..games, and prints per level one JSON line: the games played, the wins, the win rate, the
+// mean moves used, the mean score and the mean stars.
+class LevelsStats {
+  public:
+    struct Game {
+        bool won = false;
+        int moves = 0;
+        int score = 0;
+        int stars = 0;
+        int status = 0;  // the simulator's status
+    };
+    struct Level {
+        int level = 0;
+        int games = 0;
+        int wins = 0;
+        double meanMoves = 0.0;
+        double meanScore = 0.0;
+        double meanStars = 0.0;
+    };
+
+    // Bound of every wait of one game, in game seconds.
+    static constexpr double kMaxSeconds = 600.0;
+
+    // One game of the shipped level `level` on `seed`, played by the bot; `out` receives the
+    // simulator's lines (the `end` line last).
+    static Game PlayGame(int level, int seed, std::ostream& out);
+    static Level PlayLevel(int level, int games);
+    // The level's line as printed.
+    static std::string Line(const Level& level);
+
+    // Plays `levels` (each must be loadable) with up to `jobs` levels at once, each in a worker
+    // process of its own (a game runs on the process's one engine); prints the lines in level
+    // order. Exit status 0, or 1 when a worker failed.
+    static int Run(const std::vector<int>& levels, int games, int jobs, std::ostream& out,
+                   std::ostream& err);
+};
+
+}  // namespace Toffola::App

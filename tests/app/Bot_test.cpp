@@ -1,0 +1,171 @@
+#include "app/Bot.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/LevelsStats.h"
+#include "app/ScratchDataDir.h"
+#include "app/SimGame.h"
+#include "app/SimScript.h"
+#include "level_play/LevelEnd.h"
+#include "level_play/TargetRegistry.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Resources.h"
+
+namespace Toffola::Tests {
+namespace {
+
+using App::Bot;
+using App::LevelsStats;
+using App::SimGame;
+using json = nlohmann::json;
+
+class BotTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        Platform::Resources::SetRoot(std::string(TOFFOLA_SOURCE_DIR) + "/Resources");
+        Scripts::TargetScripts::TargetRegistry::Register();
+        console_ = Platform::Log::consoleOutput();
+        Platform::Log::SetConsoleOutput(false);
+        scratch_.emplace();
+    }
+    void TearDown() override {
+        scratch_.reset();
+        Platform::Log::SetConsoleOutput(console_);
+    }
+
+    // Starts level `level` and paints the board as `script` says.
+    void Begin(int level, const std::string& script) {
+        SimGame::Settings settings;
+        settings.level = level;
+        game_ = std::make_unique<SimGame>(settings, out_, err_);
+        ASSERT_EQ(game_->Start(), SimGame::kOk);
+        std::istringstream in(script);
+        std::string error;
+        auto parsed = App::SimScript::Parse(in, "board", error);
+        ASSERT_TRUE(parsed) << error;
+        for (auto& command : parsed->commands) {
+            App::SimScript one;
+            one.commands.push_back(command);
+            // Run prints an end line per call; only the board matters here.
+            ASSERT_EQ(game_->Run(one), SimGame::kOk) << err_.str();
+        }
+    }
+
+    static json LastLine(const std::string& text) {
+        const auto end = text.find_last_not_of('\n');
+        const auto from = text.rfind('\n', end);
+        return json::parse(text.substr(from == std::string::npos ? 0 : from + 1));
+    }
+
+    std::ostringstream out_, err_;
+    std::unique_ptr<SimGame> game_;
+    bool console_ = true;
+    std::optional<App::ScratchDataDir> scratch_;
+};
+
+// Colour (col + 2 row) mod 4 over the whole 9 x 9 board of level 8: nothing lines up and no
+// swap lines anything up. `extra` paints over it.
+std::string Quiet(const std::string& extra) {
+    std::string script;
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c)
+            script += "paint " + std::to_string(c) + " " + std::to_string(r) + " NONE " +
+                      std::to_string((c + 2 * r) % 4) + "\n";
+    return script + extra;
+}
+
+struct BoardCase {
+    const char* name;
+    std::string paint;
+    Bot::Move expected;  // value not compared
+};
+
+class BotChoice : public BotTest, public testing::WithParamInterface<BoardCase> {};
+
+// Level 8's row 4 is a row of holes.
+TEST_P(BotChoice, TakesTheSwapTheGameValuesMost) {
+    const auto& c = GetParam();
+    Begin(8, Quiet(c.paint));
+    Bot bot(*game_);
+    const auto move = bot.BestMove();
+    ASSERT_TRUE(move);
+    EXPECT_EQ(*move, c.expected) << "got (" << move->col1 << "," << move->row1 << ")-("
+                                 << move->col2 << "," << move->row2 << ")";
+    EXPECT_GT(move->value, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, BotChoice,
+    testing::Values(
+        // Swapping (2, 0) and (2, 1) lines up three 0s on row 0.
+        BoardCase{"TheOnlyLine",
+                  "paint 0 0 NONE 0\npaint 1 0 NONE 0\npaint 2 0 NONE 1\npaint 3 0 NONE 2\n"
+                  "paint 2 1 NONE 0\npaint 1 1 NONE 3\npaint 3 1 NONE 3\n",
+                  {2, 0, 2, 1, 0}},
+        // Row 0 reads 0 0 1 0 with a 0 under the 1: swapping them makes a four (a striped
+        // item), which beats the threes of (2, 0)-(3, 0) and of rows 6 and 7.
+        BoardCase{"AFourBeatsAThree",
+                  "paint 0 0 NONE 0\npaint 1 0 NONE 0\npaint 2 0 NONE 1\npaint 3 0 NONE 0\n"
+                  "paint 4 0 NONE 2\npaint 2 1 NONE 0\npaint 0 6 NONE 1\npaint 2 7 NONE 1\n",
+                  {2, 0, 2, 1, 0}},
+        // Two striped items side by side set each other off without a line.
+        BoardCase{"AStripedPair",
+                  "paint 3 3 VERTICAL_STRIPED 1\npaint 4 3 HORIZONTAL_STRIPED 2\n",
+                  {3, 3, 4, 3, 0}}),
+    [](const testing::TestParamInfo<BoardCase>& info) { return info.param.name; });
+
+TEST_F(BotTest, FindsNoSwapOnABoardWithoutOneAndLeavesTheBoardAsItWas) {
+    Begin(8, Quiet(""));
+    Bot bot(*game_);
+    EXPECT_FALSE(bot.BestMove());
+    EXPECT_FALSE(bot.HintMove());
+    // Trying every swap on the board itself put every item back.
+    App::SimScript dump;
+    dump.commands.push_back({1, "dump", {}, {}, 0.0});
+    out_.str("");
+    game_->Run(dump);
+    const json board = json::parse(out_.str().substr(0, out_.str().find('\n')));
+    for (const auto& cell : board["cells"]) {
+        if (cell["square"] == "NONE") continue;
+        const int c = cell["c"], r = cell["r"];
+        EXPECT_EQ(cell["item"]["color"], (c + 2 * r) % 4) << cell;
+    }
+}
+
+TEST_F(BotTest, WinsASmallShippedLevelAndBooksTheResult) {
+    const auto game = LevelsStats::PlayGame(1, 1, out_);
+    ASSERT_EQ(game.status, SimGame::kOk) << out_.str();
+    EXPECT_TRUE(game.won);
+    const json end = LastLine(out_.str());
+    EXPECT_EQ(end["event"], "end");
+    EXPECT_EQ(end["state"], "Win");
+    EXPECT_EQ(end["target"], true);
+    EXPECT_GE(end["stars"].get<int>(), 1);
+    EXPECT_EQ(end["stars"], game.stars);
+    EXPECT_EQ(end["limit"], 0);  // the level end turned the moves left into bonuses
+    // The won level's end sequence booked its stars and best score for the guest.
+    EXPECT_EQ(Platform::PlayerPrefs::GetInt(Scripts::Level::LevelEnd::StarsKey(1)), game.stars);
+    EXPECT_EQ(Platform::PlayerPrefs::GetInt(Scripts::Level::LevelEnd::ScoreKey(1)), game.score);
+    EXPECT_NE(out_.str().find("\"state\":\"PreWinAnimations\""), std::string::npos);
+}
+
+TEST_F(BotTest, TheSameSeedPlaysTheSameGame) {
+    std::ostringstream first, second, other;
+    const auto a = LevelsStats::PlayGame(2, 4, first);
+    const auto b = LevelsStats::PlayGame(2, 4, second);
+    LevelsStats::PlayGame(2, 5, other);
+    EXPECT_EQ(first.str(), second.str());
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.moves, b.moves);
+    EXPECT_NE(first.str(), other.str());
+}
+
+}  // namespace
+}  // namespace Toffola::Tests

@@ -1,0 +1,141 @@
+#include "app/LevelsStats.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include "app/ScratchDataDir.h"
+#include "level_play/TargetRegistry.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace Toffola::Tests {
+namespace {
+
+using App::LevelsStats;
+using json = nlohmann::ordered_json;
+
+const std::string kResources = std::string(TOFFOLA_SOURCE_DIR) + "/Resources";
+
+struct Output {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// The program itself, standard output and error apart.
+Output RunStats(const std::string& args) {
+    const auto errPath = std::filesystem::temp_directory_path() /
+                         ("toffola-stats-err-" + std::to_string(::getpid()) + ".txt");
+    const std::string commandLine = std::string(TOFFOLA_BINARY) + " levels stats --resources " +
+                                    kResources + " " + args + " 2>" + errPath.string();
+    Output result;
+    FILE* pipe = ::popen(commandLine.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        result.out.append(buffer.data(), n);
+    result.status = WEXITSTATUS(::pclose(pipe));
+    std::ifstream err(errPath);
+    std::stringstream text;
+    text << err.rdbuf();
+    result.err = text.str();
+    std::filesystem::remove(errPath);
+    return result;
+}
+
+std::vector<json> Lines(const std::string& text) {
+    std::vector<json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(json::parse(line));
+    return lines;
+}
+
+TEST(LevelsStats, PrintsTheLineOfALevel) {
+    const auto run = RunStats("--games 2 --level 1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    const auto& line = lines[0];
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : line.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"level", "games", "wins", "winRate", "meanMoves",
+                                              "meanScore", "meanStars"}));
+    EXPECT_EQ(line["level"], 1);
+    EXPECT_EQ(line["games"], 2);
+    EXPECT_DOUBLE_EQ(line["winRate"].get<double>(), line["wins"].get<int>() / 2.0);
+    EXPECT_GT(line["meanMoves"].get<double>(), 0.0);
+    EXPECT_GT(line["meanScore"].get<double>(), 0.0);
+}
+
+// Levels played by worker processes print what one process prints, in level order.
+TEST(LevelsStats, WorkersPrintWhatOneProcessPrintsInLevelOrder) {
+    Platform::Resources::SetRoot(kResources);
+    Scripts::TargetScripts::TargetRegistry::Register();
+    const bool console = Platform::Log::consoleOutput();
+    Platform::Log::SetConsoleOutput(false);
+    std::string alone;
+    {
+        App::ScratchDataDir scratch;
+        std::ostringstream out, err;
+        ASSERT_EQ(LevelsStats::Run({3, 1}, 1, 1, out, err), 0) << err.str();
+        alone = out.str();
+    }
+    std::ostringstream out, err;
+    {
+        App::ScratchDataDir scratch;
+        EXPECT_EQ(LevelsStats::Run({3, 1, 2}, 1, 2, out, err), 0) << err.str();
+    }
+    Platform::Log::SetConsoleOutput(console);
+    const auto lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 3u) << out.str();
+    EXPECT_EQ(lines[0]["level"], 1);
+    EXPECT_EQ(lines[1]["level"], 2);
+    EXPECT_EQ(lines[2]["level"], 3);
+    const auto single = Lines(alone);
+    ASSERT_EQ(single.size(), 2u);
+    EXPECT_EQ(single[0], lines[2]);  // level 3
+    EXPECT_EQ(single[1], lines[0]);  // level 1
+}
+
+struct BadCase {
+    const char* name;
+    std::string args;
+    std::string message;
+};
+
+class LevelsStatsBadInput : public testing::TestWithParam<BadCase> {};
+
+TEST_P(LevelsStatsBadInput, ExitsTwoWithOneLine) {
+    const auto& c = GetParam();
+    const auto run = RunStats(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelsStatsBadInput,
+    testing::Values(BadCase{"NoGames", "--games 0", "--games"},
+                    BadCase{"GamesNotANumber", "--games many", "--games"},
+                    BadCase{"LevelZero", "--level 0", "--level"},
+                    BadCase{"UnknownOption", "--speed 3", "--speed"},
+                    BadCase{"MissingLevel", "--games 1 --level 999", "Level_999.json"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace Toffola::Tests
