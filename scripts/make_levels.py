@@ -121,12 +121,12 @@ def build():
                    limit=25, colors=5, stars=(500, 1000, 1500),
                    sub_targets=items_goal((2, 15), (3, 15)), tutorial=5))
     # 5: jelly under the lower half.
-    jelly = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: r >= 5 and 2 <= c <= 6)}
-    L.append(level(5, "JellyBlock", [field(blocks=jelly)], limit=30, colors=5,
+    jelly = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: r >= 3)}
+    L.append(level(5, "JellyBlock", [field(blocks=jelly)], limit=40, colors=5,
                    stars=(800, 1600, 2400), sub_targets=obstacle_goal("JellyBlock", len(jelly))))
     # 6: two-layer solid blocks along the bottom.
     solid = {(8, c): ("SolidBlock", 2) for c in range(1, 8)}
-    L.append(level(6, "SolidBlock", [field(obstacles=solid)], limit=28, colors=5,
+    L.append(level(6, "SolidBlock", [field(obstacles=solid)], limit=36, colors=5,
                    stars=(800, 1600, 2400), sub_targets=obstacle_goal("SolidBlock", len(solid))))
     # 7: wires caging the centre.
     wire = {p: ("WireBlock", 1) for p in cells_where(9, 9, lambda r, c: 3 <= r <= 5 and 3 <= c <= 5)}
@@ -136,13 +136,13 @@ def build():
     gap = {(4, c) for c in range(9)}
     tele = {(3, c): (5, c) for c in range(9)}
     L.append(level(8, "Stars", [field(holes=gap, teleports=tele)], limit=25, colors=5,
-                   stars=(800, 1500, 2200)))
+                   stars=(600, 1100, 1600)))
     # 9: items rise from the bottom.
     L.append(level(9, "CollectItems", [field(direction=UP)], limit=25, colors=5,
                    stars=(800, 1600, 2400), sub_targets=items_goal((1, 16), (2, 16))))
     # 10: items run from left to right.
     L.append(level(10, "Stars", [field(direction=RIGHT)], limit=25, colors=5,
-                   stars=(900, 1800, 2700)))
+                   stars=(500, 1000, 1500)))
     # 11: spreading blocks in the bottom corners.
     thriving = {(8, 0): ("ThrivingBlock", 1), (8, 8): ("ThrivingBlock", 1),
                 (7, 4): ("ThrivingBlock", 1)}
@@ -156,7 +156,7 @@ def build():
     # 13: spirals to clear by matching next to them.
     spirals = {(r, c): ("SpiralBlock", 1) for r, c in [(6, 1), (6, 4), (6, 7), (2, 2), (2, 6)]}
     L.append(level(13, "Stars", [field(obstacles=spirals)], limit=25, colors=5,
-                   stars=(1000, 2000, 3000)))
+                   stars=(600, 1200, 1800)))
     # 14: two fields played one after the other, each with sugar to clear (a field is left
     # when its own obstacles are gone).
     second_holes = {(0, 0), (0, 7), (7, 0), (7, 7)}
@@ -167,18 +167,18 @@ def build():
     L.append(level(14, "SugarSquare",
                    [field(blocks=sugar14a),
                     field(rows=8, cols=8, holes=second_holes, enter=second_enter, blocks=sugar14b)],
-                   limit=30, colors=5, stars=(1200, 2400, 3600),
+                   limit=34, colors=5, stars=(1200, 2400, 3600),
                    sub_targets=obstacle_goal("SugarSquare", len(sugar14a) + len(sugar14b))))
     # 15: against the clock.
     L.append(level(15, "Stars", [field()], limit=90, limit_type="TIME", colors=5,
                    stars=(1000, 2000, 3000)))
     # 16: bring two ingredients down.
-    L.append(level(16, "Ingredients", [field()], limit=30, colors=5, stars=(1000, 2000, 3000),
-                   sub_targets=[("Ingredient_0", 2, "ingredient_0"), ("Ingredient_1", 2, "ingredient_1")]))
+    L.append(level(16, "Ingredients", [field()], limit=35, colors=5, stars=(1000, 2000, 3000),
+                   sub_targets=[("Ingredient_0", 1, "ingredient_0"), ("Ingredient_1", 1, "ingredient_1")]))
     # 17: sugar in two layers, some of it under solid blocks.
     sugar2 = {p: ("SugarSquare", 2) for p in cells_where(9, 9, lambda r, c: r >= 6)}
     solid2 = {(6, c): ("SolidBlock", 1) for c in (0, 2, 4, 6, 8)}
-    L.append(level(17, "SugarSquare", [field(blocks=sugar2, obstacles=solid2)], limit=30,
+    L.append(level(17, "SugarSquare", [field(blocks=sugar2, obstacles=solid2)], limit=38,
                    colors=5, stars=(1500, 3000, 4500),
                    sub_targets=obstacle_goal("SugarSquare", len(sugar2))))
     # 18: a striped item placed to show what it does.
@@ -187,7 +187,7 @@ def build():
                    stars=(1200, 2400, 3600), sub_targets=items_goal((0, 20), (1, 20))))
     # 19: a package and marmalade.
     L.append(level(19, "Stars", [field(items={(4, 4): ("PACKAGE", 3)})], limit=25, colors=5,
-                   stars=(1500, 3000, 4500), marmalade=True))
+                   stars=(600, 1200, 1700), marmalade=True))
     # 20: a time bomb, and the left half falling down while the right half falls to the left.
     dirs = {(r, c): LEFT for r in range(9) for c in range(5, 9)}
     enter20 = [(0, c) for c in range(5)] + [(r, 8) for r in range(9)]
@@ -208,33 +208,33 @@ def later_levels():
     halves = {(r, c): UP for r in range(5, 9) for c in range(9)}
     enter21 = [(0, c) for c in range(9)] + [(8, c) for c in range(9)]
     L.append(level(21, "Stars", [field(directions=halves, enter=enter21)], limit=25, colors=5,
-                   stars=(1000, 2000, 3000)))
+                   stars=(500, 1000, 1500)))
     # 22: a ring of two-layer sugar.
     ring = {p: ("SugarSquare", 2)
             for p in cells_where(9, 9, lambda r, c: max(abs(r - 4), abs(c - 4)) in (2, 3))}
-    L.append(level(22, "SugarSquare", [field(blocks=ring)], limit=30, colors=5,
+    L.append(level(22, "SugarSquare", [field(blocks=ring)], limit=38, colors=5,
                    stars=(1300, 2600, 3900), sub_targets=obstacle_goal("SugarSquare", len(ring))))
-    # 23: jelly along the bottom, wires above it.
-    jelly23 = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: r >= 7)}
+    # 23: jelly in the lower rows around a row of wires.
+    jelly23 = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: r >= 4 and r != 6)}
     wire23 = {(6, c): ("WireBlock", 1) for c in (1, 3, 5, 7)}
-    L.append(level(23, "JellyBlock", [field(blocks=jelly23, obstacles=wire23)], limit=30,
+    L.append(level(23, "JellyBlock", [field(blocks=jelly23, obstacles=wire23)], limit=40,
                    colors=5, stars=(1300, 2600, 3900),
                    sub_targets=obstacle_goal("JellyBlock", len(jelly23))))
     # 24: ingredients down a board with its lower corners cut away.
     cut = {(r, c) for r in (7, 8) for c in (0, 1, 7, 8)}
-    L.append(level(24, "Ingredients", [field(holes=cut)], limit=30, colors=5,
+    L.append(level(24, "Ingredients", [field(holes=cut)], limit=35, colors=5,
                    stars=(1200, 2400, 3600),
-                   sub_targets=[("Ingredient_0", 2, "ingredient_0"),
+                   sub_targets=[("Ingredient_0", 1, "ingredient_0"),
                                 ("Ingredient_1", 1, "ingredient_1")]))
     # 25: against the clock on sugar.
     sugar25 = {p: ("SugarSquare", 1) for p in cells_where(9, 9, lambda r, c: r >= 5)}
     L.append(level(25, "SugarSquare", [field(blocks=sugar25)], limit=120, limit_type="TIME",
                    colors=5, stars=(1200, 2400, 3600),
                    sub_targets=obstacle_goal("SugarSquare", len(sugar25))))
-    # 26: two rows of solid blocks, the lower one doubled.
+    # 26: two staggered rows of solid blocks.
     solid26 = {(7, c): ("SolidBlock", 1) for c in range(0, 9, 2)}
-    solid26.update({(8, c): ("SolidBlock", 2) for c in range(1, 9, 2)})
-    L.append(level(26, "SolidBlock", [field(obstacles=solid26)], limit=28, colors=5,
+    solid26.update({(8, c): ("SolidBlock", 1) for c in range(1, 9, 2)})
+    L.append(level(26, "SolidBlock", [field(obstacles=solid26)], limit=36, colors=5,
                    stars=(1400, 2800, 4200), sub_targets=obstacle_goal("SolidBlock", len(solid26))))
     # 27: two fields with solid blocks to break, the second one narrower.
     narrow = {(r, c) for r in range(9) for c in (0, 8)}
@@ -252,35 +252,36 @@ def later_levels():
     # 29: spirals and a sixth colour.
     spirals29 = {(r, c): ("SpiralBlock", 1) for r, c in [(3, 1), (3, 4), (3, 7), (6, 2), (6, 6)]}
     L.append(level(29, "Stars", [field(obstacles=spirals29)], limit=28, colors=6,
-                   stars=(1000, 2000, 3000)))
+                   stars=(500, 1000, 1400)))
     # 30: items run to the right past two time bombs.
     L.append(level(30, "Stars",
                    [field(direction=RIGHT, items={(2, 4): ("TimeBomb", 0), (6, 4): ("TimeBomb", 2)},
                           bomb_timer=20)],
-                   limit=28, colors=5, stars=(1100, 2200, 3300)))
+                   limit=28, colors=5, stars=(500, 1000, 1500)))
     # 31: two gaps bridged by teleports.
     gaps = {(r, c) for r in (3, 6) for c in (2, 3, 5, 6)}
     tele31 = {(2, c): (4, c) for c in (2, 3, 5, 6)}
     tele31.update({(5, c): (7, c) for c in (2, 3, 5, 6)})
     L.append(level(31, "CollectItems", [field(holes=gaps, teleports=tele31)], limit=30,
                    colors=5, stars=(1500, 3000, 4500), sub_targets=items_goal((3, 24), (4, 24))))
-    # 32: jelly in the middle, rocks that never break around it.
+    # 32: jelly over the lower two thirds, rocks that never break above it.
     jelly32 = {p: ("JellyBlock", 1)
-               for p in cells_where(9, 9, lambda r, c: 3 <= r <= 5 and 2 <= c <= 6)}
+               for p in cells_where(9, 9, lambda r, c: r >= 3)}
     rocks32 = {(2, 1): ("UndestrBlock", 1), (2, 7): ("UndestrBlock", 1)}
     over32 = {(1, 1): (3, 1), (1, 7): (3, 7)}
     L.append(level(32, "JellyBlock", [field(blocks=jelly32, obstacles=rocks32, teleports=over32)],
-                   limit=30, colors=6, stars=(1500, 3000, 4500),
+                   limit=40, colors=6, stars=(1500, 3000, 4500),
                    sub_targets=obstacle_goal("JellyBlock", len(jelly32))))
     # 33: ingredients past wires.
     wire33 = {(4, c): ("WireBlock", 1) for c in range(0, 9, 2)}
-    L.append(level(33, "Ingredients", [field(obstacles=wire33)], limit=32, colors=6,
+    L.append(level(33, "Ingredients", [field(obstacles=wire33)], limit=36, colors=6,
                    stars=(1500, 3000, 4500),
-                   sub_targets=[("Ingredient_0", 2, "ingredient_0"),
-                                ("Ingredient_1", 2, "ingredient_1")]))
-    # 34: sugar with marmalade to help.
-    sugar34 = {p: ("SugarSquare", 1) for p in cells_where(9, 9, lambda r, c: (r + c) % 2 == 0)}
-    L.append(level(34, "SugarSquare", [field(blocks=sugar34)], limit=30, colors=6,
+                   sub_targets=[("Ingredient_0", 1, "ingredient_0"),
+                                ("Ingredient_1", 1, "ingredient_1")]))
+    # 34: sugar on every other cell of the lower half, with marmalade to help.
+    sugar34 = {p: ("SugarSquare", 1)
+               for p in cells_where(9, 9, lambda r, c: r >= 4 and (r + c) % 2 == 0)}
+    L.append(level(34, "SugarSquare", [field(blocks=sugar34)], limit=40, colors=6,
                    stars=(1600, 3200, 4800), marmalade=True,
                    sub_targets=obstacle_goal("SugarSquare", len(sugar34))))
     # 35: three fields of growing size, sugar along the bottom of each.
@@ -289,11 +290,11 @@ def later_levels():
                for r, c in sizes]
     L.append(level(35, "SugarSquare",
                    [field(rows=r, cols=c, blocks=b) for (r, c), b in zip(sizes, sugar35)],
-                   limit=36, colors=5, stars=(1600, 3200, 4800),
+                   limit=44, colors=5, stars=(1600, 3200, 4800),
                    sub_targets=obstacle_goal("SugarSquare", sum(len(b) for b in sugar35))))
     # 36: jelly against the clock.
     jelly36 = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: r >= 6)}
-    L.append(level(36, "JellyBlock", [field(blocks=jelly36)], limit=150, limit_type="TIME",
+    L.append(level(36, "JellyBlock", [field(blocks=jelly36)], limit=240, limit_type="TIME",
                    colors=5, stars=(1300, 2600, 3900),
                    sub_targets=obstacle_goal("JellyBlock", len(jelly36))))
     # 37: a lattice of wires, six colours.
@@ -311,17 +312,17 @@ def later_levels():
                    sub_targets=obstacle_goal("SolidBlock", len(solid38))))
     # 39: three ingredients down a board with a hole in the middle.
     centre = {(4, 4)}
-    L.append(level(39, "Ingredients", [field(holes=centre)], limit=34, colors=6,
+    L.append(level(39, "Ingredients", [field(holes=centre)], limit=38, colors=6,
                    stars=(1800, 3600, 5400),
-                   sub_targets=[("Ingredient_0", 2, "ingredient_0"),
+                   sub_targets=[("Ingredient_0", 1, "ingredient_0"),
                                 ("Ingredient_1", 1, "ingredient_1")]))
     # 40: two fields of sugar, the second with solid blocks and a spreading block.
-    sugar40 = {p: ("SugarSquare", 1) for p in cells_where(9, 9, lambda r, c: r >= 6)}
+    sugar40 = {p: ("SugarSquare", 1) for p in cells_where(9, 9, lambda r, c: r >= 7)}
     solid40 = {(5, c): ("SolidBlock", 1) for c in (2, 6)}
     L.append(level(40, "SugarSquare",
                    [field(blocks=sugar40),
                     field(blocks=sugar40, obstacles={**solid40, (8, 4): ("ThrivingBlock", 1)})],
-                   limit=40, colors=6, stars=(2000, 4000, 6000),
+                   limit=46, colors=6, stars=(2000, 4000, 6000),
                    sub_targets=obstacle_goal("SugarSquare", 2 * len(sugar40))))
     return L
 

@@ -1,7 +1,7 @@
 #include "app/Bot.h"
 
 #include <algorithm>
-#include <array>
+#include <tuple>
 
 #include "app/SimGame.h"
 #include "board/FieldBoard.h"
@@ -40,6 +40,8 @@ constexpr int kTargetThing = 30;
 constexpr int kTargetNeighbour = 20;
 // An item destroyed under an ingredient lets it fall a square.
 constexpr int kIngredientPath = 25;
+// A time bomb left to run out loses the level.
+constexpr int kTimeBomb = 80;
 // Game seconds waited when no swap can be made (the hint scanner reshuffles such a board).
 constexpr double kNoMoveWait = 0.5;
 
@@ -109,6 +111,7 @@ int PairValue(FieldBoard& field, const Item& a, const Item& b) {
 
 int Bot::TargetValue(const Item& item) const {
     int value = Marked(item.gameObject()) ? kTargetThing : 0;
+    if (item.currentType == ItemsTypes::TimeBomb) value += kTimeBomb;
     const Square* square = item.square.Get();
     if (!square) return value;
     for (const auto& layer : square->subSquares)
@@ -157,6 +160,11 @@ int Bot::Value(FieldBoard& field, Item& a, Item& b) {
     }
     Place(a, sa);
     Place(b, sb);
+    // An ingredient swapped a square down its fall path, with a group that accepts the swap.
+    if (!seen_.empty())
+        for (const auto& [item, from, to] : {std::tuple{&a, sa, sb}, std::tuple{&b, sb, sa}})
+            if (item->currentType == ItemsTypes::INGREDIENT && from->nextSquare.Get() == to)
+                value += kIngredientPath;
     // Of equal swaps the lower one stirs more of the board above it.
     if (value > 0) value += std::max(sa->row, sb->row);
     return value;

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <functional>
 #include <sstream>
 
 #include <poll.h>
@@ -42,12 +42,12 @@ bool WriteAll(int fd, const std::string& text) {
 struct Worker {
     pid_t pid = -1;
     int fd = -1;
-    int level = 0;
+    std::size_t task = 0;
     std::string text;
 };
 
-// Starts a worker process that plays `level` and writes its line to a pipe.
-bool Spawn(int level, int games, Worker& worker) {
+// Starts a worker process that writes what `work` returns to a pipe.
+bool Spawn(const std::function<std::string()>& work, std::size_t task, Worker& worker) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
     std::fflush(nullptr);
@@ -59,13 +59,13 @@ bool Spawn(int level, int games, Worker& worker) {
     }
     if (pid == 0) {
         ::close(fds[0]);
-        const bool ok = WriteAll(fds[1], LevelsStats::Line(LevelsStats::PlayLevel(level, games)));
+        const bool ok = WriteAll(fds[1], work());
         ::close(fds[1]);
         // No exit handlers: they belong to the parent (its output buffers, its test runner).
         ::_exit(ok ? 0 : 1);
     }
     ::close(fds[1]);
-    worker = Worker{pid, fds[0], level, {}};
+    worker = Worker{pid, fds[0], task, {}};
     return true;
 }
 
@@ -115,24 +115,21 @@ LevelsStats::Game LevelsStats::PlayGame(int level, int seed, std::ostream& out) 
     return result;
 }
 
-LevelsStats::Level LevelsStats::PlayLevel(int level, int games) {
+LevelsStats::Level LevelsStats::Summary(int level, const std::vector<Game>& games) {
     Level result;
     result.level = level;
-    result.games = games;
+    result.games = static_cast<int>(games.size());
     double moves = 0, score = 0, stars = 0;
-    for (int seed = 1; seed <= games; ++seed) {
-        // Only the summary is wanted: the simulator's lines go nowhere.
-        std::ostream none(nullptr);
-        const Game game = PlayGame(level, seed, none);
+    for (const Game& game : games) {
         result.wins += game.won ? 1 : 0;
         moves += game.moves;
         score += game.score;
         stars += game.stars;
     }
-    if (games > 0) {
-        result.meanMoves = moves / games;
-        result.meanScore = score / games;
-        result.meanStars = stars / games;
+    if (!games.empty()) {
+        result.meanMoves = moves / result.games;
+        result.meanScore = score / result.games;
+        result.meanStars = stars / result.games;
     }
     return result;
 }
@@ -151,48 +148,83 @@ std::string LevelsStats::Line(const Level& level) {
 
 int LevelsStats::Run(const std::vector<int>& levels, int games, int jobs, std::ostream& out,
                      std::ostream& err) {
-    if (jobs <= 1 || levels.size() <= 1) {
-        for (int level : levels)
-            out << Line(PlayLevel(level, games)) << std::flush;
-        return 0;
-    }
-    std::map<int, std::string> lines;  // by level, printed in order
+    struct Task {
+        int level = 0;
+        int seed = 0;
+        Game game;
+        bool done = false;
+    };
+    std::vector<Task> tasks;
+    for (int level : levels)
+        for (int seed = 1; seed <= games; ++seed)
+            tasks.push_back({level, seed, {}, false});
     std::vector<Worker> running;
     std::size_t next = 0;
     int status = 0;
-    while (next < levels.size() || !running.empty()) {
-        while (next < levels.size() && running.size() < static_cast<std::size_t>(jobs)) {
+    const auto most = static_cast<std::size_t>(std::max(jobs, 1));
+    while (next < tasks.size() || !running.empty()) {
+        while (next < tasks.size() && running.size() < most) {
+            const Task& task = tasks[next];
+            auto work = [level = task.level, seed = task.seed] {
+                // Only the summary is wanted: the simulator's lines go nowhere.
+                std::ostream none(nullptr);
+                const Game g = PlayGame(level, seed, none);
+                return std::to_string(g.won) + " " + std::to_string(g.moves) + " " +
+                       std::to_string(g.score) + " " + std::to_string(g.stars) + " " +
+                       std::to_string(g.status) + "\n";
+            };
             Worker worker;
-            if (!Spawn(levels[next], games, worker)) {
-                err << "levels stats: no worker could be started for level " << levels[next]
+            if (!Spawn(work, next, worker)) {
+                err << "levels stats: no worker could be started for level " << task.level
                     << std::endl;
-                return 1;
+                status = 1;
+                break;
             }
             running.push_back(std::move(worker));
             ++next;
         }
-        // The first worker with something to say, or done.
+        if (running.empty()) break;
+        // The workers with something to say (each writes once, just before it ends).
         std::vector<pollfd> polls;
         for (const auto& w : running)
             polls.push_back({w.fd, POLLIN, 0});
-        if (::poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) return 1;
+        if (::poll(polls.data(), polls.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            return 1;
+        }
         for (std::size_t i = polls.size(); i-- > 0;) {
             if (polls[i].revents == 0) continue;
             Worker worker = std::move(running[i]);
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
             const bool read = Drain(worker);
             ::close(worker.fd);
-            if (!Reap(worker) || !read || worker.text.empty()) {
-                err << "levels stats: the worker of level " << worker.level << " failed"
-                    << std::endl;
+            Task& task = tasks[worker.task];
+            std::istringstream fields(worker.text);
+            Game& g = task.game;
+            if (!Reap(worker) || !read ||
+                !(fields >> g.won >> g.moves >> g.score >> g.stars >> g.status)) {
+                err << "levels stats: the game of level " << task.level << " on seed " << task.seed
+                    << " failed" << std::endl;
                 status = 1;
                 continue;
             }
-            lines[worker.level] = worker.text;
+            task.done = true;
         }
     }
-    for (const auto& [level, line] : lines)
-        out << line;
+    // In level order, a line per level whose games all ran.
+    std::vector<int> ordered = levels;
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    for (int level : ordered) {
+        std::vector<Game> played;
+        bool complete = true;
+        for (const Task& task : tasks)
+            if (task.level == level) {
+                complete = complete && task.done;
+                played.push_back(task.game);
+            }
+        if (complete) out << Line(Summary(level, played));
+    }
     out << std::flush;
     return status;
 }

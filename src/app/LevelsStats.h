@@ -33,13 +33,15 @@ class LevelsStats {
     // One game of the shipped level `level` on `seed`, played by the bot; `out` receives the
     // simulator's lines (the `end` line last).
     static Game PlayGame(int level, int seed, std::ostream& out);
-    static Level PlayLevel(int level, int games);
+    static Level Summary(int level, const std::vector<Game>& games);
     // The level's line as printed.
     static std::string Line(const Level& level);
 
-    // Plays `levels` (each must be loadable) with up to `jobs` levels at once, each in a worker
-    // process of its own (a game runs on the process's one engine); prints the lines in level
-    // order. Exit status 0, or 1 when a worker failed.
+    // Plays `levels` (each must be loadable), every game in a worker process of its own, up to
+    // `jobs` at once; prints the lines in level order. A game runs on the process's engine and
+    // its objects' ids run on from the games before it, so a fresh process per game makes its
+    // result a function of its level and seed alone, whatever ran before. Exit status 0, or 1
+    // when a worker failed (its level's line is left out).
     static int Run(const std::vector<int>& levels, int games, int jobs, std::ostream& out,
                    std::ostream& err);
 };

@@ -52,7 +52,7 @@ void BoostAnimation::OnFinished(BoostType type) {
 void BoostAnimation::Explode(BoostType type, Blocks::Square* square) {
     LevelManager* controller = LevelManager::THIS;
     if (!controller) return;
-    controller->PlaySound("packageDestroy");
+    controller->PlaySound("explosion");  // a package going off
     // Held weakly: destroying one item may take others with it.
     std::vector<Platform::Ref<Item>> targets;
     if (square && type == BoostType::Bomb) {

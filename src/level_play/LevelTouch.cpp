@@ -72,7 +72,8 @@ void LevelTouch::Touch(LevelManager& controller, Item& item) {
     const bool bombable = touched->currentType != ItemsTypes::MULTICOLOR &&
                           touched->currentType != ItemsTypes::INGREDIENT;
     if (bombable && (boost == BoostType::ExplodeArea || boost == BoostType::Bomb)) {
-        controller.PlaySound(boost == BoostType::ExplodeArea ? "boostBomb" : "boostColorReplace");
+        // The bomb-boost and colour-replace sounds of the sound player.
+        controller.PlaySound(boost == BoostType::ExplodeArea ? "boost" : "colorBombExpl");
         FireBombBoost(controller, boost, *square);
         controller.ActivatedBoost(nullptr);
         return;

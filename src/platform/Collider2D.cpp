@@ -66,26 +66,33 @@ ColliderShape2D Collider2D::WorldShape() const {
 
 ColliderShape2D Collider2D::WorldShape(ParentFrame& frame) const {
     const GameObject* go = gameObject();
-    if (!frame.valid || frame.parent != go->parent()) FillFrame(frame, go->parent());
     const Transform* tr = go->transform();
-    const Vector3 s = tr->localScale();
-    const float r = tr->localRotation();
-    const Turn turn = TurnOf(r);
-    const Vector3 lp = tr->localPosition();
-    // The offset in the parent's frame, then in the world.
-    const float x = offset.x * s.x;
-    const float y = offset.y * s.y;
-    const Vector2 inParent{turn.c * x - turn.s * y + lp.x, turn.s * x + turn.c * y + lp.y};
-    ColliderShape2D shape;
-    shape.center = {frame.m00 * inParent.x + frame.m01 * inParent.y + frame.t.x,
-                    frame.m10 * inParent.x + frame.m11 * inParent.y + frame.t.y};
-    depth_ = frame.zScale * lp.z + frame.t.z;
-    if (const float rotation = frame.rotation + r; rotation != 0.0f) {
-        const Turn axes = TurnOf(rotation);
-        shape.axisX = {axes.c, axes.s};
-        shape.axisY = {-axes.s, axes.c};
+    Placement& cached = placement_;
+    if (cached.version != tr->worldVersion() || cached.offset.x != offset.x ||
+        cached.offset.y != offset.y) {
+        if (!frame.valid || frame.parent != go->parent()) FillFrame(frame, go->parent());
+        const Vector3 s = tr->localScale();
+        const float r = tr->localRotation();
+        const Turn turn = TurnOf(r);
+        const Vector3 lp = tr->localPosition();
+        // The offset in the parent's frame, then in the world.
+        const float x = offset.x * s.x;
+        const float y = offset.y * s.y;
+        const Vector2 inParent{turn.c * x - turn.s * y + lp.x, turn.s * x + turn.c * y + lp.y};
+        ColliderShape2D shape;
+        shape.center = {frame.m00 * inParent.x + frame.m01 * inParent.y + frame.t.x,
+                        frame.m10 * inParent.x + frame.m11 * inParent.y + frame.t.y};
+        depth_ = frame.zScale * lp.z + frame.t.z;
+        if (const float rotation = frame.rotation + r; rotation != 0.0f) {
+            const Turn axes = TurnOf(rotation);
+            shape.axisX = {axes.c, axes.s};
+            shape.axisY = {-axes.s, axes.c};
+        }
+        cached = {tr->worldVersion(), offset, shape, {frame.scale.x * s.x, frame.scale.y * s.y}};
     }
-    FillShape(shape, {frame.scale.x * s.x, frame.scale.y * s.y});
+    ColliderShape2D shape = cached.shape;
+    // Radius and size are plain fields: the collider's own part is filled on every call.
+    FillShape(shape, cached.worldScale);
     return shape;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/Behaviour.h"
@@ -61,7 +62,17 @@ class Collider2D : public Behaviour {
   private:
     friend class Physics2DWorld;
 
+    // The placement part of the last world shape (all but what FillShape adds), kept while the
+    // transform's world version and the offset stay as they were.
+    struct Placement {
+        std::uint64_t version = 0;
+        Vector2 offset;
+        ColliderShape2D shape;
+        Vector2 worldScale;
+    };
+
     std::weak_ptr<Physics2DWorld> world_;
+    mutable Placement placement_;
     int registryIndex_ = -1;
     mutable float depth_ = 0.0f;
 };

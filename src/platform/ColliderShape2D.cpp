@@ -22,6 +22,11 @@ float ColliderShape2D::ProjectedRadius(Vector2 axis) const {
            halfSize.y * std::fabs(Vector2::Dot(axisY, axis));
 }
 
+float ColliderShape2D::BoundingRadius() const {
+    // A box's corners lie within |h.x| + |h.y| of its centre (its axes are unit vectors).
+    return type == Type::Circle ? std::fabs(radius) : std::fabs(halfSize.x) + std::fabs(halfSize.y);
+}
+
 bool ColliderShape2D::Contains(Vector2 point) const {
     if (type == Type::Circle) return (point - center).sqrMagnitude() <= radius * radius + kSlack;
     const Vector2 p = ToLocal(point);

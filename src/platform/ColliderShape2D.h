@@ -15,6 +15,8 @@ struct ColliderShape2D {
     Vector2 axisX{1.0f, 0.0f};
     Vector2 axisY{0.0f, 1.0f};
 
+    // A radius about the centre that holds the whole shape.
+    float BoundingRadius() const;
     // Points on the edge count as inside.
     bool Contains(Vector2 point) const;
     bool OverlapsCircle(Vector2 circleCenter, float circleRadius) const;

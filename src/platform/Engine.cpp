@@ -533,6 +533,7 @@ void Engine::DestroyComponentNow(Component* c) {
         if (it->get() != c) continue;
         std::unique_ptr<Component> owned = std::move(*it);
         go->components_.erase(it);
+        go->lookup_ = {};
         return;  // owned frees it here
     }
 }

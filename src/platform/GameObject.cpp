@@ -157,6 +157,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     component->name = name;
     Component& c = *component;
     components_.push_back(std::move(component));
+    lookup_ = {};
     if (Engine* e = Engine::Current()) e->OnComponentAdded(*this, c);
 }
 

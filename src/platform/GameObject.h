@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Component.h"
@@ -64,9 +65,14 @@ class GameObject final : public Object {
     // The first component of type T (or derived from it) in adding order; null when none.
     template <class T>
     T* GetComponent() const {
+        // The last answer is kept until the component list changes: items look themselves
+        // up from their colliders every frame, and a failed dynamic_cast compares type names.
+        if (lookup_.type == &typeid(T)) return static_cast<T*>(lookup_.found);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookup_ = {&typeid(T), found};
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -138,6 +144,12 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    // GetComponent's last type and answer; cleared whenever components_ changes.
+    struct Lookup {
+        const std::type_info* type = nullptr;
+        void* found = nullptr;
+    };
+    mutable Lookup lookup_;
     std::vector<std::unique_ptr<GameObject>> children_;
 };
 

@@ -13,6 +13,9 @@
 namespace Toffola::Platform {
 namespace {
 
+// Beyond the shapes' own edge slack, so the bounds test never drops a hit the exact test finds.
+constexpr float kBoundsSlack = 1e-3f;
+
 bool InMask(const Collider2D& c, int layerMask) {
     const int layer = c.gameObject()->layer;
     return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0;
@@ -175,11 +178,20 @@ void Physics2DWorld::ForEachRayHit(Vector2 origin, Vector2 direction, float dist
     const Vector2 dir = direction.normalized();
     if (dir == Vector2::zero() || !(distance >= 0.0f)) return;
     const float length = std::isfinite(distance) ? distance : std::numeric_limits<float>::max();
+    const Vector2 end = origin + dir * length;
+    const Vector2 lo{std::min(origin.x, end.x), std::min(origin.y, end.y)};
+    const Vector2 hi{std::max(origin.x, end.x), std::max(origin.y, end.y)};
     Collider2D::ParentFrame frame;
     for (Collider2D* c : colliders_) {
         if (!InMask(*c, layerMask)) continue;
+        const ColliderShape2D shape = c->WorldShape(frame);
+        // Most colliders lie far from a short ray: their bounds miss the ray's bounds.
+        const float reach = shape.BoundingRadius() + kBoundsSlack;
+        if (shape.center.x + reach < lo.x || shape.center.x - reach > hi.x ||
+            shape.center.y + reach < lo.y || shape.center.y - reach > hi.y)
+            continue;
         RaycastHit2D hit;
-        if (!c->WorldShape(frame).Raycast(origin, dir, length, hit.distance, hit.normal)) continue;
+        if (!shape.Raycast(origin, dir, length, hit.distance, hit.normal)) continue;
         hit.collider = c;
         hit.point = origin + dir * hit.distance;
         hit.fraction = std::isfinite(distance) && distance > 0.0f ? hit.distance / distance : 0.0f;

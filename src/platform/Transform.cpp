@@ -78,6 +78,7 @@ void Transform::SetPosition(const Vector3& p) {
 void Transform::Changed() {
     // The whole subtree: a child's cache does not imply its parent's, so no walk can stop early.
     worldValid_ = false;
+    ++worldVersion_;
     if (GameObject* go = gameObject())
         for (auto& child : go->children_)
             child->transform_->Changed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Component.h"
@@ -56,6 +57,10 @@ class Transform final : public Component {
     Vector3 TransformDirection(const Vector3& local) const;
     Vector3 InverseTransformDirection(const Vector3& world) const;
 
+    // Changes whenever this transform's world values may have changed (its own or an
+    // ancestor's local values, or its parent); never 0. Caches of world values key on it.
+    std::uint64_t worldVersion() const { return worldVersion_; }
+
     Transform* parent() const;
     // worldPositionStays keeps the world position, rotation and scale.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
@@ -87,6 +92,7 @@ class Transform final : public Component {
     float localRotation_ = 0.0f;
     mutable Vector3 worldPosition_;
     mutable bool worldValid_ = false;
+    std::uint64_t worldVersion_ = 1;
 };
 
 }  // namespace Toffola::Platform

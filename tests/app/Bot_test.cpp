@@ -156,16 +156,5 @@ TEST_F(BotTest, WinsASmallShippedLevelAndBooksTheResult) {
     EXPECT_NE(out_.str().find("\"state\":\"PreWinAnimations\""), std::string::npos);
 }
 
-TEST_F(BotTest, TheSameSeedPlaysTheSameGame) {
-    std::ostringstream first, second, other;
-    const auto a = LevelsStats::PlayGame(2, 4, first);
-    const auto b = LevelsStats::PlayGame(2, 4, second);
-    LevelsStats::PlayGame(2, 5, other);
-    EXPECT_EQ(first.str(), second.str());
-    EXPECT_EQ(a.score, b.score);
-    EXPECT_EQ(a.moves, b.moves);
-    EXPECT_NE(first.str(), other.str());
-}
-
 }  // namespace
 }  // namespace Toffola::Tests

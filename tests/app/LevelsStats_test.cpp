@@ -81,34 +81,30 @@ TEST(LevelsStats, PrintsTheLineOfALevel) {
     EXPECT_GT(line["meanScore"].get<double>(), 0.0);
 }
 
-// Levels played by worker processes print what one process prints, in level order.
-TEST(LevelsStats, WorkersPrintWhatOneProcessPrintsInLevelOrder) {
+// Every game runs in a process of its own: the same seeds give the same lines twice, however
+// many run at once and in whatever order the levels are asked for, and the lines come in level
+// order.
+TEST(LevelsStats, TheSameSeedsGiveTheSameLinesWhateverRunsAtOnce) {
     Platform::Resources::SetRoot(kResources);
     Scripts::TargetScripts::TargetRegistry::Register();
     const bool console = Platform::Log::consoleOutput();
     Platform::Log::SetConsoleOutput(false);
-    std::string alone;
-    {
-        App::ScratchDataDir scratch;
+    App::ScratchDataDir scratch;
+    auto run = [](std::vector<int> levels, int jobs) {
         std::ostringstream out, err;
-        ASSERT_EQ(LevelsStats::Run({3, 1}, 1, 1, out, err), 0) << err.str();
-        alone = out.str();
-    }
-    std::ostringstream out, err;
-    {
-        App::ScratchDataDir scratch;
-        EXPECT_EQ(LevelsStats::Run({3, 1, 2}, 1, 2, out, err), 0) << err.str();
-    }
+        EXPECT_EQ(LevelsStats::Run(levels, 2, jobs, out, err), 0) << err.str();
+        return out.str();
+    };
+    const std::string one = run({3, 1, 2}, 1);
+    const std::string many = run({1, 2, 3}, 4);
     Platform::Log::SetConsoleOutput(console);
-    const auto lines = Lines(out.str());
-    ASSERT_EQ(lines.size(), 3u) << out.str();
-    EXPECT_EQ(lines[0]["level"], 1);
-    EXPECT_EQ(lines[1]["level"], 2);
-    EXPECT_EQ(lines[2]["level"], 3);
-    const auto single = Lines(alone);
-    ASSERT_EQ(single.size(), 2u);
-    EXPECT_EQ(single[0], lines[2]);  // level 3
-    EXPECT_EQ(single[1], lines[0]);  // level 1
+    EXPECT_EQ(one, many);
+    const auto lines = Lines(many);
+    ASSERT_EQ(lines.size(), 3u) << many;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[i]["level"], i + 1);
+        EXPECT_EQ(lines[i]["games"], 2);
+    }
 }
 
 struct BadCase {

@@ -146,6 +146,31 @@ TEST(SimCommand, PaintAndDumpShowTheKindAndColour) {
     EXPECT_EQ(cell["item"]["color"], 2);
 }
 
+TEST(SimCommand, AStripedItemSwappedIntoALineClearsItsRow) {
+    // Rows 0-3 quiet; row 3 reads 0 0 1 under a horizontal striped 0 at (2, 2).
+    std::string script;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 9; ++c)
+            script += "paint " + std::to_string(c) + " " + std::to_string(r) + " NONE " +
+                      std::to_string((c + 2 * r) % 4) + "\n";
+    script +=
+        "paint 2 2 HORIZONTAL_STRIPED 0\npaint 0 3 NONE 0\npaint 1 3 NONE 0\n"
+        "paint 2 3 NONE 1\nswap 2 2 2 3\ndump\n";
+    auto run = Simulate(script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto turns = run.Events("turnEnd");
+    ASSERT_EQ(turns.size(), 1u);
+    // The whole of row 3 went, not only the three that lined up.
+    EXPECT_GE(turns[0]["score"].get<int>(), 9 * 10);
+    const auto boards = run.Events("board");
+    ASSERT_EQ(boards.size(), 1u);
+    for (const auto& cell : boards[0]["cells"])
+        EXPECT_TRUE(cell["item"].is_null() || cell["item"]["type"] == "NONE") << cell;
+    // Nothing went wrong on the way (level 8's note on its Stars target aside).
+    for (const auto& log : run.Events("log"))
+        EXPECT_NE(log["text"].get<std::string>().find("Stars"), std::string::npos) << log;
+}
+
 TEST(SimCommand, BoostsAreArmedAsTheirButtonsArmThem) {
     // ExtraMoves takes effect at once; an armed bomb fires on the next touch and spends no move.
     auto run = Simulate("boost ExtraMoves\nboost Bomb\ntouch 4 6\ndump\n");

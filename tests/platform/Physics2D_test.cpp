@@ -1,6 +1,7 @@
 #include "platform/Physics2D.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +158,58 @@ TEST_F(Physics2DTest, ShapesFollowTheirTransforms) {
     ASSERT_EQ(hit.collider, box);
     EXPECT_NEAR(hit.distance, std::sqrt(18.0f) - 1.0f, 1e-4f);
     EXPECT_NEAR(hit.normal.x, -std::sqrt(0.5f), 1e-4f);
+}
+
+// Queries keep each collider's world placement between them: every later change of the object,
+// an ancestor, the parent link or the collider's own fields must still move what they find.
+TEST_F(Physics2DTest, ShapesKeptBetweenQueriesFollowEveryLaterChange) {
+    GameObject* field = GameObject::Create("field");
+    GameObject* other = GameObject::Create("other");
+    other->transform()->SetLocalPosition({0.0f, -10.0f, 0.0f});
+    CircleCollider2D* item = Circle("item", {1.0f, 0.0f}, 0.25f, "Item", field);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Vector2 nowAt;  // a point inside the item after the change, outside it before
+    };
+    const Case cases[] = {
+        {"own position",
+         [&] {
+             item->transform()->SetLocalPosition({2.0f, 0.0f, 0.0f});
+         },
+         {2.0f, 0.0f}},
+        {"ancestor position",
+         [&] {
+             field->transform()->SetLocalPosition({0.0f, 3.0f, 0.0f});
+         },
+         {2.0f, 3.0f}},
+        {"ancestor rotation", [&] { field->transform()->SetLocalRotation(90.0f); }, {0.0f, 5.0f}},
+        {"ancestor scale",
+         [&] {
+             field->transform()->SetLocalScale({2.0f, 2.0f, 1.0f});
+         },
+         {0.0f, 7.0f}},
+        {"offset",
+         [&] {
+             item->offset = {0.0f, -1.0f};
+         },
+         {2.0f, 7.0f}},
+        {"radius", [&] { item->radius = 1.0f; }, {3.5f, 7.0f}},
+        {"parent", [&] { item->gameObject()->SetParent(other, false); }, {2.0f, -10.5f}},
+    };
+    Vector2 before{1.0f, 0.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_EQ(Physics2D::OverlapPoint(before, itemMask), item);  // placement kept
+        ASSERT_EQ(Physics2D::OverlapPoint(c.nowAt, itemMask), nullptr);
+        c.apply();
+        EXPECT_EQ(Physics2D::OverlapPoint(c.nowAt, itemMask), item);
+        // A short ray ending just short of the moved shape still finds it at its edge.
+        RaycastHit2D hit =
+            Physics2D::Raycast(c.nowAt + Vector2{0.0f, 5.0f}, {0.0f, -1.0f}, 5.0f, itemMask);
+        EXPECT_EQ(hit.collider, item);
+        before = c.nowAt;
+    }
 }
 
 TEST_F(Physics2DTest, LinecastBetweenTwoPoints) {
