@@ -10,19 +10,12 @@
 #include "board/Target.h"
 #include "matching/CombineManager.h"
 #include "platform/GameObject.h"
-#include "platform/Object.h"
 #include "platform/SoundBase.h"
-#include "platform/Templates.h"
-#include "platform/Transform.h"
 
 namespace Toffola::Scripts::Items {
 
 using Blocks::Square;
 using Level::SquareTypes;
-
-namespace {
-constexpr const char* kStripesEffect = "Prefabs/Effects/StripesEffect";
-}
 
 ItemLevel* BonusBoard::Host() {
     return ItemLevel::THIS;
@@ -118,17 +111,9 @@ void BonusBoard::PlayOneShot(const std::string& clip) {
 }
 
 void BonusBoard::StripedShow(Platform::GameObject* obj, bool horizontal) {
-    if (!obj) return;
+    // The flash is the controller's (its stripesEffect template).
     auto* hooks = Hooks();
-    if (hooks && hooks->stripedShow) {
-        hooks->stripedShow(obj, horizontal);
-        return;
-    }
-    Platform::GameObject* effect = Platform::Templates::Instantiate(kStripesEffect);
-    if (!effect) return;
-    effect->transform()->SetPosition(obj->transform()->position());
-    if (!horizontal) effect->transform()->SetRotation(90.0f);
-    Platform::Object::Destroy(effect, 1.0f);
+    if (obj && hooks && hooks->stripedShow) hooks->stripedShow(obj, horizontal);
 }
 
 bool BonusBoard::IsStriped(const Item* item) {

@@ -35,7 +35,7 @@ struct CombineHooks {
     std::function<bool()> preWinAnimations;
     // a time bomb has run out: the game state becomes BombFailed;
     std::function<void()> bombFailed;
-    // the line flash (StripedShow); none: the effects show the flash template themselves;
+    // the line flash (StripedShow); none: no flash;
     std::function<void(Platform::GameObject* obj, bool horizontal)> stripedShow;
     // the debug settings' DestroyLog flag.
     std::function<bool()> destroyLog;

@@ -41,8 +41,12 @@ GameObject::GameObject(std::string objectName, CreationKey) : Object(std::move(o
 GameObject::~GameObject() {
     // Children first, then components in reverse order of adding (the Transform last).
     children_.clear();
-    while (!components_.empty())
+    while (!components_.empty()) {
+        std::unique_ptr<Component> last = std::move(components_.back());
         components_.pop_back();
+        lookup_ = {};  // before its destructor, which may look components up
+        last.reset();
+    }
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <utility>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"

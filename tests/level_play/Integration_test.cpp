@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "board/FieldBoard.h"
@@ -20,6 +21,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/Templates.h"
 #include "platform/Transform.h"
 #include "tests/board/support/BoardInvariants.h"
 #include "tests/level_play/support/LevelWorld.h"
@@ -60,6 +62,12 @@ class GameWorld {
         Scripts::TargetScripts::TargetRegistry::Register();
         Scripts::Items::ItemTemplates::Register();
         Scripts::Items::BonusTemplates::Register();
+        // The controller's line flash, counted.
+        Platform::Templates::Register("Prefabs/Effects/StripesEffect",
+                                      [count = flashes](Platform::GameObject* parent) {
+                                          ++*count;
+                                          return Platform::GameObject::Create("Flash", parent);
+                                      });
         Platform::Engine::ConstructionScope scope;
         auto* pool =
             Platform::GameObject::Create("Pooler")->AddComponent<Scripts::System::ObjectPooler>();
@@ -158,6 +166,7 @@ class GameWorld {
     LevelWorld world;  // the engine, a fresh data directory and the turn-end count
     BoardInvariants invariants;
     LevelManager* controller = nullptr;
+    std::shared_ptr<int> flashes = std::make_shared<int>(0);
 
   private:
     static Platform::Vector2 Screen(Vector3 world) {
@@ -205,6 +214,7 @@ TEST(IntegrationTest, ASwapFormsAStripedItemAndTheNextSwapFiresIt) {
     EXPECT_EQ(g.controller->moveID, 2);
     EXPECT_FALSE(bonus && bonus->gameObject()->activeInHierarchy() && bonus->square)
         << "the striped item is still on the board";
+    EXPECT_EQ(*g.flashes, 1);
     // Its whole line went, each item scoring 10.
     EXPECT_GE(LevelManager::Score - score, 10 * line);
     EXPECT_FALSE(g.Field()->DestroyingItemsExist());

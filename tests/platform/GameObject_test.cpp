@@ -228,6 +228,24 @@ TEST_F(GameObjectTest, ComponentQueriesFollowTheTree) {
     EXPECT_EQ(grand->GetComponentInParent<Probe>(), nullptr);
 }
 
+// GetComponent keeps its last answer: every change of the component list must show.
+TEST_F(GameObjectTest, ComponentLookupFollowsEveryChangeOfTheList) {
+    GameObject* go = GameObject::Create("A");
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    Probe* first = go->AddComponent<Probe>(nullptr, "first");
+    EXPECT_EQ(go->GetComponent<Probe>(), first);
+    EXPECT_EQ(go->GetComponent<Behaviour>(), first);
+    Probe* second = go->AddComponent<Probe>(nullptr, "second");
+    EXPECT_EQ(go->GetComponent<Probe>(), first);
+    Object::Destroy(first);
+    EXPECT_EQ(go->GetComponent<Probe>(), first);  // still attached until the frame ends
+    engine.RunFrame();
+    EXPECT_EQ(go->GetComponent<Probe>(), second);
+    Object::DestroyImmediate(second);
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Transform>(), go->transform());
+}
+
 TEST_F(GameObjectTest, SetParentMovesOwnershipAndKeepsWorldPose) {
     GameObject* a = GameObject::Create("A");
     GameObject* b = GameObject::Create("B");
