@@ -12,9 +12,11 @@
 #include "board/Square.h"
 #include "board/SquareTypes.h"
 #include "board/Target.h"
+#include "level_play/BoostAnimation.h"
 #include "level_play/BoostIconBase.h"
+#include "level_play/BoostTemplates.h"
+#include "level_play/Counter_.h"
 #include "level_play/LevelManager.h"
-#include "level_play/LimitCounter.h"
 #include "matching/AI.h"
 #include "matching/BonusTemplates.h"
 #include "platform/Button.h"
@@ -26,6 +28,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/Text.h"
 #include "platform/Transform.h"
 #include "platform/VirtualClock.h"
@@ -124,11 +127,13 @@ int SimGame::Start() {
     Scripts::Blocks::BlockTemplates::Register();
     Scripts::Items::ItemTemplates::Register();
     Scripts::Items::BonusTemplates::Register();
+    Scripts::Level::BoostTemplates::Register();
     {
         Platform::Engine::ConstructionScope scope;
         auto* pool = GameObject::Create("Pooler")->AddComponent<Scripts::System::ObjectPooler>();
         pool->itemsToPool = Scripts::System::PoolSettings::Load().itemsToPool;
-        GameObject::Create("Limit")->AddComponent<Scripts::Level::LimitCounter>();
+        // The level screen's limit label also runs a time level's clock.
+        GameObject::Create("Limit")->AddComponent<Scripts::Level::Counter_>();
         // The scene's move-hint scanner; the controller binds it when a level starts.
         auto* ai = GameObject::Create("AI")->AddComponent<Scripts::Core::AI>();
         ai_ = ai;
@@ -303,6 +308,10 @@ bool SimGame::Idle() const {
     const GameState s = c->gameStatus();
     if (s != GameState::Playing && s != GameState::Tutorial) return false;
     if (c->findMatchesStarted || c->DragBlocked() || c->StopFall()) return false;
+    // A bomb boost's effect object (a scene root) explodes only when its animation ends.
+    for (GameObject* root : Platform::SceneManager::GetActiveScene().GetRootGameObjects())
+        if (root->activeInHierarchy() && root->GetComponent<Scripts::Level::BoostAnimation>())
+            return false;
     if (FieldBoard* f = Field())
         for (Item* item : f->GetItems())
             if (item->falling || item->needFall || item->destroying) return false;
