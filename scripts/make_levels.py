@@ -212,12 +212,12 @@ def later_levels():
     # 22: a ring of two-layer sugar.
     ring = {p: ("SugarSquare", 2)
             for p in cells_where(9, 9, lambda r, c: max(abs(r - 4), abs(c - 4)) in (2, 3))}
-    L.append(level(22, "SugarSquare", [field(blocks=ring)], limit=38, colors=5,
+    L.append(level(22, "SugarSquare", [field(blocks=ring)], limit=30, colors=5,
                    stars=(1300, 2600, 3900), sub_targets=obstacle_goal("SugarSquare", len(ring))))
     # 23: jelly in the lower rows around a row of wires.
     jelly23 = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: r >= 4 and r != 6)}
     wire23 = {(6, c): ("WireBlock", 1) for c in (1, 3, 5, 7)}
-    L.append(level(23, "JellyBlock", [field(blocks=jelly23, obstacles=wire23)], limit=40,
+    L.append(level(23, "JellyBlock", [field(blocks=jelly23, obstacles=wire23)], limit=26,
                    colors=5, stars=(1300, 2600, 3900),
                    sub_targets=obstacle_goal("JellyBlock", len(jelly23))))
     # 24: ingredients down a board with its lower corners cut away.
@@ -243,26 +243,26 @@ def later_levels():
     L.append(level(27, "SolidBlock",
                    [field(obstacles=solid27a),
                     field(holes=narrow, enter=[(0, c) for c in range(1, 8)], obstacles=solid27b)],
-                   limit=32, colors=5, stars=(1500, 3000, 4500),
+                   limit=26, colors=5, stars=(1500, 3000, 4500),
                    sub_targets=obstacle_goal("SolidBlock", len(solid27a) + len(solid27b))))
     # 28: spreading blocks along the sides.
     thriving28 = {(r, c): ("ThrivingBlock", 1) for r in (6, 8) for c in (0, 8)}
-    L.append(level(28, "CollectItems", [field(obstacles=thriving28)], limit=28, colors=5,
+    L.append(level(28, "CollectItems", [field(obstacles=thriving28)], limit=25, colors=5,
                    stars=(1500, 3000, 4500), sub_targets=items_goal((1, 22), (4, 22))))
-    # 29: spirals and a sixth colour.
-    spirals29 = {(r, c): ("SpiralBlock", 1) for r, c in [(3, 1), (3, 4), (3, 7), (6, 2), (6, 6)]}
-    L.append(level(29, "Stars", [field(obstacles=spirals29)], limit=28, colors=6,
-                   stars=(500, 1000, 1400)))
+    # 29: a sixth colour on a board with its corners cut.
+    corners29 = {(r, c) for r in (0, 8) for c in (0, 8)}
+    L.append(level(29, "Stars", [field(holes=corners29, enter=top_cells(9, 9, corners29))],
+                   limit=28, colors=6, stars=(500, 1000, 1400)))
     # 30: items run to the right past two time bombs.
     L.append(level(30, "Stars",
                    [field(direction=RIGHT, items={(2, 4): ("TimeBomb", 0), (6, 4): ("TimeBomb", 2)},
                           bomb_timer=20)],
-                   limit=28, colors=5, stars=(500, 1000, 1500)))
+                   limit=22, colors=5, stars=(500, 1000, 1500)))
     # 31: two gaps bridged by teleports.
     gaps = {(r, c) for r in (3, 6) for c in (2, 3, 5, 6)}
     tele31 = {(2, c): (4, c) for c in (2, 3, 5, 6)}
     tele31.update({(5, c): (7, c) for c in (2, 3, 5, 6)})
-    L.append(level(31, "CollectItems", [field(holes=gaps, teleports=tele31)], limit=30,
+    L.append(level(31, "CollectItems", [field(holes=gaps, teleports=tele31)], limit=27,
                    colors=5, stars=(1500, 3000, 4500), sub_targets=items_goal((3, 24), (4, 24))))
     # 32: jelly over the lower two thirds, rocks that never break above it.
     jelly32 = {p: ("JellyBlock", 1)
@@ -274,14 +274,14 @@ def later_levels():
                    sub_targets=obstacle_goal("JellyBlock", len(jelly32))))
     # 33: ingredients past wires.
     wire33 = {(4, c): ("WireBlock", 1) for c in range(0, 9, 2)}
-    L.append(level(33, "Ingredients", [field(obstacles=wire33)], limit=36, colors=6,
+    L.append(level(33, "Ingredients", [field(obstacles=wire33)], limit=40, colors=5,
                    stars=(1500, 3000, 4500),
                    sub_targets=[("Ingredient_0", 1, "ingredient_0"),
                                 ("Ingredient_1", 1, "ingredient_1")]))
     # 34: sugar on every other cell of the lower half, with marmalade to help.
     sugar34 = {p: ("SugarSquare", 1)
                for p in cells_where(9, 9, lambda r, c: r >= 4 and (r + c) % 2 == 0)}
-    L.append(level(34, "SugarSquare", [field(blocks=sugar34)], limit=40, colors=6,
+    L.append(level(34, "SugarSquare", [field(blocks=sugar34)], limit=26, colors=6,
                    stars=(1600, 3200, 4800), marmalade=True,
                    sub_targets=obstacle_goal("SugarSquare", len(sugar34))))
     # 35: three fields of growing size, sugar along the bottom of each.
@@ -300,7 +300,7 @@ def later_levels():
     # 37: a lattice of wires, six colours.
     wire37 = {p: ("WireBlock", 1)
               for p in cells_where(9, 9, lambda r, c: r % 3 == 1 and c % 3 == 1)}
-    L.append(level(37, "CollectItems", [field(obstacles=wire37)], limit=30, colors=6,
+    L.append(level(37, "CollectItems", [field(obstacles=wire37)], limit=25, colors=6,
                    stars=(1700, 3400, 5100), sub_targets=items_goal((0, 20), (5, 20))))
     # 38: solid blocks on sugar, the bottom half rising against a border.
     halves38 = {(r, c): UP for r in range(5, 9) for c in range(9)}
