@@ -122,6 +122,7 @@ LevelsStats::Level LevelsStats::Summary(int level, const std::vector<Game>& game
     double moves = 0, score = 0, stars = 0;
     for (const Game& game : games) {
         result.wins += game.won ? 1 : 0;
+        result.stalled += game.status == SimGame::kTimeBound ? 1 : 0;
         moves += game.moves;
         score += game.score;
         stars += game.stars;
@@ -142,7 +143,8 @@ std::string LevelsStats::Line(const Level& level) {
                                 {"winRate", Rounded(rate)},
                                 {"meanMoves", Rounded(level.meanMoves)},
                                 {"meanScore", Rounded(level.meanScore)},
-                                {"meanStars", Rounded(level.meanStars)}};
+                                {"meanStars", Rounded(level.meanStars)},
+                                {"stalled", level.stalled}};
     return line.dump() + "\n";
 }
 

@@ -22,6 +22,7 @@ class LevelsStats {
         int level = 0;
         int games = 0;
         int wins = 0;
+        int stalled = 0;  // games that ran into the time bound: a game that never settles
         double meanMoves = 0.0;
         double meanScore = 0.0;
         double meanStars = 0.0;

@@ -73,12 +73,13 @@ TEST(LevelsStats, PrintsTheLineOfALevel) {
     for (const auto& [key, value] : line.items())
         keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"level", "games", "wins", "winRate", "meanMoves",
-                                              "meanScore", "meanStars"}));
+                                              "meanScore", "meanStars", "stalled"}));
     EXPECT_EQ(line["level"], 1);
     EXPECT_EQ(line["games"], 2);
     EXPECT_DOUBLE_EQ(line["winRate"].get<double>(), line["wins"].get<int>() / 2.0);
     EXPECT_GT(line["meanMoves"].get<double>(), 0.0);
     EXPECT_GT(line["meanScore"].get<double>(), 0.0);
+    EXPECT_EQ(line["stalled"], 0);
 }
 
 // Every game runs in a process of its own: the same seeds give the same lines twice, however
