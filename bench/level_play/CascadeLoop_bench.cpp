@@ -165,7 +165,8 @@ void BM_FrameOfRealPlay(benchmark::State& state) {
     for (double f : frames)
         sum += f;
     const auto p99 = static_cast<std::size_t>(0.99 * static_cast<double>(frames.size() - 1));
-    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames.size()), benchmark::Counter::kAvgIterations);
     state.counters["mean_us"] = sum / static_cast<double>(frames.size());
     state.counters["p99_us"] = frames[p99];
     state.counters["max_us"] = frames.back();

@@ -68,16 +68,17 @@ ColliderShape2D Collider2D::WorldShape(ParentFrame& frame) const {
     const GameObject* go = gameObject();
     const Transform* tr = go->transform();
     Placement& cached = placement_;
-    if (cached.version != tr->worldVersion() || cached.offset.x != offset.x ||
-        cached.offset.y != offset.y) {
+    const Vector2 local = offset.get();
+    if (cached.version != tr->worldVersion() || cached.offset.x != local.x ||
+        cached.offset.y != local.y) {
         if (!frame.valid || frame.parent != go->parent()) FillFrame(frame, go->parent());
         const Vector3 s = tr->localScale();
         const float r = tr->localRotation();
         const Turn turn = TurnOf(r);
         const Vector3 lp = tr->localPosition();
         // The offset in the parent's frame, then in the world.
-        const float x = offset.x * s.x;
-        const float y = offset.y * s.y;
+        const float x = local.x * s.x;
+        const float y = local.y * s.y;
         const Vector2 inParent{turn.c * x - turn.s * y + lp.x, turn.s * x + turn.c * y + lp.y};
         ColliderShape2D shape;
         shape.center = {frame.m00 * inParent.x + frame.m01 * inParent.y + frame.t.x,
@@ -88,12 +89,17 @@ ColliderShape2D Collider2D::WorldShape(ParentFrame& frame) const {
             shape.axisX = {axes.c, axes.s};
             shape.axisY = {-axes.s, axes.c};
         }
-        cached = {tr->worldVersion(), offset, shape, {frame.scale.x * s.x, frame.scale.y * s.y}};
+        cached = {tr->worldVersion(), local, shape, {frame.scale.x * s.x, frame.scale.y * s.y}};
     }
     ColliderShape2D shape = cached.shape;
     // Radius and size are plain fields: the collider's own part is filled on every call.
     FillShape(shape, cached.worldScale);
     return shape;
+}
+
+void Collider2D::PlacementChanged() {
+    if (registryIndex_ < 0) return;
+    if (std::shared_ptr<Physics2DWorld> world = world_.lock()) world->MarkMoved(*this);
 }
 
 void Collider2D::OnEnable() {

@@ -17,10 +17,31 @@ class Rigidbody2D;
 // world scale.
 class Collider2D : public Behaviour {
   public:
+    // A value of the collider's shape: reads as a T; assigning one tells the physics world,
+    // whose grid places the collider by its shape.
+    template <class T>
+    class ShapeValue {
+      public:
+        ShapeValue(Collider2D& owner, T value) : owner_(&owner), value_(value) {}
+        ShapeValue(const ShapeValue&) = delete;
+        ShapeValue& operator=(const ShapeValue& other) { return *this = other.value_; }
+        ShapeValue& operator=(const T& value) {
+            value_ = value;
+            owner_->PlacementChanged();
+            return *this;
+        }
+        operator const T&() const { return value_; }  // NOLINT: reads as the value
+        const T& get() const { return value_; }
+
+      private:
+        Collider2D* owner_;
+        T value_;
+    };
+
     ~Collider2D() override;
 
     // Local offset of the shape's centre from the object's origin.
-    Vector2 offset;
+    ShapeValue<Vector2> offset{*this, {}};
     // Reports contacts as triggers (see Collider2DContactListener).
     bool isTrigger = false;
 
@@ -61,6 +82,10 @@ class Collider2D : public Behaviour {
 
   private:
     friend class Physics2DWorld;
+    friend class Transform;
+
+    // Its transform, an ancestor's or a shape value changed: the world places it again.
+    void PlacementChanged();
 
     // The placement part of the last world shape (all but what FillShape adds), kept while the
     // transform's world version and the offset stay as they were.
@@ -75,6 +100,16 @@ class Collider2D : public Behaviour {
     mutable Placement placement_;
     int registryIndex_ = -1;
     mutable float depth_ = 0.0f;
+    // Its place in the world's grid: the cells it was put in (or the wide list), whether it
+    // waits to be placed again, and the last query that looked at it.
+    struct GridPlace {
+        bool placed = false;
+        bool wide = false;
+        bool dirty = false;
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        std::uint32_t seenBy = 0;
+    };
+    mutable GridPlace grid_;
 };
 
 }  // namespace Toffola::Platform

@@ -3,18 +3,42 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "platform/Collider2D.h"
 #include "platform/Collider2DContactListener.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Rigidbody2D.h"
+#include "platform/Transform.h"
 
 namespace Toffola::Platform {
 namespace {
 
 // Beyond the shapes' own edge slack, so the bounds test never drops a hit the exact test finds.
 constexpr float kBoundsSlack = 1e-3f;
+// About an item's spacing: a short ray or a point meets one to four cells.
+constexpr float kCellSize = 1.0f;
+constexpr std::size_t kBuckets = 1024;  // a power of two
+constexpr int kMostCellsPerCollider = 16;
+constexpr int kMostCellsPerQuery = 64;  // a longer reach scans every collider
+constexpr float kGridLimit = 1e6f;      // farther bounds are unbounded to the grid
+
+struct CellBox {
+    int x0, y0, x1, y1;
+    long long count() const { return (static_cast<long long>(x1) - x0 + 1) * (y1 - y0 + 1); }
+};
+
+// The cells of a box; none for bounds the grid cannot hold (non-finite or too far).
+bool CellsOf(Vector2 lo, Vector2 hi, CellBox& out) {
+    auto within = [](float v) { return v > -kGridLimit && v < kGridLimit; };
+    if (!within(lo.x) || !within(lo.y) || !within(hi.x) || !within(hi.y)) return false;
+    out = {static_cast<int>(std::floor(lo.x / kCellSize)),
+           static_cast<int>(std::floor(lo.y / kCellSize)),
+           static_cast<int>(std::floor(hi.x / kCellSize)),
+           static_cast<int>(std::floor(hi.y / kCellSize))};
+    return true;
+}
 
 bool InMask(const Collider2D& c, int layerMask) {
     const int layer = c.gameObject()->layer;
@@ -92,11 +116,14 @@ Physics2DWorld* Physics2DWorld::Current() {
     return owner.get();
 }
 
-Physics2DWorld::Physics2DWorld(Engine& engine) : engine_(engine) {}
+Physics2DWorld::Physics2DWorld(Engine& engine) : engine_(engine), buckets_(kBuckets) {}
 
 Physics2DWorld::~Physics2DWorld() {
-    for (Collider2D* c : colliders_)
+    for (Collider2D* c : colliders_) {
         c->registryIndex_ = -1;
+        c->grid_ = {};
+        std::erase(c->gameObject()->transform()->colliders_, c);
+    }
     for (Rigidbody2D* b : bodies_)
         b->registryIndex_ = -1;
     std::erase(Live(), this);
@@ -111,12 +138,26 @@ void Physics2DWorld::Enlist(T& item) {
     item.registryIndex_ = static_cast<int>(list.size());
     list.push_back(&item);
     item.world_ = world->weak_from_this();
+    if constexpr (std::is_same_v<T, Collider2D>) {
+        item.gameObject()->transform()->colliders_.push_back(&item);
+        world->MarkMoved(item);
+    }
 }
 
 template <class T>
 void Physics2DWorld::Delist(T& item) {
     const int i = item.registryIndex_;
     std::shared_ptr<Physics2DWorld> world = item.world_.lock();
+    if constexpr (std::is_same_v<T, Collider2D>) {
+        if (i >= 0) {
+            std::erase(item.gameObject()->transform()->colliders_, &item);
+            if (world) {
+                world->Unplace(item);
+                if (item.grid_.dirty) std::erase(world->moved_, &item);
+            }
+            item.grid_ = {};
+        }
+    }
     item.registryIndex_ = -1;
     item.world_.reset();
     if (!world) return;
@@ -134,10 +175,102 @@ template void Physics2DWorld::Delist(Collider2D&);
 template void Physics2DWorld::Enlist(Rigidbody2D&);
 template void Physics2DWorld::Delist(Rigidbody2D&);
 
+// ---- the grid ----
+
+void Physics2DWorld::MarkMoved(Collider2D& c) {
+    if (c.grid_.dirty) return;
+    c.grid_.dirty = true;
+    moved_.push_back(&c);
+}
+
+std::vector<Collider2D*>& Physics2DWorld::Bucket(int x, int y) const {
+    const auto h =
+        static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    return buckets_[h & (kBuckets - 1)];
+}
+
+void Physics2DWorld::Place(Collider2D& c) const {
+    Collider2D::ParentFrame frame;
+    const ColliderShape2D shape = c.WorldShape(frame);
+    const float reach = shape.BoundingRadius() + kBoundsSlack;
+    CellBox cells{};
+    Collider2D::GridPlace& g = c.grid_;
+    g.placed = true;
+    if (!CellsOf({shape.center.x - reach, shape.center.y - reach},
+                 {shape.center.x + reach, shape.center.y + reach}, cells) ||
+        cells.count() > kMostCellsPerCollider) {
+        g.wide = true;
+        wide_.push_back(&c);
+        return;
+    }
+    g.wide = false;
+    g.x0 = cells.x0;
+    g.y0 = cells.y0;
+    g.x1 = cells.x1;
+    g.y1 = cells.y1;
+    for (int y = g.y0; y <= g.y1; ++y)
+        for (int x = g.x0; x <= g.x1; ++x)
+            Bucket(x, y).push_back(&c);
+}
+
+void Physics2DWorld::Unplace(Collider2D& c) const {
+    Collider2D::GridPlace& g = c.grid_;
+    if (!g.placed) return;
+    g.placed = false;
+    auto takeOne = [&c](std::vector<Collider2D*>& list) {
+        auto it = std::find(list.begin(), list.end(), &c);
+        if (it == list.end()) return;
+        *it = list.back();
+        list.pop_back();
+    };
+    if (g.wide) {
+        takeOne(wide_);
+        return;
+    }
+    for (int y = g.y0; y <= g.y1; ++y)
+        for (int x = g.x0; x <= g.x1; ++x)
+            takeOne(Bucket(x, y));
+}
+
+void Physics2DWorld::PlaceMoved() const {
+    // Shapes are computed without game code, so the list does not change meanwhile.
+    for (Collider2D* c : moved_) {
+        c->grid_.dirty = false;
+        Unplace(*c);
+        Place(*c);
+    }
+    moved_.clear();
+}
+
+template <class Visit>
+void Physics2DWorld::ForEachNear(Vector2 lo, Vector2 hi, Visit&& visit) const {
+    PlaceMoved();
+    CellBox cells{};
+    if (!CellsOf(lo, hi, cells) || cells.count() > kMostCellsPerQuery) {
+        for (Collider2D* c : colliders_)
+            visit(*c);
+        return;
+    }
+    // A collider in several cells (or buckets) is visited once.
+    const std::uint32_t stamp = ++queryStamp_;
+    auto once = [&](Collider2D* c) {
+        if (c->grid_.seenBy == stamp) return;
+        c->grid_.seenBy = stamp;
+        visit(*c);
+    };
+    for (int y = cells.y0; y <= cells.y1; ++y)
+        for (int x = cells.x0; x <= cells.x1; ++x)
+            for (Collider2D* c : Bucket(x, y))
+                once(c);
+    for (Collider2D* c : wide_)
+        once(c);
+}
+
 // ---- queries ----
 
 template <class Test>
-int Physics2DWorld::Overlaps(int layerMask, std::span<Collider2D*> results, Test&& test) const {
+int Physics2DWorld::Overlaps(Vector2 lo, Vector2 hi, int layerMask, std::span<Collider2D*> results,
+                             Test&& test) const {
     int count = 0;
     const int capacity = static_cast<int>(results.size());
     auto before = [](const Collider2D* a, const Collider2D* b) {
@@ -145,31 +278,35 @@ int Physics2DWorld::Overlaps(int layerMask, std::span<Collider2D*> results, Test
         return a->GetInstanceID() < b->GetInstanceID();
     };
     Collider2D::ParentFrame frame;
-    for (Collider2D* c : colliders_) {
-        if (!InMask(*c, layerMask) || !test(c->WorldShape(frame))) continue;
+    ForEachNear(lo, hi, [&](Collider2D& collider) {
+        Collider2D* c = &collider;
+        if (!InMask(*c, layerMask) || !test(c->WorldShape(frame))) return;
         int at = count;
         while (at > 0 && before(c, results[static_cast<std::size_t>(at - 1)]))
             --at;
-        if (at >= capacity) continue;
+        if (at >= capacity) return;
         for (int i = std::min(count, capacity - 1); i > at; --i)
             results[static_cast<std::size_t>(i)] = results[static_cast<std::size_t>(i - 1)];
         results[static_cast<std::size_t>(at)] = c;
         count = std::min(count + 1, capacity);
-    }
+    });
     return count;
 }
 
 int Physics2DWorld::OverlapPoint(Vector2 point, int layerMask,
                                  std::span<Collider2D*> results) const {
-    return Overlaps(layerMask, results,
+    const Vector2 slack{kBoundsSlack, kBoundsSlack};
+    return Overlaps(point - slack, point + slack, layerMask, results,
                     [point](const ColliderShape2D& s) { return s.Contains(point); });
 }
 
 int Physics2DWorld::OverlapCircle(Vector2 center, float radius, int layerMask,
                                   std::span<Collider2D*> results) const {
-    return Overlaps(layerMask, results, [center, radius](const ColliderShape2D& s) {
-        return s.OverlapsCircle(center, std::fabs(radius));
-    });
+    const float reach = std::fabs(radius) + kBoundsSlack;
+    return Overlaps(center - Vector2{reach, reach}, center + Vector2{reach, reach}, layerMask,
+                    results, [center, radius](const ColliderShape2D& s) {
+                        return s.OverlapsCircle(center, std::fabs(radius));
+                    });
 }
 
 template <class Visit>
@@ -182,21 +319,21 @@ void Physics2DWorld::ForEachRayHit(Vector2 origin, Vector2 direction, float dist
     const Vector2 lo{std::min(origin.x, end.x), std::min(origin.y, end.y)};
     const Vector2 hi{std::max(origin.x, end.x), std::max(origin.y, end.y)};
     Collider2D::ParentFrame frame;
-    for (Collider2D* c : colliders_) {
-        if (!InMask(*c, layerMask)) continue;
-        const ColliderShape2D shape = c->WorldShape(frame);
-        // Most colliders lie far from a short ray: their bounds miss the ray's bounds.
+    ForEachNear(lo, hi, [&](Collider2D& c) {
+        if (!InMask(c, layerMask)) return;
+        const ColliderShape2D shape = c.WorldShape(frame);
+        // Near in the grid is not yet near the ray: the shape's bounds must meet the ray's.
         const float reach = shape.BoundingRadius() + kBoundsSlack;
         if (shape.center.x + reach < lo.x || shape.center.x - reach > hi.x ||
             shape.center.y + reach < lo.y || shape.center.y - reach > hi.y)
-            continue;
+            return;
         RaycastHit2D hit;
-        if (!shape.Raycast(origin, dir, length, hit.distance, hit.normal)) continue;
-        hit.collider = c;
+        if (!shape.Raycast(origin, dir, length, hit.distance, hit.normal)) return;
+        hit.collider = &c;
         hit.point = origin + dir * hit.distance;
         hit.fraction = std::isfinite(distance) && distance > 0.0f ? hit.distance / distance : 0.0f;
         visit(hit);
-    }
+    });
 }
 
 int Physics2DWorld::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask,

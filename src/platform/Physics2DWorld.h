@@ -54,6 +54,10 @@ class Physics2DWorld : public std::enable_shared_from_this<Physics2DWorld> {
     // One physics step of dt seconds.
     void Step(float dt);
 
+    // A registered collider's placement or shape changed: it is placed again in the grid
+    // before the next query.
+    void MarkMoved(Collider2D& c);
+
   private:
     struct Contact {
         Ref<Collider2D> a;
@@ -67,8 +71,16 @@ class Physics2DWorld : public std::enable_shared_from_this<Physics2DWorld> {
     template <class Visit>
     void ForEachRayHit(Vector2 origin, Vector2 direction, float distance, int layerMask,
                        Visit&& visit) const;
+    // Colliders inside the box [lo, hi], each once, with more perhaps (callers test exactly).
+    template <class Visit>
+    void ForEachNear(Vector2 lo, Vector2 hi, Visit&& visit) const;
     template <class Test>
-    int Overlaps(int layerMask, std::span<Collider2D*> results, Test&& test) const;
+    int Overlaps(Vector2 lo, Vector2 hi, int layerMask, std::span<Collider2D*> results,
+                 Test&& test) const;
+    void Place(Collider2D& c) const;
+    void Unplace(Collider2D& c) const;
+    void PlaceMoved() const;
+    std::vector<Collider2D*>& Bucket(int x, int y) const;
     void FindContacts();
     void ReportContacts();
 
@@ -79,6 +91,15 @@ class Physics2DWorld : public std::enable_shared_from_this<Physics2DWorld> {
     std::vector<Contact> next_;
     std::vector<Rigidbody2D*> bodyOf_;  // per collider during a step
     std::vector<ColliderShape2D> shapes_;
+
+    // The broad phase: a hashed grid of square cells holding each registered collider in the
+    // cells its bounds touch; a collider spanning many cells (or unbounded) sits in wide_ and
+    // is seen by every query. Kept up to date lazily: moved colliders are placed again at the
+    // next query. Queries are const; the grid is their cache.
+    mutable std::vector<std::vector<Collider2D*>> buckets_;
+    mutable std::vector<Collider2D*> wide_;
+    mutable std::vector<Collider2D*> moved_;
+    mutable std::uint32_t queryStamp_ = 0;
 
     // Every engine's own; usually one.
     static std::vector<Physics2DWorld*>& Live();

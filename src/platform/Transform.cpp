@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -79,6 +80,8 @@ void Transform::Changed() {
     // The whole subtree: a child's cache does not imply its parent's, so no walk can stop early.
     worldValid_ = false;
     ++worldVersion_;
+    for (Collider2D* c : colliders_)
+        c->PlacementChanged();
     if (GameObject* go = gameObject())
         for (auto& child : go->children_)
             child->transform_->Changed();

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Space.h"
 #include "platform/Vector3.h"
 
 namespace Toffola::Platform {
+
+class Collider2D;
 
 // Position, scale and rotation of a game object relative to its parent (world values for a
 // root), and the hierarchy seen from the transform. Rotation is about the view axis only, in
@@ -83,6 +86,7 @@ class Transform final : public Component {
 
   private:
     friend class GameObject;
+    friend class Physics2DWorld;
 
     // Drops the cached world position of this transform and of every descendant.
     void Changed();
@@ -93,6 +97,7 @@ class Transform final : public Component {
     mutable Vector3 worldPosition_;
     mutable bool worldValid_ = false;
     std::uint64_t worldVersion_ = 1;
+    std::vector<Collider2D*> colliders_;  // the registered colliders of its object
 };
 
 }  // namespace Toffola::Platform

@@ -1,6 +1,7 @@
 #include "platform/Physics2D.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -210,6 +211,69 @@ TEST_F(Physics2DTest, ShapesKeptBetweenQueriesFollowEveryLaterChange) {
         EXPECT_EQ(hit.collider, item);
         before = c.nowAt;
     }
+}
+
+// Queries look only near their point or ray: whatever moved, grew, left or came in since the
+// last query, each answer matches a check of every circle.
+TEST_F(Physics2DTest, NearbyQueriesMatchACheckOfEveryCollider) {
+    struct Placed {
+        CircleCollider2D* c;
+        Vector2 at;
+        float radius;
+    };
+    std::vector<Placed> circles;
+    for (int i = 0; i < 100; ++i) {
+        const Vector2 at{static_cast<float>(i % 10), static_cast<float>(i / 10)};
+        circles.push_back({Circle("c" + std::to_string(i), at, 0.3f), at, 0.3f});
+    }
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (int y = -2; y < 24; ++y) {
+            for (int x = -2; x < 24; ++x) {
+                const Vector2 p{x * 0.5f, y * 0.5f};
+                std::array<Collider2D*, 8> found{};
+                const int n = Physics2D::OverlapPointNonAlloc(p, found, itemMask);
+                int expected = 0;
+                for (const Placed& c : circles)
+                    if (c.c && (p - c.at).sqrMagnitude() <= c.radius * c.radius) ++expected;
+                ASSERT_EQ(n, expected) << p.x << "," << p.y;
+                // A short ray to the right from p meets what it meets in a full scan.
+                RaycastHit2D hit = Physics2D::Raycast(p, {1.0f, 0.0f}, 0.8f, itemMask);
+                float nearest = 1e9f;
+                for (const Placed& c : circles) {
+                    if (!c.c) continue;
+                    const float dy = c.at.y - p.y;
+                    if (std::fabs(dy) > c.radius) continue;
+                    const float half = std::sqrt(c.radius * c.radius - dy * dy);
+                    const float enter = std::max(0.0f, c.at.x - half - p.x);
+                    if (c.at.x + half >= p.x && enter <= 0.8f) nearest = std::min(nearest, enter);
+                }
+                if (nearest > 1e8f)
+                    EXPECT_EQ(hit.collider, nullptr) << p.x << "," << p.y;
+                else
+                    EXPECT_NEAR(hit.distance, nearest, 1e-4f) << p.x << "," << p.y;
+            }
+        }
+    };
+    check("placed");
+    for (int i = 0; i < 100; i += 7) {  // moved across many cells
+        circles[i].at = {circles[i].at.y + 0.25f, 9.5f - circles[i].at.x};
+        circles[i].c->transform()->SetPosition({circles[i].at.x, circles[i].at.y, 0.0f});
+    }
+    circles[44].radius = 2.5f;  // grown over many cells
+    circles[44].c->radius = 2.5f;
+    for (int i : {3, 50, 99}) {  // gone while waiting to be placed again
+        circles[i].c->transform()->SetPosition({40.0f, 40.0f, 0.0f});
+        Object::DestroyImmediate(circles[i].c->gameObject());
+        circles[i].c = nullptr;
+    }
+    circles[10].c->SetEnabled(false);
+    circles[10].c->transform()->SetPosition({0.0f, 0.0f, 0.0f});
+    circles[10].c = nullptr;
+    check("changed");
+    // A ray of no end reaches past every cell.
+    EXPECT_EQ(Physics2D::RaycastAll({-100.0f, 5.0f}, {1.0f, 0.0f}).size(),
+              Physics2D::RaycastAll({-100.0f, 5.0f}, {1.0f, 0.0f}, 1000.0f).size());
 }
 
 TEST_F(Physics2DTest, LinecastBetweenTwoPoints) {
