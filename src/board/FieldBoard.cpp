@@ -100,6 +100,14 @@ void FieldBoard::CreateField() {
     pivot = pivotObject;
     auto at = transform()->position();
     transform()->SetPosition({at.x, at.y - pivotObject->transform()->position().y, at.z});
+    // Items made while the squares were built (the spirals of obstacle cells) are not children
+    // of the field and stayed behind: put them on their squares, or they never fall (an item
+    // away from its square's centre does not move on) and the squares below stay empty.
+    for (const auto& s : squaresArray)
+        if (Item* it = s ? s->Item() : nullptr) {
+            const auto p = s->transform()->position();
+            it->transform()->SetPosition({p.x, p.y, it->transform()->position().z});
+        }
 
     // 9 - 11. First items, the initial match removal, marmalade.
     GenerateNewItems(false);

@@ -10,6 +10,7 @@
 #include "board/Item.h"
 #include "board/ItemLineScan.h"
 #include "board/Square.h"
+#include "board/SquareTypes.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "tests/board/support/ItemWorld.h"
@@ -164,6 +165,29 @@ TEST_F(ItemFallTest, UnderASolidBlockTheItemSlidesDownRightBeforeDownLeft) {
     // The item that came down after it took the other side: both are filled.
     EXPECT_TRUE(world.ItemAt(0, 2));
     EXPECT_TRUE(world.ItemAt(1, 1));
+}
+
+// A spiral is made while its square is built, before the field takes its final place; it must
+// still rest on its square. During play it falls like any item: when the item below it falls on
+// (a match next to a spiral would destroy it, so the emptied square is two below), it follows,
+// and the board has no square left empty.
+TEST_F(ItemFallTest, ASpiralRestsOnItsSquareAndFallsIntoTheSquareBelow) {
+    auto data = ItemWorld::Layout(kOpen5x7);
+    data.GetCell(2, 2)->obstacle = Scripts::Level::SquareTypes::SpiralBlock;
+    data.GetCell(2, 2)->obstacleLayer = 1;
+    Build(data);
+    Item* spiral = world.ItemAt(2, 2);
+    ASSERT_TRUE(spiral);
+    ASSERT_EQ(spiral->currentType, Scripts::Items::ItemsTypes::SPIRAL);
+    EXPECT_TRUE(Rests(spiral, 2, 2));
+    Item* below = world.ItemAt(2, 3);
+    DestroyAt(2, 4);
+    ASSERT_TRUE(world.RunUntilSettled()) << world.Busy();
+    ASSERT_TRUE(spiral->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(Rests(below, 2, 4));
+    EXPECT_TRUE(Rests(spiral, 2, 3));
+    EXPECT_TRUE(world.ItemAt(2, 2));
+    EXPECT_TRUE(world.field->GetEmptySquares().empty());
 }
 
 // A column falling down: (0, 0) and (0, 1) above a teleport at (0, 1) whose exit is `exit`;
