@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 namespace Toffola::Platform {
 
@@ -44,6 +45,10 @@ struct WaitForEndOfFrame {};
 template <class Predicate = std::function<bool()>>
 struct WaitUntil {
     Predicate predicate;
+    // A constructor rather than aggregate initialisation: clang 14 has no parenthesised
+    // aggregate initialisation.
+    WaitUntil() = default;
+    WaitUntil(Predicate p) : predicate(std::move(p)) {}  // NOLINT: implicit by design
     bool keepWaiting() { return !predicate(); }
 };
 template <class F>
@@ -53,6 +58,8 @@ WaitUntil(F) -> WaitUntil<F>;
 template <class Predicate = std::function<bool()>>
 struct WaitWhile {
     Predicate predicate;
+    WaitWhile() = default;
+    WaitWhile(Predicate p) : predicate(std::move(p)) {}  // NOLINT: implicit by design
     bool keepWaiting() { return static_cast<bool>(predicate()); }
 };
 template <class F>
