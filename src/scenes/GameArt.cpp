@@ -377,8 +377,9 @@ void GameArt::Repaint(float pixelsPerUnit, float uiScale) {
         p.RoundRect(2, 0, 12, 130, 6,
                     Paint::Solid(Pixel::Hex(0xe8b96aff)).Outlined(2, Pixel::Hex(0x6b4413ff)));
     });
-    for (auto [name, glow] : {std::pair{"teleport_enter", Pixel::Hex(0x46e0ffff)},
-                              std::pair{"teleport_exit", Pixel::Hex(0xffa43aff)}}) {
+    for (auto [name, glowColor] : {std::pair{"teleport_enter", Pixel::Hex(0x46e0ffff)},
+                                   std::pair{"teleport_exit", Pixel::Hex(0xffa43aff)}}) {
+        const Pixel glow = glowColor;  // lambdas cannot capture structured bindings in clang 14
         world(name, 120, 44, [&](Painter& p) {
             p.Ellipse({60, 22}, 56, 18,
                       Paint::Radial(glow.WithAlpha(0.9f), glow.WithAlpha(0.0f), {60, 22}, 56));
@@ -455,7 +456,7 @@ void GameArt::Repaint(float pixelsPerUnit, float uiScale) {
                               std::pair{"button_red", Pixel::Hex(0xe8463cff)},
                               std::pair{"button_grey", Pixel::Hex(0x9a9aabff)},
                               std::pair{"button_purple", Pixel::Hex(0xa35ae6ff)}})
-        ui(name, 120, 64, 28, [&](Painter& p) { ButtonFace(p, 120, 64, base); });
+        ui(name, 120, 64, 28, [&, base = base](Painter& p) { ButtonFace(p, 120, 64, base); });
     ui("panel", 120, 120, 44, [&](Painter& p) {
         p.RoundRect(0, 4, 120, 116, 36, Paint::Solid(Pixel::Hex(0x00000040)));
         p.RoundRect(0, 0, 120, 114, 36,
