@@ -35,16 +35,10 @@ int CountSquares(const std::vector<Level::FieldBoard*>& fields, Pred pred) {
 void JellyBlock::InitTarget() {
     description = "Spread the jelly everywhere";
     if (subTargetContainers.empty() || !subTargetContainers.front()) return;
-    int cells = 0;
-    if (const auto* level = Level())
-        for (const auto& field : level->fields)
-            for (int r = 0; r < field.maxRows; ++r)
-                for (int c = 0; c < field.maxCols; ++c)
-                    if (const auto* cell = field.GetCell(r, c);
-                        cell && cell->block == SquareTypes::JellyBlock)
-                        ++cells;
-    subTargetContainers.front()->count = cells;
-    subTargetContainers.front()->preCount = cells;
+    auto& sub = *subTargetContainers.front();
+    sub.count = CountAuthoredCells(
+        [](const Level::SquareBlocks& cell) { return cell.block == SquareTypes::JellyBlock; });
+    sub.preCount = sub.count;
 }
 
 JellyBlock::Fields JellyBlock::AllFields() {

@@ -28,17 +28,11 @@ int MarkedLayers(const Level::FieldBoard& field, Level::SquareTypes kind) {
 
 void ObstacleTarget::InitTarget() {
     if (subTargetContainers.empty() || !subTargetContainers.front()) return;
-    int cells = 0;
-    if (const auto* level = Level())
-        for (const auto& field : level->fields)
-            for (int r = 0; r < field.maxRows; ++r)
-                for (int c = 0; c < field.maxCols; ++c)
-                    if (const auto* cell = field.GetCell(r, c);
-                        cell &&
-                        (cell->block == kind_ || (countObstacleLayer_ && cell->obstacle == kind_)))
-                        ++cells;
-    subTargetContainers.front()->count = cells;
-    subTargetContainers.front()->preCount = cells;
+    auto& sub = *subTargetContainers.front();
+    sub.count = CountAuthoredCells([this](const Level::SquareBlocks& cell) {
+        return cell.block == kind_ || (countObstacleLayer_ && cell.obstacle == kind_);
+    });
+    sub.preCount = sub.count;
 }
 
 int ObstacleTarget::LiveCount() const {

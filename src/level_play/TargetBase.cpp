@@ -7,8 +7,8 @@
 #include "board/LayeredBlock.h"
 #include "board/LevelData.h"
 #include "board/Square.h"
-#include "level_play/AnimateItems.h"
 #include "board/TargetComponent.h"
+#include "level_play/AnimateItems.h"
 #include "level_play/TargetFields.h"
 #include "platform/GameObject.h"
 #include "platform/Templates.h"
@@ -84,6 +84,16 @@ void TargetBase::StartFlight(Platform::SpritePtr sprite, Platform::Vector3 from,
 
 Level::LevelData* TargetBase::Level() {
     return TargetFields::PlayLevel();
+}
+
+int TargetBase::CountAuthoredCells(const std::function<bool(const Level::SquareBlocks&)>& pred) {
+    int cells = 0;
+    if (const auto* level = Level())
+        for (const auto& field : level->fields)
+            for (int r = 0; r < field.maxRows; ++r)
+                for (int c = 0; c < field.maxCols; ++c)
+                    if (const auto* cell = field.GetCell(r, c); cell && pred(*cell)) ++cells;
+    return cells;
 }
 
 }  // namespace Toffola::Scripts::TargetScripts

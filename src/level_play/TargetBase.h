@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/SquareBlocks.h"
 #include "board/SubTargetContainer.h"
 #include "board/Target.h"
 #include "platform/Ref.h"
@@ -48,6 +49,8 @@ class TargetBase : public Target {
                      std::function<void()> landed);
 
     static Level::LevelData* Level();
+    // The authored cells of the play level's fields for which `pred` holds.
+    static int CountAuthoredCells(const std::function<bool(const Level::SquareBlocks&)>& pred);
 
   private:
     int subscription_ = -1;
