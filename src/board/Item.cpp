@@ -279,6 +279,9 @@ Platform::Routine Item::ChangeTypeCor(std::function<void(Item*)> callback, bool 
     made->dontDestroyForThisCombine = protect;
     made->transform()->SetPosition(transform()->position());
     made->debugType = made->currentType;
+    // The new piece holds the square before its fall check, which moves whatever the square
+    // holds: moved on, this piece would be left on a square once pooled, never to be refilled.
+    sq->SetItem(made);
     made->CheckSquareBelow();
     if (Square* at = made->square.Get()) {
         at->SetItem(made);
@@ -490,6 +493,10 @@ bool Item::MustWaitBehind(const Vector3& startPos, const Vector3& destPos) {
     if (!own) return false;
     const Vector3 pos = transform()->position();
     const Vector3 dir = Flat(destPos - startPos);
+    // Only a leg straight into the own square, along its fall direction, can wait: test that
+    // before paying for the ray.
+    const Vector3 toSquare = Flat(PositionOf(own) - startPos);
+    if (!SameDirection(dir, toSquare) || !SameDirection(dir, DirectionOf(own))) return false;
     std::array<Platform::RaycastHit2D, 2> hits{};
     static const int kItemMask = Platform::LayerMask::GetMask({"Item"});
     const Vector3 origin = pos - dir * 0.5f;
@@ -507,8 +514,6 @@ bool Item::MustWaitBehind(const Vector3& startPos, const Vector3& destPos) {
             other = hitItem;
     }
     if (!other || !other->falling) return false;
-    const Vector3 toSquare = Flat(PositionOf(own) - startPos);
-    if (!SameDirection(dir, toSquare) || !SameDirection(dir, DirectionOf(own))) return false;
     // Wait only behind an item heading further along the same way.
     Square* theirs = other->square.Get();
     return theirs && Flat2D(pos, PositionOf(own)) < Flat2D(pos, PositionOf(theirs)) &&
@@ -657,7 +662,7 @@ void Item::LandingCheck() {
 void Item::CheckNearEmptySquares() {
     Square* own = square.Get();
     auto* f = field.Get();
-    if (!own || !f || !own->CanGoOut() || FallHeld(*this)) return;
+    if (!own || !f || !own->CanGoOut()) return;
     const Level::IntVector2 d = own->direction;
     // The two squares diagonally ahead, the one to the right of the fall direction first.
     std::array<Level::IntVector2, 2> offsets{};
@@ -669,11 +674,15 @@ void Item::CheckNearEmptySquares() {
         offsets = {{{1, -1}, {1, 1}}};
     else
         offsets = {{{1, 1}, {-1, 1}}};
-    bool found = false;
     for (const auto& o : offsets) {
         Square* s = f->GetSquare(own->col + o.x, own->row + o.y);
-        if (s && !s->IsItemAbove() && GetBarrierBefore(s)) found = CheckNearSquare(found, s);
-        if (found) break;
+        // Runs every frame for every resting item and nearly always finds both squares taken:
+        // the cheap tests first, the walks up the fall sequence and the hold only for a
+        // square the item could really slide into.
+        if (!s || s->IsNone() || !s->CanGoInto() || s->Item()) continue;
+        if (s->IsItemAbove() || !GetBarrierBefore(s)) continue;
+        if (FallHeld(*this)) return;
+        if (CheckNearSquare(false, s)) return;
     }
 }
 

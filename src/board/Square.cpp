@@ -291,15 +291,20 @@ bool Square::IsHaveFallingItemsAbove() const {
 }
 
 void Square::CheckFallOut() {
-    auto* f = field.Get();
-    if (f && f->context->StopFall()) return;
+    // Called every frame for every resting item: the cheap board tests come first, and the walk
+    // ahead usually stops at once. With no free square ahead the item stays (the target would
+    // be this square, which it holds), so the hold and the positions need not be read.
     Items::Item* it = Item();
     if (!it || !CanGoOut()) return;
-    Platform::Vector3 at = it->transform()->position();
-    Platform::Vector3 centre = transform()->position();
-    float distance = Platform::Vector2::Distance({at.x, at.y}, {centre.x, centre.y});
-    Square* target = distance < 0.3f ? GetNextSquareRecursively(this) : this;
-    if (target && target->CanGoInto() && !target->Item()) it->ReplaceCurrentSquareToFalling(target);
+    Square* target = GetNextSquareRecursively(this);
+    if (target == this) return;
+    auto* f = field.Get();
+    if (f && f->context->StopFall()) return;
+    // An item still short of its square's centre stays: it is on its way in.
+    const Platform::Vector3 at = it->transform()->position();
+    const Platform::Vector3 centre = transform()->position();
+    if (!(Platform::Vector2::Distance({at.x, at.y}, {centre.x, centre.y}) < 0.3f)) return;
+    if (target->CanGoInto() && !target->Item()) it->ReplaceCurrentSquareToFalling(target);
 }
 
 Square* Square::GetNextSquareRecursively(Square* originSquare) {

@@ -119,7 +119,11 @@ Platform::Routine Switching::Run(Ref<Item> item) {
         co_return;
     }
 
-    // Accepted: the move is spent.
+    // Accepted: the move is spent. A bonus made in the last cascade is still shielded from that
+    // cascade's combines; the player's swap spends it, and a shielded item would outlive its own
+    // effect and hold falling for good.
+    item->dontDestroyForThisCombine = false;
+    partner->dontDestroyForThisCombine = false;
     if (!freeMove) {
         if (field && field->context->levelData &&
             field->context->levelData->limitType == Level::LIMIT::MOVES)
@@ -136,7 +140,21 @@ Platform::Routine Switching::Run(Ref<Item> item) {
         Platform::WaitWhile whileHeld([host] { return host->StopFall(); });
         co_await whileHeld;
     }
-    if (!item || !partner) co_return;
+    // The swapped board is live from the start: a landing item's own match check, or an effect
+    // that ran while falling was held, may have taken either item off it (back to the pool: the
+    // handle still holds). A blocker on a pooled item would wake with its next use and hold
+    // falling for good, and a survivor left where the animation put it never falls, so such a
+    // pair sets nothing off: the survivor rests on its square and the board is settled anew.
+    auto onBoard = [](const Ref<Item>& it) { return it && it->gameObject()->activeInHierarchy(); };
+    if (!onBoard(item) || !onBoard(partner)) {
+        for (const Ref<Item>& it : {item, partner})
+            if (onBoard(it) && it->square) {
+                const Vector3 at = it->square->transform()->position();
+                it->transform()->SetPosition({at.x, at.y, it->transform()->position().z});
+            }
+        if (host) host->FindMatches();
+        co_return;
+    }
     const bool combinable = item->Combinable && item->CombinableWithBonus && partner->Combinable &&
                             partner->CombinableWithBonus;
     // The pair's hold on falling lives on a child of the dragged item: it ends when the item
@@ -162,8 +180,10 @@ Platform::Routine Switching::Run(Ref<Item> item) {
     }
     const bool bonusPair = IsBonus(*item) && IsBonus(*partner) && item->CombinableWithBonus &&
                            partner->CombinableWithBonus;
+    // Every accepted swap ends in a cascade, which ends the turn: a pair that sets nothing off (a
+    // time bomb has no pair effect) would leave the turn open and the drag blocked for good.
+    if (host) host->FindMatches();
     if (!bonusPair && host) {
-        host->FindMatches();
         std::vector<Ref<Item>> members;
         for (const auto& g : combines)
             for (const auto& m : g.items)

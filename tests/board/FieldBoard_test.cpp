@@ -246,6 +246,25 @@ TEST(FieldBoardTest, RestingItemFallsToTheFarthestFreeSquare) {
     EXPECT_EQ(item->previousSquare.Get(), above);
 }
 
+TEST(FieldBoardTest, AnItemShortOfItsSquareCentreDoesNotFallOutYet) {
+    BoardWorld world;
+    world.regenLevel = true;
+    FieldBoard* field = world.Build("all_down_9x9.json");
+    ASSERT_TRUE(field);
+    world.Destroy(field->GetSquare(4, 7)->Item());
+    Square* above = field->GetSquare(4, 6);
+    Item* item = above->Item();
+    const auto centre = above->transform()->position();
+    // More than 0.3 from the centre: the item is still on its way in.
+    item->transform()->SetPosition({centre.x, centre.y + 0.35f, centre.z});
+    above->CheckFallOut();
+    EXPECT_EQ(above->Item(), item);
+    EXPECT_FALSE(item->falling);
+    item->transform()->SetPosition({centre.x, centre.y + 0.25f, centre.z});
+    above->CheckFallOut();
+    EXPECT_EQ(field->GetSquare(4, 7)->Item(), item);
+}
+
 TEST(FieldBoardTest, PlacedLayersAreCountedForTheTarget) {
     RecordingTarget::RegisterEverywhere();
     RecordingTarget::marked = 0;

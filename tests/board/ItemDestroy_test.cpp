@@ -162,6 +162,28 @@ TEST_F(ItemDestroyTest, APendingKindTurnsIntoThatKindOfTheSameColour) {
     EXPECT_FALSE(item->gameObject()->activeSelf());  // the old piece went back to the pool
 }
 
+TEST_F(ItemDestroyTest, AKindChangeAboveAFreedSquareLeavesNoSquareHoldingTheOldPiece) {
+    Build();
+    Item* old = world.ItemAt(2, 3);
+    // The square below is freed in this very frame, before anything has fallen into it.
+    Item* below = world.ItemAt(2, 4);
+    below->OnDestroyItem(*below);
+    Item::ReturnToPool(below->gameObject());
+    old->NextType(ItemsTypes::PACKAGE);
+    old->ChangeType({}, true);
+    ASSERT_TRUE(world.RunUntilSettled()) << world.Busy();
+    // The new piece fell into the freed square; a square still holding the pooled old piece
+    // would never be refilled.
+    ASSERT_TRUE(world.ItemAt(2, 4));
+    EXPECT_EQ(world.ItemAt(2, 4)->currentType, ItemsTypes::PACKAGE);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c) {
+            Item* held = world.ItemAt(c, r);
+            ASSERT_TRUE(held) << c << "," << r;
+            EXPECT_TRUE(held->gameObject()->activeInHierarchy()) << c << "," << r;
+        }
+}
+
 TEST_F(ItemDestroyTest, PendingKindChangesAreCarriedOutOnlyInPlay) {
     Build();
     Item* a = world.ItemAt(1, 1);

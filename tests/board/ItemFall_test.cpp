@@ -149,6 +149,24 @@ TEST_F(ItemFallTest, AWireHoldsItsItemAndANeighbourSlidesIn) {
     EXPECT_TRUE(world.ItemAt(2, 3));
 }
 
+TEST_F(ItemFallTest, AHeldFallKeepsNeighboursFromSlidingInUntilReleased) {
+    Build({".....", ".....", "..W..", ".....", "....."});
+    Item* left = world.ItemAt(1, 2);
+    Item* right = world.ItemAt(3, 2);
+    auto* blocker = Platform::GameObject::Create("blocker");
+    world.host->stopFall.emplace_back(blocker);
+    Item* gone = world.ItemAt(2, 3);
+    DestroyAt(2, 3);
+    RunUntilGone(gone);
+    world.engine.RunFor(0.5);
+    EXPECT_FALSE(world.ItemAt(2, 3));
+    EXPECT_TRUE(Rests(left, 1, 2));
+    EXPECT_TRUE(Rests(right, 3, 2));
+    blocker->SetActive(false);
+    ASSERT_TRUE(world.RunUntilSettled()) << world.Busy();
+    EXPECT_TRUE(world.ItemAt(2, 3));
+}
+
 TEST_F(ItemFallTest, UnderASolidBlockTheItemSlidesDownRightBeforeDownLeft) {
     // Columns 0 and 2 are closed by solid blocks in row 1; the item at (1, 1) can slide to
     // either (2, 2) or (0, 2) once both are empty.

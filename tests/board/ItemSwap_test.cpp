@@ -280,6 +280,87 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"two_packages", "PACKAGE", "PACKAGE", true, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A pair effect as the matching code's: the dragged bonus takes itself and its partner along.
+class PairEffectStandIn : public Item {
+  public:
+    void Check(Item* item1, Item* item2) override {
+        for (Item* it : {item1, item2})
+            if (it) it->DestroyItem(false, true, this);
+    }
+};
+
+class ItemPairEffectTest : public ItemSwapTest {
+  protected:
+    ItemPairEffectTest() {
+        Scripts::Items::ItemTemplates::SetKind(ItemsTypes::VERTICAL_STRIPED, [](auto& go) -> Item* {
+            return go.template AddComponent<PairEffectStandIn>();
+        });
+    }
+    ~ItemPairEffectTest() override {
+        Scripts::Items::ItemTemplates::SetKind(ItemsTypes::VERTICAL_STRIPED, {});
+    }
+    // Two striped items side by side on the checkerboard: (2, 2) is dragged onto (1, 2).
+    void BuildPair() {
+        Build(kChecker);
+        dragged = world.Place("VERTICAL_STRIPED", 2, 2, 0);
+        partner = world.Place("VERTICAL_STRIPED", 1, 2, 1);
+        ASSERT_TRUE(dragged && partner);
+        world.RunFrames(2);
+    }
+    static bool HoldsBlocker(Item* item) {
+        auto* go = item->gameObject();
+        for (int i = 0; i < go->childCount(); ++i)
+            if (go->GetChild(i)->name == "PairBlocker") return true;
+        return false;
+    }
+
+    Platform::Ref<Item> dragged, partner;
+};
+
+TEST_F(ItemPairEffectTest, ABonusJustMadeIsSpentByTheSwapAndFallingGoesOn) {
+    BuildPair();
+    // Fresh from a kind change it is still shielded from the combine that made it; the shield
+    // must not keep it through its own pair effect, holding falling with the pair's blocker.
+    dragged->dontDestroyForThisCombine = true;
+    world.Drag(2, 2, -0.5f, 0.0f);
+    ASSERT_TRUE(world.RunUntilSettled()) << world.Busy();
+    EXPECT_FALSE(dragged->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(partner->gameObject()->activeInHierarchy());
+    EXPECT_EQ(world.host->moveID, 1);
+}
+
+TEST_F(ItemPairEffectTest, AnItemTakenOffTheBoardMidSwapSetsNothingOffAndLeavesNoBlocker) {
+    BuildPair();
+    world.Drag(2, 2, -0.5f, 0.0f);
+    // Mid-animation something else (a landing item's match check) takes the dragged item.
+    dragged->DestroyItem(false, true);
+    ASSERT_TRUE(world.RunUntilSettled()) << world.Busy();
+    ASSERT_FALSE(dragged->gameObject()->activeInHierarchy());
+    // A blocker on the pooled object would wake with its next use and hold falling for good.
+    EXPECT_FALSE(HoldsBlocker(dragged.Get()));
+    // The survivor rests on the square the swap gave it, where it can fall from.
+    ASSERT_TRUE(partner->gameObject()->activeInHierarchy());
+    EXPECT_EQ(world.ItemAt(2, 2), partner.Get());
+    const auto at = world.At(2, 2)->transform()->position();
+    const auto is = partner->transform()->position();
+    EXPECT_NEAR(is.x, at.x, 1e-3f);
+    EXPECT_NEAR(is.y, at.y, 1e-3f);
+    EXPECT_GT(world.host->findMatchesCalls, 0);
+}
+
+TEST_F(ItemSwapTest, APairWithNoEffectStillEndsInACascade) {
+    // Two packages here have no pair effect (a time bomb never has one): the spent move must
+    // still reach the cascade that ends the turn and frees the drag.
+    Build(kChecker);
+    ASSERT_TRUE(world.Place("PACKAGE", 2, 2, 0) && world.Place("PACKAGE", 1, 2, 1));
+    world.RunFrames(2);
+    const int before = world.host->findMatchesCalls;
+    world.Drag(2, 2, -0.5f, 0.0f);
+    world.engine.RunFor(1.0);
+    EXPECT_EQ(world.host->moveID, 1);
+    EXPECT_GT(world.host->findMatchesCalls, before);
+}
+
 // The line scan, forming a striped bonus from lines of four or more.
 class StripedFromFour : public Scripts::Items::ItemLineScan {
   public:
