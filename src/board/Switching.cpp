@@ -38,6 +38,19 @@ Vector3 Lifted(const Square& s, float towardsViewer) {
     return {p.x, p.y, p.z - towardsViewer};
 }
 
+bool OnBoard(const Ref<Item>& item) {
+    return item && item->gameObject()->activeInHierarchy();
+}
+
+// A swapped item that stays where it is rests on its square's position: one left where the
+// animation put it (a multicolour's partner does not move) is off its square and never falls.
+void RestOnSquare(const Ref<Item>& item) {
+    if (!OnBoard(item) || item->destroying || item->falling || item->needFall || !item->square)
+        return;
+    const Vector3 at = item->square->transform()->position();
+    item->transform()->SetPosition({at.x, at.y, item->transform()->position().z});
+}
+
 // Moves `a` (and `b` unless null) linearly, one step per physics step, for the swap's duration.
 // Ends early, returning false, when either item is gone.
 Platform::Routine Animate(Ref<Item> a, Vector3 aFrom, Vector3 aTo, Ref<Item> b, Vector3 bFrom,
@@ -145,13 +158,9 @@ Platform::Routine Switching::Run(Ref<Item> item) {
     // handle still holds). A blocker on a pooled item would wake with its next use and hold
     // falling for good, and a survivor left where the animation put it never falls, so such a
     // pair sets nothing off: the survivor rests on its square and the board is settled anew.
-    auto onBoard = [](const Ref<Item>& it) { return it && it->gameObject()->activeInHierarchy(); };
-    if (!onBoard(item) || !onBoard(partner)) {
-        for (const Ref<Item>& it : {item, partner})
-            if (onBoard(it) && it->square) {
-                const Vector3 at = it->square->transform()->position();
-                it->transform()->SetPosition({at.x, at.y, it->transform()->position().z});
-            }
+    if (!OnBoard(item) || !OnBoard(partner)) {
+        RestOnSquare(item);
+        RestOnSquare(partner);
         if (host) host->FindMatches();
         co_return;
     }
@@ -192,6 +201,8 @@ Platform::Routine Switching::Run(Ref<Item> item) {
     }
     if (field && field->context->levelData && field->context->levelData->targetObject)
         field->context->levelData->targetObject->CheckTargetItemsAfterDestroy();
+    RestOnSquare(item);
+    RestOnSquare(partner);
     if (item) {
         item->CheckAndChangeTypes();
         if (item->switchDirection == Vector3::zero() && !item->neighborSquare) item->ResetDrag();

@@ -348,6 +348,24 @@ TEST_F(ItemPairEffectTest, AnItemTakenOffTheBoardMidSwapSetsNothingOffAndLeavesN
     EXPECT_GT(world.host->findMatchesCalls, 0);
 }
 
+TEST_F(ItemSwapTest, AMulticoloursPartnerThatStaysRestsOnItsNewSquare) {
+    // Only the multicolour moves in its swap; a partner its effect leaves alone (here it has
+    // none: a time bomb) must still come to rest on the square the swap gave it, or it never
+    // falls and the squares below it are never filled.
+    Build(kChecker);
+    ASSERT_TRUE(world.Place("MULTICOLOR", 2, 2, 0));
+    Platform::Ref<Item> bomb = world.Place("TimeBomb", 1, 2, 1);
+    ASSERT_TRUE(bomb);
+    world.RunFrames(2);
+    world.Drag(2, 2, -0.5f, 0.0f);
+    world.engine.RunFor(1.0);
+    ASSERT_TRUE(bomb && bomb->gameObject()->activeInHierarchy());
+    EXPECT_EQ(world.ItemAt(2, 2), bomb.Get());
+    const auto at = world.At(2, 2)->transform()->position();
+    EXPECT_NEAR(bomb->transform()->position().x, at.x, 1e-3f);
+    EXPECT_NEAR(bomb->transform()->position().y, at.y, 1e-3f);
+}
+
 TEST_F(ItemSwapTest, APairWithNoEffectStillEndsInACascade) {
     // Two packages here have no pair effect (a time bomb never has one): the spent move must
     // still reach the cascade that ends the turn and frees the drag.
