@@ -97,7 +97,9 @@ int PairValue(FieldBoard& field, const Item& a, const Item& b) {
     if (aMulti || bMulti) {
         const Item& other = aMulti ? b : a;
         const ItemsTypes to = other.currentType;
-        if (to == ItemsTypes::INGREDIENT || to == ItemsTypes::SPIRAL) return 0;
+        // Refused by the swap, or (a time bomb) accepted with nothing cleared.
+        if (to == ItemsTypes::INGREDIENT || to == ItemsTypes::SPIRAL || to == ItemsTypes::TimeBomb)
+            return 0;
         if (to == ItemsTypes::MULTICOLOR) return kItem * static_cast<int>(field.GetItems().size());
         const int sameColour = static_cast<int>(field.GetItemsByColor(other.color).size());
         return kItem * sameColour * (to == ItemsTypes::NONE ? 1 : 3);

@@ -118,7 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Two striped items side by side set each other off without a line.
         BoardCase{"AStripedPair",
                   "paint 3 3 VERTICAL_STRIPED 1\npaint 4 3 HORIZONTAL_STRIPED 2\n",
-                  {3, 3, 4, 3, 0}}),
+                  {3, 3, 4, 3, 0}},
+        // A multicolour with a time bomb clears nothing; with the plain 0 at (2, 3) it clears
+        // the most items (twenty 0s against sixteen 3s above it; row 4 is holes).
+        BoardCase{"AMulticolourSkipsATimeBomb",
+                  "paint 3 3 MULTICOLOR 1\npaint 4 3 TimeBomb 2\n",
+                  {2, 3, 3, 3, 0}}),
     [](const testing::TestParamInfo<BoardCase>& info) { return info.param.name; });
 
 TEST_F(BotTest, FindsNoSwapOnABoardWithoutOneAndLeavesTheBoardAsItWas) {
