@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <limits>
 
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
@@ -19,6 +20,8 @@ void CommonOptions::Apply() const {
 
 void AppOptions::AddTo(CLI::App& app) {
     common.AddTo(app);
+    app.add_option("--level", level, "Level to play")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     app.add_flag("--headless", headless, "Run without a window, on the real clock");
     app.add_option("--max-seconds", maxSeconds, "Stop after this many seconds")
         ->check(CLI::NonNegativeNumber);

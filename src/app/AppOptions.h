@@ -18,9 +18,11 @@ struct CommonOptions {
     void Apply() const;
 };
 
-// `toffola [--headless] [--max-seconds S] [--server URL] [--screenshot PATH [--after S]]`.
+// `toffola [--level N] [--headless] [--max-seconds S] [--server URL]
+//  [--screenshot PATH [--after S]]`.
 struct AppOptions {
     CommonOptions common;
+    int level = 1;  // the level the game opens into play
     bool headless = false;
     double maxSeconds = 0.0;  // 0: until quit or Ctrl-C
     std::string server;       // backend base URL; empty: the shipped setting

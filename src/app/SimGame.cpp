@@ -3,22 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/BlockTemplates.h"
 #include "board/FieldBoard.h"
 #include "board/Item.h"
-#include "board/ItemTemplates.h"
-#include "board/ObjectPooler.h"
-#include "board/PoolSettings.h"
 #include "board/Square.h"
 #include "board/SquareTypes.h"
 #include "board/Target.h"
 #include "level_play/BoostAnimation.h"
 #include "level_play/BoostIconBase.h"
-#include "level_play/BoostTemplates.h"
-#include "level_play/Counter_.h"
 #include "level_play/LevelManager.h"
 #include "matching/AI.h"
-#include "matching/BonusTemplates.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -32,6 +25,7 @@
 #include "platform/Text.h"
 #include "platform/Transform.h"
 #include "platform/VirtualClock.h"
+#include "scenes/GameSceneBuilder.h"
 
 namespace Toffola::App {
 
@@ -124,31 +118,13 @@ std::shared_ptr<Scripts::Level::LevelData> SimGame::PlayCopy(
 
 int SimGame::Start() {
     Platform::Random::InitState(settings_.seed);
-    Scripts::Blocks::BlockTemplates::Register();
-    Scripts::Items::ItemTemplates::Register();
-    Scripts::Items::BonusTemplates::Register();
-    Scripts::Level::BoostTemplates::Register();
-    {
-        Platform::Engine::ConstructionScope scope;
-        auto* pool = GameObject::Create("Pooler")->AddComponent<Scripts::System::ObjectPooler>();
-        pool->itemsToPool = Scripts::System::PoolSettings::Load().itemsToPool;
-        // The level screen's limit label also runs a time level's clock.
-        GameObject::Create("Limit")->AddComponent<Scripts::Level::Counter_>();
-        // The scene's move-hint scanner; the controller binds it when a level starts.
-        auto* ai = GameObject::Create("AI")->AddComponent<Scripts::Core::AI>();
-        ai_ = ai;
-        auto* camera = GameObject::Create("Main Camera");
-        camera->tag = "MainCamera";
-        camera->AddComponent<Platform::Camera>();
-        auto* controller = camera->AddComponent<LevelManager>();
-        controller->services = services_;
-        // Scene content: items fall at 6 units a second, speeding up to 12 within 0.4 s (the
-        // controller's own default curve is flat at 0).
-        controller->fallingCurve = {{0.0f, 6.0f}, {0.4f, 12.0f}};
-        if (auto record = settings_.levelRecord)
-            controller->levelSource = [record](int n) { return PlayCopy(record, n); };
-        controller_ = controller;
-    }
+    Scenes::GameSceneBuilder::Settings scene;
+    scene.services = services_;
+    if (auto record = settings_.levelRecord)
+        scene.levelSource = [record](int n) { return PlayCopy(record, n); };
+    const auto built = Scenes::GameSceneBuilder::Build(scene);
+    controller_ = built.controller;
+    ai_ = built.ai;
     turnEndSubscription_ = LevelManager::OnTurnEnd.Subscribe([this] {
         auto* c = controller_.Get();
         if (!c) return;
@@ -158,8 +134,7 @@ int SimGame::Start() {
                                           {"combo", c->turnCombo},
                                           {"passes", c->destLoopIterations}});
     });
-    Platform::PlayerPrefs::SetInt("OpenLevel", settings_.level);
-    Platform::PlayerPrefs::SetInt("OpenLevelTest", 1);
+    Scenes::GameSceneBuilder::OpenLevel(settings_.level);
     return RunUntil(
         [this] {
             const GameState s = controller_->gameStatus();

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/AppOptions.h"
 #include "app/LevelsCommand.h"
@@ -11,6 +12,8 @@
 #include "platform/RealClock.h"
 #include "platform/WebClient.h"
 #include "platform/WindowRunner.h"
+#include "scenes/GameArt.h"
+#include "scenes/GameSceneBuilder.h"
 
 namespace {
 
@@ -26,11 +29,19 @@ int RunGame(const Toffola::App::AppOptions& options) {
     options.common.Apply();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // Outlives the engine, whose objects show its pictures.
+    std::optional<Toffola::Scenes::GameArt> art;
     Engine engine(std::make_unique<RealClock>());
     WebClient::Instance().AttachTo(engine);
     const bool window = !options.headless || !options.screenshot.empty();
-    if (window && !WindowRunner::Attach(engine, {}))
-        std::cerr << "no window could be opened; running headless" << std::endl;
+    const bool drawing = window && WindowRunner::Attach(engine, {});
+    if (window && !drawing) std::cerr << "no window could be opened; running headless" << std::endl;
+    // Painted when there is a window to show it; the fitter repaints it to the window's size.
+    if (drawing) art.emplace();
+    Toffola::Scenes::GameSceneBuilder::Settings scene;
+    scene.art = art ? &*art : nullptr;
+    Toffola::Scenes::GameSceneBuilder::Build(scene);
+    Toffola::Scenes::GameSceneBuilder::OpenLevel(options.level);
     if (!options.screenshot.empty()) {
         const int status = WindowRunner::Run(engine, options.screenshot, options.after);
         PlayerPrefs::Flush();

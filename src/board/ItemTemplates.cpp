@@ -17,6 +17,7 @@
 #include "platform/LayerMask.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Templates.h"
+#include "platform/Transform.h"
 
 namespace Toffola::Scripts::Items {
 
@@ -29,6 +30,9 @@ std::map<ItemsTypes, ItemTemplates::KindFactory>& KindFactories() {
 
 using Sprites = std::shared_ptr<const std::vector<Platform::SpritePtr>>;
 
+// The collider is scaled with the item (0.42 on the board): about half a square wide.
+constexpr float kColliderRadius = 1.2f;
+
 // The settings of one item template.
 struct Settings {
     bool combinable = true;
@@ -39,7 +43,18 @@ struct Settings {
     int scoreForItem = 10;
 };
 
-// Flat placeholder pictures, one per colour; the scene's art pass repaints them.
+ItemTemplates::SpriteLookup& Lookup() {
+    static ItemTemplates::SpriteLookup lookup;
+    return lookup;
+}
+
+// The picture `name` from the lookup; none when there is no lookup or it lacks the name.
+Platform::SpritePtr Picture(const std::string& name) {
+    const auto& lookup = Lookup();
+    return lookup ? lookup(name) : nullptr;
+}
+
+// Flat placeholder pictures, one per colour; a window gives painted ones through the lookup.
 Sprites MakeColorSprites() {
     constexpr std::array<std::uint32_t, ItemTemplates::kColors> kTints{
         0xE53935FF, 0x43A047FF, 0x1E88E5FF, 0xFDD835FF, 0x8E24AAFF, 0xFB8C00FF};
@@ -51,22 +66,36 @@ Sprites MakeColorSprites() {
     return sprites;
 }
 
+// A colour set of the pictures "<stem>_0".."<stem>_5", each falling back to its placeholder.
+Sprites ColorSprites(const Sprites& placeholders, const std::string& stem) {
+    if (!Lookup()) return placeholders;
+    auto sprites = std::make_shared<std::vector<Platform::SpritePtr>>();
+    for (std::size_t i = 0; i < placeholders->size(); ++i) {
+        auto found = Picture(stem + "_" + std::to_string(i));
+        sprites->push_back(found ? found : (*placeholders)[i]);
+    }
+    return sprites;
+}
+
 template <class Kind>
 Platform::GameObject* MakeItem(Platform::GameObject* parent, const std::string& name,
-                               ItemsTypes type, const Settings& s, const Sprites& sprites) {
+                               ItemsTypes type, const Settings& s, const Sprites& sprites,
+                               const Platform::SpritePtr& picture, float pictureScale) {
     auto* go = Platform::GameObject::Create(name, parent);
     if (!go) return nullptr;
     go->layer = Platform::LayerMask::NameToLayer("Item");
-    auto* picture = Platform::GameObject::Create("Sprite", go);
-    auto* renderer = picture->AddComponent<Platform::SpriteRenderer>();
+    auto* node = Platform::GameObject::Create("Sprite", go);
+    auto* renderer = node->AddComponent<Platform::SpriteRenderer>();
+    if (pictureScale != 1.0f) node->transform()->SetLocalScale({pictureScale, pictureScale, 1.0f});
     renderer->SetSortingLayerName("Item");
-    // The collider is scaled with the item (0.42 on the board): about half a square wide.
-    go->AddComponent<Platform::CircleCollider2D>()->radius = 1.2f;
+    go->AddComponent<Platform::CircleCollider2D>()->radius = kColliderRadius;
     if (s.colored) {
         auto* colour = go->AddComponent<IColorableComponent>();
         colour->Sprites.push_back({1, *sprites});
         colour->directSpriteRenderer = renderer;
         renderer->sprite = sprites->front();
+    } else if (picture) {
+        renderer->sprite = picture;
     }
     // The item comes last so that it finds its picture node and colour component when it wakes.
     auto& factories = KindFactories();
@@ -114,11 +143,20 @@ void ReadSettings(const std::string& name, Settings& s) {
     }
 }
 
+// `art` names the template's pictures: the stem of its colour set, or the one picture of a
+// colourless kind.
 template <class Kind>
-void RegisterItem(const std::string& name, ItemsTypes type, Settings s, Sprites sprites) {
+void RegisterItem(const std::string& name, ItemsTypes type, Settings s, const Sprites& placeholders,
+                  const std::string& art) {
     ReadSettings(name, s);
+    const Sprites sprites = s.colored ? ColorSprites(placeholders, art) : placeholders;
+    const Platform::SpritePtr picture = s.colored ? nullptr : Picture(art);
+    // Painted pictures are drawn as wide as the collider; the placeholders keep their size.
+    const Platform::SpritePtr shown = s.colored ? sprites->front() : picture;
+    const float scale =
+        Lookup() && shown && shown->size().x > 0 ? 2.0f * kColliderRadius / shown->size().x : 1.0f;
     Platform::Templates::Register(name, [=](Platform::GameObject* parent) {
-        return MakeItem<Kind>(parent, name, type, s, sprites);
+        return MakeItem<Kind>(parent, name, type, s, sprites, picture, scale);
     });
 }
 
@@ -131,6 +169,10 @@ void RegisterSplash(const std::string& name) {
 }
 
 }  // namespace
+
+void ItemTemplates::SetSpriteLookup(SpriteLookup lookup) {
+    Lookup() = std::move(lookup);
+}
 
 void ItemTemplates::SetKind(ItemsTypes type, KindFactory factory) {
     KindFactories()[type] = std::move(factory);
@@ -155,18 +197,21 @@ void ItemTemplates::Register() {
     const Settings obstacle{
         .combinable = false, .combinableWithBonus = false, .staticOnStart = true, .colored = false};
     const Settings ingredient{.combinable = false, .combinableWithBonus = false, .colored = false};
-    RegisterItem<ItemSimple>("Item", ItemsTypes::NONE, plain, sprites);
-    RegisterItem<Item>("VERTICAL_STRIPED", ItemsTypes::VERTICAL_STRIPED, plain, sprites);
-    RegisterItem<Item>("HORIZONTAL_STRIPED", ItemsTypes::HORIZONTAL_STRIPED, plain, sprites);
-    RegisterItem<Item>("PACKAGE", ItemsTypes::PACKAGE, plain, sprites);
-    RegisterItem<Item>("TimeBomb", ItemsTypes::TimeBomb, plain, sprites);
+    RegisterItem<ItemSimple>("Item", ItemsTypes::NONE, plain, sprites, "item");
+    RegisterItem<Item>("VERTICAL_STRIPED", ItemsTypes::VERTICAL_STRIPED, plain, sprites,
+                       "item_striped_v");
+    RegisterItem<Item>("HORIZONTAL_STRIPED", ItemsTypes::HORIZONTAL_STRIPED, plain, sprites,
+                       "item_striped_h");
+    RegisterItem<Item>("PACKAGE", ItemsTypes::PACKAGE, plain, sprites, "item_package");
+    RegisterItem<Item>("TimeBomb", ItemsTypes::TimeBomb, plain, sprites, "item_timebomb");
     // A multicolour and a marmalade have no colour of their own: they never match by colour.
-    RegisterItem<Item>("MULTICOLOR", ItemsTypes::MULTICOLOR, colourless, sprites);
-    RegisterItem<Item>("MARMALADE", ItemsTypes::MARMALADE, colourless, sprites);
-    RegisterItem<ItemSpiral>("SPIRAL", ItemsTypes::SPIRAL, obstacle, sprites);
+    RegisterItem<Item>("MULTICOLOR", ItemsTypes::MULTICOLOR, colourless, sprites,
+                       "item_multicolor");
+    RegisterItem<Item>("MARMALADE", ItemsTypes::MARMALADE, colourless, sprites, "item_marmalade_0");
+    RegisterItem<ItemSpiral>("SPIRAL", ItemsTypes::SPIRAL, obstacle, sprites, "item_spiral");
     for (int i = 0; i < kIngredients; ++i)
         RegisterItem<ItemIngredient>("Ingredient_" + std::to_string(i), ItemsTypes::INGREDIENT,
-                                     ingredient, sprites);
+                                     ingredient, sprites, "ingredient_" + std::to_string(i));
     RegisterSplash("FireworkSplash");
     RegisterSplash("FireworkSplashMulticolor");
 }

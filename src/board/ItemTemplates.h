@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/ItemsTypes.h"
+#include "platform/Sprite.h"
 
 namespace Toffola::Platform {
 class GameObject;
@@ -27,6 +28,12 @@ class ItemTemplates {
     // plain Item that only leaves when destroyed.
     using KindFactory = std::function<Item*(Platform::GameObject& go)>;
     static void SetKind(ItemsTypes type, KindFactory factory);
+
+    // Where a template takes its pictures from, asked by picture name ("item_2",
+    // "item_striped_h_2", "item_spiral", "ingredient_0", ...) when the templates are registered;
+    // a name it does not know (or no lookup at all) keeps the flat placeholder.
+    using SpriteLookup = std::function<Platform::SpritePtr(const std::string& name)>;
+    static void SetSpriteLookup(SpriteLookup lookup);
 
     static void Register();
     // The template name an item of `type` is pooled under (not for ingredients).
