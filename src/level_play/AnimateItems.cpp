@@ -46,9 +46,10 @@ Platform::Vector3 AnimateItems::PositionAt(float seconds) const {
     const float x = Lerp(from.x, to.x, Smooth(seconds / kXDuration));
     // The key at 0.2 s lies on the straight path, offset by yKeyOffset.
     const float keyY = Lerp(from.y, to.y, kYKeyTime / kYDuration) + yKeyOffset;
-    const float y = seconds < kYKeyTime
-                        ? Lerp(from.y, keyY, Smooth(seconds / kYKeyTime))
-                        : Lerp(keyY, to.y, Smooth((seconds - kYKeyTime) / (kYDuration - kYKeyTime)));
+    const float y =
+        seconds < kYKeyTime
+            ? Lerp(from.y, keyY, Smooth(seconds / kYKeyTime))
+            : Lerp(keyY, to.y, Smooth((seconds - kYKeyTime) / (kYDuration - kYKeyTime)));
     return {x, y, from.z};
 }
 
