@@ -45,10 +45,6 @@ constexpr int kTimeBomb = 80;
 // Game seconds waited when no swap can be made (the hint scanner reshuffles such a board).
 constexpr double kNoMoveWait = 0.5;
 
-bool IsStriped(ItemsTypes t) {
-    return t == ItemsTypes::VERTICAL_STRIPED || t == ItemsTypes::HORIZONTAL_STRIPED;
-}
-
 bool IsPairBonus(ItemsTypes t) {
     return IsStriped(t) || t == ItemsTypes::PACKAGE || t == ItemsTypes::MARMALADE ||
            t == ItemsTypes::MULTICOLOR;

@@ -268,10 +268,20 @@ void FieldBoard::AddLongDestroyable(Platform::Ref<Platform::Object> owner,
     longDestroyables_.push_back({std::move(owner), &obj});
 }
 
-std::vector<Items::ILongDestroyable*> FieldBoard::GetDestroyingItems() {
+void FieldBoard::PruneLongDestroyables() {
     std::erase_if(longDestroyables_, [](const LongDestroyable& e) {
         return !e.owner || e.obj->IsAnimationFinished();
     });
+}
+
+bool FieldBoard::DestroyingItemsExist() {
+    PruneLongDestroyables();
+    return std::any_of(longDestroyables_.begin(), longDestroyables_.end(),
+                       [](const LongDestroyable& e) { return e.obj->CanBeStarted(); });
+}
+
+std::vector<Items::ILongDestroyable*> FieldBoard::GetDestroyingItems() {
+    PruneLongDestroyables();
     std::vector<Items::ILongDestroyable*> out;
     for (const auto& e : longDestroyables_)
         if (e.obj->CanBeStarted()) out.push_back(e.obj);

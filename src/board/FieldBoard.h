@@ -99,7 +99,7 @@ class FieldBoard : public Platform::Behaviour {
     // The registered objects that can be started and have not finished, by GetPriority()
     // ascending. Finished and dead entries are dropped.
     std::vector<Items::ILongDestroyable*> GetDestroyingItems();
-    bool DestroyingItemsExist() { return !GetDestroyingItems().empty(); }
+    bool DestroyingItemsExist();
 
     // First items: authored items where placed, simple items of random colour elsewhere.
     void GenerateNewItems(bool falling);
@@ -129,6 +129,7 @@ class FieldBoard : public Platform::Behaviour {
         Items::ILongDestroyable* obj;
     };
     std::vector<LongDestroyable> longDestroyables_;
+    void PruneLongDestroyables();
     bool refused_ = false;
     std::array<std::vector<std::string>, 9> blockTemplates_;
     std::array<bool, 9> blockTemplatesLoaded_{};

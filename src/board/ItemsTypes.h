@@ -23,4 +23,8 @@ inline constexpr Core::EnumNames<ItemsTypes, 9> ItemsTypesNames{
     {"NONE", "MULTICOLOR", "MARMALADE", "PACKAGE", "VERTICAL_STRIPED", "HORIZONTAL_STRIPED",
      "INGREDIENT", "SPIRAL", "TimeBomb"}};
 
+constexpr bool IsStriped(ItemsTypes t) {
+    return t == ItemsTypes::VERTICAL_STRIPED || t == ItemsTypes::HORIZONTAL_STRIPED;
+}
+
 }  // namespace Toffola::Scripts::Items

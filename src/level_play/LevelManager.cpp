@@ -16,7 +16,6 @@
 #include "level_play/WaitWhileFall.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
-#include "platform/Input.h"
 #include "platform/LayerMask.h"
 #include "platform/Log.h"
 #include "platform/Physics2D.h"

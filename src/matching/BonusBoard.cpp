@@ -117,8 +117,7 @@ void BonusBoard::StripedShow(Platform::GameObject* obj, bool horizontal) {
 }
 
 bool BonusBoard::IsStriped(const Item* item) {
-    const ItemsTypes t = TypeOf(item);
-    return t == ItemsTypes::VERTICAL_STRIPED || t == ItemsTypes::HORIZONTAL_STRIPED;
+    return Items::IsStriped(TypeOf(item));
 }
 
 ItemsTypes BonusBoard::ItemTypeOf(const Item& item) {

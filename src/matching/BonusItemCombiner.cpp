@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kSize = ItemTemplates::kSize;
 
-bool IsStriped(ItemsTypes t) {
-    return t == ItemsTypes::VERTICAL_STRIPED || t == ItemsTypes::HORIZONTAL_STRIPED;
-}
-
 void SimplifyInto(const ItemTemplates& grid, Matrix& out) {
     int minC = kSize, minR = kSize, maxC = -1, maxR = -1;
     for (const auto& cell : grid.items) {

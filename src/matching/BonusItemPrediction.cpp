@@ -17,10 +17,6 @@ using Items::ItemsTypes;
 
 namespace {
 
-bool IsStriped(ItemsTypes t) {
-    return t == ItemsTypes::VERTICAL_STRIPED || t == ItemsTypes::HORIZONTAL_STRIPED;
-}
-
 bool Fits(ItemsTypes found, ItemsTypes wanted) {
     return found == wanted || (IsStriped(found) && IsStriped(wanted));
 }

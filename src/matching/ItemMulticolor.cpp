@@ -154,7 +154,7 @@ Platform::Routine ItemMulticolor::SetTypeByColor(Platform::Ref<ItemMulticolor> s
     item2->DestroyItem(false, true, nullptr, false);
     auto convert = [self, partnerType, marker](Item& it) {
         ItemsTypes type = partnerType;
-        if (type == ItemsTypes::VERTICAL_STRIPED || type == ItemsTypes::HORIZONTAL_STRIPED)
+        if (IsStriped(type))
             type = Platform::Random::Range(0, 2) == 0 ? ItemsTypes::VERTICAL_STRIPED
                                                       : ItemsTypes::HORIZONTAL_STRIPED;
         it.NextType(type);
