@@ -7,9 +7,9 @@
 #include "board/Item.h"
 #include "board/LevelRecord.h"
 #include "board/Square.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Resources.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/storage/Resources.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "board/FieldBoard.h"
 #include "board/Item.h"
 #include "board/Square.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "tests/board/support/ItemWorld.h"
 
 namespace {

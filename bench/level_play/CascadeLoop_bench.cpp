@@ -12,12 +12,12 @@
 #include "app/SimScript.h"
 #include "level_play/LevelManager.h"
 #include "level_play/TargetRegistry.h"
-#include "platform/Engine.h"
-#include "platform/FramePhase.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Resources.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FramePhase.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Resources.h"
+#include "platform/core/Time.h"
 #include "tests/level_play/support/LevelWorld.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "matching/AI.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "tests/matching/support/MatchBoard.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "matching/CombineManager.h"
 #include "matching/ItemCombineBehaviour.h"
-#include "platform/Resources.h"
+#include "platform/storage/Resources.h"
 #include "tests/matching/support/MatchBoard.h"
 
 namespace {

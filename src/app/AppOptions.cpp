@@ -3,8 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <limits>
 
-#include "platform/PlayerPrefs.h"
-#include "platform/Resources.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Resources.h"
 
 namespace Toffola::App {
 

@@ -11,8 +11,8 @@
 #include "level_play/LevelManager.h"
 #include "matching/AI.h"
 #include "matching/CombineManager.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::App {
 

@@ -12,8 +12,8 @@
 #include "board/LevelChecker.h"
 #include "board/LoadingManager.h"
 #include "level_play/TargetRegistry.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Resources.h"
 
 namespace Toffola::App {
 

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "platform/PlayerPrefs.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace Toffola::App {
 

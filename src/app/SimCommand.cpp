@@ -12,9 +12,9 @@
 #include "board/LevelRecord.h"
 #include "board/LoadingManager.h"
 #include "level_play/TargetRegistry.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Resources.h"
 
 namespace Toffola::App {
 

@@ -11,8 +11,8 @@
 #include "app/SimServices.h"
 #include "board/LevelData.h"
 #include "level_play/GameState.h"
-#include "platform/Engine.h"
-#include "platform/Ref.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
 
 namespace Toffola::Scripts::Core {
 class AI;

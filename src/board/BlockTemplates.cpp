@@ -4,8 +4,8 @@
 #include "board/LayeredBlock.h"
 #include "board/SubSquare.h"
 #include "board/ThrivingBlock.h"
-#include "platform/GameObject.h"
-#include "platform/Templates.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Templates.h"
 
 namespace Toffola::Scripts::Blocks {
 

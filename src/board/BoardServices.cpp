@@ -1,7 +1,7 @@
 #include "board/BoardServices.h"
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Resources.h"
 
 namespace Toffola::Scripts::Core {
 

@@ -6,7 +6,7 @@
 #include "board/Item.h"
 #include "board/ItemLevel.h"
 #include "board/Square.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -8,10 +8,10 @@
 #include "board/Item.h"
 #include "board/LevelChecker.h"
 #include "board/TargetComponent.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Templates.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -11,11 +11,11 @@
 #include "board/ItemsTypes.h"
 #include "board/LevelContext.h"
 #include "board/Square.h"
-#include "platform/Behaviour.h"
-#include "platform/Rect.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Vector2.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Rect.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
+#include "platform/core/Vector2.h"
 
 namespace Toffola::Scripts::Items {
 class ILongDestroyable;

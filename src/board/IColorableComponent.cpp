@@ -5,8 +5,8 @@
 #include "board/Item.h"
 #include "board/ItemLevel.h"
 #include "board/Square.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/GameObject.h"
+#include "platform/draw/SpriteRenderer.h"
 
 namespace Toffola::Scripts::Items {
 

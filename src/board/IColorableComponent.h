@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
-#include "platform/Sprite.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/draw/Sprite.h"
 
 namespace Toffola::Platform {
 class SpriteRenderer;

@@ -6,7 +6,7 @@
 #include "board/Item.h"
 #include "board/ObjectPooler.h"
 #include "board/Square.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace Toffola::Scripts::Items {
 

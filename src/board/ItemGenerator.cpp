@@ -9,12 +9,12 @@
 #include "board/ItemTemplates.h"
 #include "board/ObjectPooler.h"
 #include "board/Square.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Templates.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::Items {
 

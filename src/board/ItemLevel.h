@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "board/ItemMatch.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Vector3.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
+#include "platform/core/Vector3.h"
 
 namespace Toffola::Platform {
 class Behaviour;

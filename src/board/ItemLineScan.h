@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board/ItemMatchFinder.h"
-#include "platform/Routine.h"
+#include "platform/routines/Routine.h"
 
 namespace Toffola::Scripts::Level {
 class FieldBoard;

@@ -1,9 +1,9 @@
 #include "board/ItemSplash.h"
 
 #include "board/ObjectPooler.h"
-#include "platform/GameObject.h"
-#include "platform/Templates.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Vector3.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Vector3.h"
 
 namespace Toffola::Scripts::Items {
 

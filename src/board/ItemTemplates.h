@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/ItemsTypes.h"
-#include "platform/Sprite.h"
+#include "platform/draw/Sprite.h"
 
 namespace Toffola::Platform {
 class GameObject;

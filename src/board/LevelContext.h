@@ -5,7 +5,7 @@
 
 #include "board/ItemsTypes.h"
 #include "board/LevelData.h"
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 namespace Toffola::Scripts::Items {
 class Item;

@@ -5,9 +5,9 @@
 #include "board/BoardServices.h"
 #include "board/LayeredBlock.h"
 #include "board/TargetKinds.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Templates.h"
+#include "platform/core/GameObject.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/core/Templates.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -2,8 +2,8 @@
 
 #include "board/IColorableComponent.h"
 #include "board/ItemLevel.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/GameObject.h"
+#include "platform/draw/SpriteRenderer.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "board/IColorChangable.h"
-#include "platform/Behaviour.h"
-#include "platform/Sprite.h"
+#include "platform/core/Behaviour.h"
+#include "platform/draw/Sprite.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -4,10 +4,10 @@
 
 #include "board/IPoolable.h"
 #include "board/PoolSettings.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Templates.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::System {
 

@@ -5,8 +5,8 @@
 
 #include "board/ObjectPoolItem.h"
 #include "board/PoolBehaviour.h"
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace Toffola::Platform {
 class GameObject;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Resources.h"
 
 namespace Toffola::Scripts::System {
 

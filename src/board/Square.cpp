@@ -7,10 +7,10 @@
 #include "board/FieldBoard.h"
 #include "board/Item.h"
 #include "board/LayeredBlock.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/Templates.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/routines/Routine.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::Blocks {
 

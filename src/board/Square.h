@@ -8,9 +8,9 @@
 #include "board/ItemsTypes.h"
 #include "board/SquareBlocks.h"
 #include "board/SquareTypes.h"
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
-#include "platform/Vector2.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector2.h"
 
 namespace Toffola::Scripts::Items {
 class Item;

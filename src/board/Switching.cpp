@@ -6,10 +6,10 @@
 #include "board/Item.h"
 #include "board/ItemLevel.h"
 #include "board/Square.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::Items {
 

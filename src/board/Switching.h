@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "board/SubTargetContainer.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace Toffola::Scripts::Items {
 class Item;

@@ -1,6 +1,6 @@
 #include "board/TargetComponent.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace Toffola::Scripts::TargetScripts {
 

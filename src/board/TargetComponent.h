@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 
 namespace Toffola::Platform {
 class GameObject;

@@ -2,7 +2,7 @@
 
 #include "board/FieldBoard.h"
 #include "board/Item.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace Toffola::Scripts::Blocks {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::TargetScripts {
 

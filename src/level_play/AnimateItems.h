@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "platform/Behaviour.h"
-#include "platform/Sprite.h"
-#include "platform/Vector3.h"
+#include "platform/core/Behaviour.h"
+#include "platform/draw/Sprite.h"
+#include "platform/core/Vector3.h"
 
 namespace Toffola::Platform {
 class GameObject;

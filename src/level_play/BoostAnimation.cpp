@@ -5,10 +5,10 @@
 #include "board/Item.h"
 #include "board/Square.h"
 #include "level_play/LevelManager.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Templates.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/draw/ParticleSystem.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "level_play/BoostType.h"
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace Toffola::Scripts::Blocks {
 class Square;

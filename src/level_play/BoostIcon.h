@@ -4,9 +4,9 @@
 
 #include "level_play/BoostIconBase.h"
 #include "level_play/LevelScreenServices.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 namespace Toffola::Scripts::Level {
 

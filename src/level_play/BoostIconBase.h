@@ -1,7 +1,7 @@
 #pragma once
 
 #include "level_play/BoostType.h"
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "level_play/BoostAnimation.h"
-#include "platform/AnimationClip.h"
-#include "platform/Animator.h"
-#include "platform/AnimatorController.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Templates.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/GameObject.h"
+#include "platform/draw/ParticleSystem.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/core/Templates.h"
 
 namespace Toffola::Scripts::Level {
 

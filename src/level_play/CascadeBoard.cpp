@@ -3,7 +3,7 @@
 #include "board/Item.h"
 #include "level_play/LevelManager.h"
 #include "matching/DestroyingPipeline.h"
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -6,9 +6,9 @@
 #include "board/ItemsTypes.h"
 #include "matching/Delays.h"
 #include "matching/WaitWhileDestroyPipeline.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
 
 namespace Toffola::Scripts::Items {
 class Item;

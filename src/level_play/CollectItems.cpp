@@ -2,9 +2,9 @@
 
 #include "board/Item.h"
 #include "level_play/TargetGUI.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::TargetScripts {
 

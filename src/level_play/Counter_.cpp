@@ -7,10 +7,10 @@
 
 #include "level_play/LevelManager.h"
 #include "level_play/TargetGUI.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/YieldInstructions.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/routines/YieldInstructions.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "level_play/LevelScreenServices.h"
-#include "platform/Behaviour.h"
-#include "platform/Color.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Color.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
+#include "platform/ui/Text.h"
 
 namespace Toffola::Scripts::TargetScripts {
 class TargetGUI;

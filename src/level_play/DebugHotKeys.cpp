@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "level_play/LevelManager.h"
-#include "platform/Application.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/Transform.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::Level {
 

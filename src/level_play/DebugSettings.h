@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/KeyCode.h"
+#include "platform/core/KeyCode.h"
 
 namespace Toffola::Scripts::System {
 

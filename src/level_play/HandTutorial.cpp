@@ -3,9 +3,9 @@
 #include "board/Item.h"
 #include "level_play/LevelManager.h"
 #include "matching/AI.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/YieldInstructions.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/routines/YieldInstructions.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Vector3.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
+#include "platform/core/Vector3.h"
 
 namespace Toffola::Scripts::Items {
 class Item;

@@ -7,10 +7,10 @@
 #include "level_play/LevelManager.h"
 #include "level_play/TargetFields.h"
 #include "level_play/TargetGUI.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Templates.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::TargetScripts {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board/Item.h"
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace Toffola::Scripts::Level {
 

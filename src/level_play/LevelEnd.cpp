@@ -12,12 +12,12 @@
 #include "level_play/WaitForListNull.h"
 #include "level_play/WinTrail.h"
 #include "matching/ItemTimeBomb.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Random.h"
-#include "platform/Transform.h"
-#include "platform/YieldInstructions.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "platform/routines/YieldInstructions.h"
 
 namespace Toffola::Scripts::Level {
 

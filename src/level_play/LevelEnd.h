@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
 
 namespace Toffola::Scripts::Level {
 

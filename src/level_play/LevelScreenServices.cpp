@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/PlayerPrefs.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -3,7 +3,7 @@
 #include "level_play/LevelManager.h"
 #include "level_play/PreBoosts.h"
 #include "matching/AI.h"
-#include "platform/YieldInstructions.h"
+#include "platform/routines/YieldInstructions.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -1,7 +1,7 @@
 #include "level_play/MovesLabel.h"
 
 #include "level_play/LevelManager.h"
-#include "platform/Localization.h"
+#include "platform/storage/Localization.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -4,8 +4,8 @@
 
 #include "board/FieldBoard.h"
 #include "level_play/LevelManager.h"
-#include "platform/Engine.h"
-#include "platform/IRenderer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/IRenderer.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Rect.h"
-#include "platform/RectTransform.h"
-#include "platform/Ref.h"
-#include "platform/Vector3.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Rect.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
 
 namespace Toffola::Scripts::Level {
 

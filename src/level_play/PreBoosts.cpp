@@ -4,7 +4,7 @@
 
 #include "board/Item.h"
 #include "level_play/LevelManager.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -4,7 +4,7 @@
 
 #include "board/LevelData.h"
 #include "level_play/LevelManager.h"
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Ref.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -2,8 +2,8 @@
 
 #include "board/LevelData.h"
 #include "level_play/LevelManager.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace Toffola::Scripts::TargetScripts {
 

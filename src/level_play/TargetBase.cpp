@@ -10,8 +10,8 @@
 #include "board/TargetComponent.h"
 #include "level_play/AnimateItems.h"
 #include "level_play/TargetFields.h"
-#include "platform/GameObject.h"
-#include "platform/Templates.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Templates.h"
 
 namespace Toffola::Scripts::TargetScripts {
 

@@ -8,9 +8,9 @@
 #include "board/SquareBlocks.h"
 #include "board/SubTargetContainer.h"
 #include "board/Target.h"
-#include "platform/Ref.h"
-#include "platform/Sprite.h"
-#include "platform/Vector3.h"
+#include "platform/core/Ref.h"
+#include "platform/draw/Sprite.h"
+#include "platform/core/Vector3.h"
 
 namespace Toffola::Scripts::Level {
 class FieldBoard;

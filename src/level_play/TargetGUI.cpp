@@ -5,12 +5,12 @@
 #include "level_play/LevelManager.h"
 #include "level_play/TargetFields.h"
 #include "level_play/TargetGUIGroup.h"
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Templates.h"
-#include "platform/Transform.h"
-#include "platform/UIBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/UIBuilder.h"
 
 namespace Toffola::Scripts::TargetScripts {
 

@@ -4,11 +4,11 @@
 
 #include "board/SubTargetContainer.h"
 
-#include "platform/Behaviour.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
-#include "platform/Vector3.h"
+#include "platform/core/Behaviour.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Vector3.h"
 
 namespace Toffola::Scripts::TargetScripts {
 

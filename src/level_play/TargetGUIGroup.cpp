@@ -5,7 +5,7 @@
 #include "level_play/TargetBase.h"
 #include "level_play/TargetFields.h"
 #include "level_play/TargetGUI.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace Toffola::Scripts::TargetScripts {
 

@@ -6,10 +6,10 @@
 #include "level_play/WaitForSubLevelChange.h"
 #include "matching/AI.h"
 #include "matching/BonusItemPrediction.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Text.h"
-#include "platform/YieldInstructions.h"
+#include "platform/core/GameObject.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+#include "platform/routines/YieldInstructions.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "board/ItemsTypes.h"
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/RoutineHandle.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
+#include "platform/routines/RoutineHandle.h"
 
 namespace Toffola::Platform {
 class GameObject;

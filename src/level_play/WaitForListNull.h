@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace Toffola::Scripts::Level {
 

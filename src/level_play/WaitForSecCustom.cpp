@@ -1,7 +1,7 @@
 #include "level_play/WaitForSecCustom.h"
 
 #include "level_play/LevelManager.h"
-#include "platform/YieldInstructions.h"
+#include "platform/routines/YieldInstructions.h"
 
 namespace Toffola::Scripts::Level {
 

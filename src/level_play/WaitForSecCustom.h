@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/Routine.h"
+#include "platform/routines/Routine.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -1,6 +1,6 @@
 #include "level_play/WaitWhileDestroying.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace Toffola::Scripts::Level {
 

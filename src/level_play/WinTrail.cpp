@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Templates.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::Level {
 

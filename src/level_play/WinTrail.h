@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Vector3.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
 
 namespace Toffola::Scripts::Level {
 

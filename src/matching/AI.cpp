@@ -10,11 +10,11 @@
 #include "board/ItemTemplates.h"
 #include "board/ObjectPooler.h"
 #include "board/Square.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Transform.h"
-#include "platform/YieldInstructions.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "platform/routines/YieldInstructions.h"
 
 namespace Toffola::Scripts::Core {
 

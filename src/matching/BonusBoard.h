@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/ItemsTypes.h"
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace Toffola::Platform {
 class Behaviour;

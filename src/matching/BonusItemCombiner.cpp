@@ -7,8 +7,8 @@
 #include "board/Item.h"
 #include "matching/Combine.h"
 #include "matching/MatchRules.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Resources.h"
 
 namespace Toffola::Scripts::System::Combiner {
 

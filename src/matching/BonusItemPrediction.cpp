@@ -7,8 +7,8 @@
 #include "board/Square.h"
 #include "matching/CombineManager.h"
 #include "matching/MatchRules.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::System::Combiner {
 

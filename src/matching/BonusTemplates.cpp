@@ -14,13 +14,13 @@
 #include "matching/Lightning.h"
 #include "matching/MarmaladeFly.h"
 #include "matching/PlusFiveBonus.h"
-#include "platform/GameObject.h"
-#include "platform/LineRenderer.h"
-#include "platform/Object.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Templates.h"
-#include "platform/TextMesh.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/draw/LineRenderer.h"
+#include "platform/core/Object.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/core/Templates.h"
+#include "platform/draw/TextMesh.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/Vector2.h"
+#include "platform/core/Vector2.h"
 
 namespace Toffola::Platform {
 class GameObject;

@@ -8,7 +8,7 @@
 #include "board/Square.h"
 #include "matching/MatchRegions.h"
 #include "matching/MatchRules.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 namespace Toffola::Scripts::System::Combiner {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "matching/Delays.h"
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace Toffola::Scripts::Items {
 class Item;

@@ -5,9 +5,9 @@
 #include "board/FieldBoard.h"
 #include "board/Item.h"
 #include "matching/BonusBoard.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace Toffola::Scripts::System {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "matching/DestroyBunch.h"
-#include "platform/Behaviour.h"
-#include "platform/Routine.h"
+#include "platform/core/Behaviour.h"
+#include "platform/routines/Routine.h"
 
 namespace Toffola::Scripts::System {
 

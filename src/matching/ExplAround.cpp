@@ -7,11 +7,11 @@
 #include "board/Item.h"
 #include "board/Square.h"
 #include "matching/BonusBoard.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/draw/ParticleSystem.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Resources.h"
 
 namespace Toffola::Scripts::System::Combiner {
 

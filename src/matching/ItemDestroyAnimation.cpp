@@ -5,9 +5,9 @@
 #include "board/Square.h"
 #include "matching/BonusBoard.h"
 #include "matching/ExplAround.h"
-#include "platform/GameObject.h"
-#include "platform/Templates.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -6,7 +6,7 @@
 #include "board/Square.h"
 #include "matching/BonusBoard.h"
 #include "matching/MarmaladeFly.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace Toffola::Scripts::Items {
 

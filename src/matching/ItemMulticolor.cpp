@@ -11,10 +11,10 @@
 #include "matching/ItemMarmalade.h"
 #include "matching/Lightning.h"
 #include "matching/WaitWhileDestroyPipeline.h"
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Templates.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Templates.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -5,7 +5,7 @@
 #include "board/Square.h"
 #include "matching/BonusBoard.h"
 #include "matching/ItemDestroyAnimation.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace Toffola::Scripts::Items {
 

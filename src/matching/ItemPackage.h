@@ -5,8 +5,8 @@
 
 #include "board/ILongDestroyable.h"
 #include "board/Item.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace Toffola::Scripts::Items {
 

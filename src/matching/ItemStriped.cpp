@@ -5,7 +5,7 @@
 #include "board/FieldBoard.h"
 #include "board/Square.h"
 #include "matching/BonusBoard.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "board/Item.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -5,11 +5,11 @@
 #include "matching/BombFailedAnimation.h"
 #include "matching/BonusBoard.h"
 #include "matching/CombineHooks.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Templates.h"
-#include "platform/TextMesh.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Templates.h"
+#include "platform/draw/TextMesh.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::Items {
 

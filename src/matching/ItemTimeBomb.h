@@ -4,8 +4,8 @@
 #include <string>
 
 #include "board/Item.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 
 namespace Toffola::Platform {
 class TextMesh;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/LineRenderer.h"
-#include "platform/Object.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/draw/LineRenderer.h"
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Scripts::Items {
 

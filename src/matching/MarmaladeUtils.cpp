@@ -3,7 +3,7 @@
 #include "board/Item.h"
 #include "matching/ItemMarmalade.h"
 #include "matching/MarmaladeFly.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -4,9 +4,9 @@
 #include "board/Item.h"
 #include "board/LevelData.h"
 #include "matching/BonusBoard.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -4,8 +4,8 @@
 #include "board/Square.h"
 #include "board/SquareTypes.h"
 #include "level_play/LevelManager.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/GameObject.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "scenes/GameArt.h"
 
 namespace Toffola::Scenes {

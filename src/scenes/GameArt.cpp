@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/Painter.h"
+#include "platform/draw/Painter.h"
 
 namespace Toffola::Scenes {
 

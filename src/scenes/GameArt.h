@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Sprite.h"
+#include "platform/draw/Sprite.h"
 
 namespace Toffola::Scenes {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/IRenderer.h"
+#include "platform/draw/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/IRenderer.h"
 #include "scenes/GameArt.h"
 
 namespace Toffola::Scenes {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace Toffola::Scripts::Core {
 class AI;

@@ -14,9 +14,9 @@
 #include "app/SimScript.h"
 #include "level_play/LevelEnd.h"
 #include "level_play/TargetRegistry.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Resources.h"
 
 namespace Toffola::Tests {
 namespace {

@@ -17,8 +17,8 @@
 
 #include "app/ScratchDataDir.h"
 #include "level_play/TargetRegistry.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Resources.h"
 
 namespace Toffola::Tests {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "board/Square.h"
-#include "platform/GameObject.h"
-#include "platform/LogCapture.h"
-#include "platform/Random.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LogCapture.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "tests/board/support/BoardFixtures.h"
 #include "tests/board/support/BoardWorld.h"
 

@@ -7,7 +7,7 @@
 #include "board/ColorGenerator.h"
 #include "board/Item.h"
 #include "board/Square.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "tests/board/support/ItemWorld.h"
 
 namespace Toffola::Tests {

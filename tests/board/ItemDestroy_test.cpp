@@ -6,7 +6,7 @@
 
 #include "board/Item.h"
 #include "board/Square.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "tests/board/support/BoardFixtures.h"
 #include "tests/board/support/ItemWorld.h"
 

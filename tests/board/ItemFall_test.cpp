@@ -11,8 +11,8 @@
 #include "board/ItemLineScan.h"
 #include "board/Square.h"
 #include "board/SquareTypes.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "tests/board/support/ItemWorld.h"
 
 namespace Toffola::Tests {

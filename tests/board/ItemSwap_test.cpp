@@ -8,9 +8,9 @@
 #include "board/ItemLineScan.h"
 #include "board/ItemTemplates.h"
 #include "board/Square.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "tests/board/support/ItemWorld.h"
 
 namespace Toffola::Tests {

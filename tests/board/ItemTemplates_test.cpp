@@ -8,12 +8,12 @@
 #include "board/IColorableComponent.h"
 #include "board/Item.h"
 #include "board/ItemTemplates.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/LayerMask.h"
-#include "platform/LogCapture.h"
-#include "platform/Resources.h"
-#include "platform/Templates.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/LogCapture.h"
+#include "platform/storage/Resources.h"
+#include "platform/core/Templates.h"
 
 namespace Toffola::Tests {
 namespace {

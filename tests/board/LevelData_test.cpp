@@ -2,8 +2,8 @@
 
 #include "board/LevelRecord.h"
 #include "board/LoadingManager.h"
-#include "platform/LogCapture.h"
-#include "platform/Resources.h"
+#include "platform/core/LogCapture.h"
+#include "platform/storage/Resources.h"
 #include "tests/board/support/BoardFixtures.h"
 
 namespace Toffola::Tests {

@@ -11,13 +11,13 @@
 
 #include "board/IPoolable.h"
 #include "board/PoolSettings.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/LogCapture.h"
-#include "platform/Resources.h"
-#include "platform/Templates.h"
-#include "platform/Transform.h"
-#include "platform/VirtualClock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LogCapture.h"
+#include "platform/storage/Resources.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Transform.h"
+#include "platform/core/VirtualClock.h"
 
 namespace Toffola::Scripts::System {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "board/LevelRecord.h"
-#include "platform/LogCapture.h"
+#include "platform/core/LogCapture.h"
 #include "tests/board/support/BoardFixtures.h"
 #include "tests/board/support/BoardWorld.h"
 

@@ -2,7 +2,7 @@
 
 #include "board/Square.h"
 #include "board/ThrivingBlock.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "tests/board/support/BoardWorld.h"
 
 namespace Toffola::Tests {

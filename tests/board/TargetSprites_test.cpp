@@ -2,10 +2,10 @@
 
 #include "board/LayeredBlock.h"
 #include "board/LevelData.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Templates.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/core/Templates.h"
 
 namespace Toffola::Tests {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "level_play/GameBlocker.h"
 #include "level_play/LevelManager.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "tests/level_play/support/LevelWorld.h"
 
 namespace Toffola::Tests {

@@ -12,10 +12,10 @@
 #include "level_play/ProgressBarScript.h"
 #include "level_play/WinTrail.h"
 #include "matching/ItemTimeBomb.h"
-#include "platform/GameObject.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Templates.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Transform.h"
 #include "tests/level_play/support/TargetWorld.h"
 
 namespace Toffola::Tests {

@@ -2,7 +2,7 @@
 
 #include "level_play/DebugSettings.h"
 #include "level_play/OrientationGameCameraHandle.h"
-#include "platform/Resources.h"
+#include "platform/storage/Resources.h"
 
 namespace Toffola::Tests {
 namespace {

@@ -11,8 +11,8 @@
 #include "level_play/TargetBase.h"
 #include "level_play/TargetGUI.h"
 #include "level_play/TargetGUIGroup.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "tests/level_play/support/TargetWorld.h"
 
 namespace Toffola::Tests {

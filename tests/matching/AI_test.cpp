@@ -10,9 +10,9 @@
 #include "board/Item.h"
 #include "board/ItemsTypes.h"
 #include "matching/AI.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "tests/matching/support/MatchBoard.h"
 
 namespace Toffola::Tests {

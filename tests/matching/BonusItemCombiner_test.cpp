@@ -6,8 +6,8 @@
 
 #include "matching/BonusItemCombiner.h"
 #include "matching/ItemCombineBehaviour.h"
-#include "platform/LogCapture.h"
-#include "platform/Resources.h"
+#include "platform/core/LogCapture.h"
+#include "platform/storage/Resources.h"
 
 namespace Toffola::Tests {
 namespace {

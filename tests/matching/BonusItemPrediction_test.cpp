@@ -6,8 +6,8 @@
 #include "matching/BonusItemPrediction.h"
 #include "matching/CombineManager.h"
 #include "matching/ItemCombineBehaviour.h"
-#include "platform/LogCapture.h"
-#include "platform/Resources.h"
+#include "platform/core/LogCapture.h"
+#include "platform/storage/Resources.h"
 #include "tests/matching/support/MatchBoard.h"
 
 namespace Toffola::Tests {

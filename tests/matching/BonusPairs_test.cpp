@@ -7,7 +7,7 @@
 #include "board/Square.h"
 #include "matching/ItemMarmalade.h"
 #include "matching/MarmaladeFly.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "tests/matching/support/BonusWorld.h"
 
 namespace Toffola::Tests {

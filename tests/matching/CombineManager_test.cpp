@@ -9,7 +9,7 @@
 #include "matching/CombineManager.h"
 #include "matching/ItemCombineBehaviour.h"
 #include "matching/MatchRegions.h"
-#include "platform/Resources.h"
+#include "platform/storage/Resources.h"
 #include "tests/matching/support/MatchBoard.h"
 
 namespace Toffola::Tests {

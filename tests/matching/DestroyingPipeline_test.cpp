@@ -3,9 +3,9 @@
 #include "matching/DestroyingPipeline.h"
 #include "matching/PlusFiveBonus.h"
 #include "matching/WaitWhileDestroyPipeline.h"
-#include "platform/GameObject.h"
-#include "platform/Templates.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Time.h"
 #include "tests/matching/support/BonusWorld.h"
 
 namespace Toffola::Tests {

@@ -6,7 +6,7 @@
 #include "board/Square.h"
 #include "matching/ItemMarmalade.h"
 #include "matching/MarmaladeFly.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "tests/matching/support/BonusWorld.h"
 
 namespace Toffola::Tests {

@@ -5,8 +5,8 @@
 
 #include "board/Square.h"
 #include "matching/ItemMulticolor.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "tests/matching/support/BonusWorld.h"
 
 namespace Toffola::Tests {

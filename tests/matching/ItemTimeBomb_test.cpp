@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "matching/ItemTimeBomb.h"
-#include "platform/TextMesh.h"
+#include "platform/draw/TextMesh.h"
 #include "tests/matching/support/BonusWorld.h"
 
 namespace Toffola::Tests {

@@ -9,10 +9,10 @@
 #include "board/ObjectPooler.h"
 #include "board/PoolBehaviour.h"
 #include "board/Square.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Tests {
 

@@ -4,8 +4,8 @@
 
 #include "board/BlockTemplates.h"
 #include "board/ThrivingBlock.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "tests/board/support/BoardFixtures.h"
 
 namespace Toffola::Tests {

@@ -6,8 +6,8 @@
 
 #include "board/FieldBoard.h"
 #include "board/Item.h"
-#include "platform/Engine.h"
-#include "platform/Event.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 
 namespace Toffola::Tests {
 

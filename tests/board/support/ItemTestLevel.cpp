@@ -4,11 +4,11 @@
 
 #include "board/Item.h"
 #include "board/Square.h"
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/LayerMask.h"
-#include "platform/Physics2D.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/core/LayerMask.h"
+#include "platform/physics/Physics2D.h"
 
 namespace Toffola::Tests {
 

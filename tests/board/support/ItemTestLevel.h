@@ -5,8 +5,8 @@
 
 #include "board/FieldBoard.h"
 #include "board/ItemLevel.h"
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace Toffola::Tests {
 

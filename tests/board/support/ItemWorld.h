@@ -9,8 +9,8 @@
 #include "board/Item.h"
 #include "board/LevelData.h"
 #include "board/ObjectPooler.h"
-#include "platform/Engine.h"
-#include "platform/Event.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 #include "tests/board/support/BoardInvariants.h"
 #include "tests/board/support/ItemTestLevel.h"
 

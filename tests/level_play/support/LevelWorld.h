@@ -10,7 +10,7 @@
 #include "level_play/CascadeBoard.h"
 #include "level_play/LevelManager.h"
 #include "level_play/LevelServices.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace Toffola::Tests {
 

@@ -6,7 +6,7 @@
 #include "board/LevelData.h"
 #include "board/Square.h"
 #include "level_play/TargetRegistry.h"
-#include "platform/Resources.h"
+#include "platform/storage/Resources.h"
 
 namespace Toffola::Tests {
 

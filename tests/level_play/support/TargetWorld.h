@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/Target.h"
-#include "platform/LogCapture.h"
+#include "platform/core/LogCapture.h"
 #include "tests/level_play/support/LevelWorld.h"
 
 namespace Toffola::Tests {

@@ -2,9 +2,9 @@
 
 #include "board/BlockTemplates.h"
 #include "board/Square.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 
 namespace Toffola::Tests {
 

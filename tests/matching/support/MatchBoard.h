@@ -8,7 +8,7 @@
 
 #include "board/FieldBoard.h"
 #include "board/Item.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace Toffola::Tests {
 

@@ -1,0 +1,108 @@
+// Frame time of the window's drawing: 150 sprites and 40 labels a frame on a 720 x 1280 screen
+// with SDL's software renderer, offscreen and (when a display is set, e.g. Xvfb) in a real
+// window. Reports the median, 95th percentile and worst frame in milliseconds.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/draw/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/UIBuilder.h"
+#include "platform/sdl/WindowRunner.h"
+#include "scenes/GameArt.h"
+
+namespace Toffola::Platform {
+namespace {
+
+constexpr int kSprites = 150;
+constexpr int kLabels = 40;
+constexpr int kChangingLabels = 4;  // score, moves, timer, coins change every frame
+
+struct DrawScene {
+    std::vector<Text*> changing;
+
+    void Build(Scenes::GameArt& art) {
+        GameObject* eye = GameObject::Create("Main Camera");
+        eye->transform()->SetPosition({0, 0, -10});
+        eye->AddComponent<Camera>()->orthographicSize = 10;
+        for (int i = 0; i < kSprites; ++i) {
+            auto* r = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+            r->sprite = art.Get(i % 2 == 0 ? "square_" + std::to_string(i % 4 / 2)
+                                           : "item_" + std::to_string(i % 6));
+            r->transform()->SetPosition({-5.4f + (i % 10) * 1.2f, 8 - (i / 10) * 1.2f, 0});
+            r->SetSortingLayerName(i % 2 == 0 ? "Default" : "Item");
+        }
+        GameObject* canvas = UIBuilder::CreateCanvas("Canvas")->gameObject();
+        for (int i = 0; i < kLabels; ++i) {
+            Text* label =
+                UIBuilder::CreateText("Label", canvas, "<b>Label</b> " + std::to_string(i), 24);
+            UIBuilder::Place(label, {0.5f, 1}, {340, 30},
+                             {-180.0f + 360 * (i % 2), -20.0f - 30 * (i / 2)});
+            if (i < kChangingLabels) changing.push_back(label);
+        }
+    }
+};
+
+void RunFrames(benchmark::State& state, bool offscreen) {
+    if (!offscreen) {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            state.SkipWithError("no DISPLAY");
+            return;
+        }
+    }
+    Engine engine;
+    WindowRunner::Options options;
+    options.window.offscreen = offscreen;
+    options.sound = false;
+    if (!WindowRunner::Attach(engine, options)) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    Scenes::GameArt art(64, 1);
+    DrawScene scene;
+    scene.Build(art);
+    for (int i = 0; i < 10; ++i)
+        engine.RunFrame();  // textures and labels uploaded
+    std::vector<double> ms;
+    int frame = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < scene.changing.size(); ++i)
+            scene.changing[i]->text = "Score " + std::to_string(frame * 10 + static_cast<int>(i));
+        auto start = std::chrono::steady_clock::now();
+        engine.RunFrame();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        ++frame;
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))];
+    };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["max_ms"] = ms.back();
+}
+
+void BM_DrawOffscreen(benchmark::State& state) {
+    RunFrames(state, true);
+}
+void BM_DrawWindow(benchmark::State& state) {
+    RunFrames(state, false);
+}
+
+BENCHMARK(BM_DrawOffscreen)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_DrawWindow)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
+}  // namespace Toffola::Platform

@@ -1,9 +1,0 @@
-#include "platform/Button.h"
-
-namespace Toffola::Platform {
-
-void Button::OnPointerClick() {
-    if (IsInteractable()) onClick.Call();
-}
-
-}  // namespace Toffola::Platform

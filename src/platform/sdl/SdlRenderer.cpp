@@ -1,0 +1,278 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/draw/Camera.h"
+#include "platform/draw/DrawSystem.h"
+
+namespace Toffola::Platform {
+
+namespace {
+
+// Textures unused for this many frames are freed.
+constexpr std::uint64_t kKeepFrames = 120;
+
+SDL_Color ToSdl(Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+SDL_Rect ToRect(const Rect& r) {
+    return {static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+            static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height))};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(std::shared_ptr<SdlWindow> window)
+    : window_(std::move(window)), text_(fonts_) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [k, c] : textures_)
+        SDL_DestroyTexture(c.texture);
+    for (auto& [k, c] : texts_)
+        SDL_DestroyTexture(c.texture);
+}
+
+void SdlRenderer::Render() {
+    DrawFrame();
+    window_->Present();
+}
+
+Bitmap SdlRenderer::Capture() {
+    DrawFrame();
+    return window_->ReadPixels();
+}
+
+void SdlRenderer::DrawFrame() {
+    int w = screenWidth(), h = screenHeight();
+    Color background = Color::FromBytes(38, 22, 66);
+    list_.clear();
+    if (DrawSystem* system = DrawSystem::Instance) {
+        system->BuildDrawList(w, h, list_);
+        if (Camera* camera = system->mainCamera()) background = camera->backgroundColor;
+    }
+    Draw(list_, background);
+}
+
+void SdlRenderer::Draw(const DrawList& list, Color background) {
+    ++frame_;
+    SDL_Renderer* r = window_->renderer();
+    SDL_Color bg = ToSdl(background);
+    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderClear(r);
+    bool clipping = false;
+    for (const DrawCommand& cmd : list) {
+        if (cmd.clipped) {
+            SDL_Rect clip = ToRect(cmd.clip);
+            SDL_RenderSetClipRect(r, &clip);
+            clipping = true;
+        } else if (clipping) {
+            SDL_RenderSetClipRect(r, nullptr);
+            clipping = false;
+        }
+        switch (cmd.kind) {
+            case DrawCommand::Kind::Quad:
+                DrawQuad(cmd.sprite != nullptr ? TextureOf(*cmd.sprite) : nullptr, cmd.corners,
+                         cmd.uv0, cmd.uv1, cmd.color);
+                break;
+            case DrawCommand::Kind::Sliced:
+                DrawSliced(cmd);
+                break;
+            case DrawCommand::Kind::Text:
+                DrawText(cmd);
+                break;
+            case DrawCommand::Kind::Polyline:
+                DrawPolyline(cmd);
+                break;
+        }
+    }
+    if (clipping) SDL_RenderSetClipRect(r, nullptr);
+    if (frame_ % 60 == 0) Evict();
+}
+
+SDL_Texture* SdlRenderer::Upload(const Bitmap& image) {
+    if (image.empty()) return nullptr;
+    // ARGB8888 is the format SDL's software blitters blend fastest (RGBA takes a slow path).
+    SDL_Texture* texture =
+        SDL_CreateTexture(window_->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                          image.width(), image.height());
+    if (texture == nullptr) return nullptr;
+    std::vector<Uint8> argb(static_cast<std::size_t>(image.pitch()) * image.height());
+    SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.data(),
+                      image.pitch(), SDL_PIXELFORMAT_ARGB8888, argb.data(), image.pitch());
+    SDL_UpdateTexture(texture, nullptr, argb.data(), image.pitch());
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+SDL_Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
+    Cached& c = textures_[sprite.version()];
+    if (c.texture == nullptr) {
+        c.texture = Upload(sprite.image());
+        c.width = sprite.image().width();
+        c.height = sprite.image().height();
+    }
+    c.lastFrame = frame_;
+    return c.texture;
+}
+
+void SdlRenderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], Vector2 uv0, Vector2 uv1,
+                           Color color) {
+    // Quads are rectangles (turned, maybe mirrored). They are copied as such: the software
+    // renderer's triangles leave a seam of missed pixels along the diagonal.
+    Vector2 across = corners[1] - corners[0], down = corners[3] - corners[0];
+    float w = across.magnitude(), h = down.magnitude();
+    if (w < 0.01f || h < 0.01f) return;
+    SDL_Renderer* r = window_->renderer();
+    SDL_Color c = ToSdl(color);
+    Vector2 centre = (corners[0] + corners[2]) / 2;
+    double angle = std::atan2(across.y, across.x) * Mathf::Rad2Deg;
+    bool mirrored = across.x * down.y - across.y * down.x < 0;
+    SDL_FRect dest{centre.x - w / 2, centre.y - h / 2, w, h};
+    if (texture == nullptr) {
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        if (std::fabs(angle) < 0.01) {
+            SDL_RenderFillRectF(r, &dest);
+            return;
+        }
+        if (white_ == nullptr) white_ = Upload(Bitmap(1, 1, Pixel{255, 255, 255, 255}));
+        texture = white_;
+        uv0 = {0, 0};
+        uv1 = {1, 1};
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_Rect src{static_cast<int>(std::lround(std::min(uv0.x, uv1.x) * tw)),
+                 static_cast<int>(std::lround(std::min(uv0.y, uv1.y) * th)),
+                 std::max(1, static_cast<int>(std::lround(std::fabs(uv1.x - uv0.x) * tw))),
+                 std::max(1, static_cast<int>(std::lround(std::fabs(uv1.y - uv0.y) * th)))};
+    int flip = SDL_FLIP_NONE;
+    if (uv0.x > uv1.x) flip ^= SDL_FLIP_HORIZONTAL;
+    if ((uv0.y > uv1.y) != mirrored) flip ^= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    if (flip == SDL_FLIP_NONE && std::fabs(angle) < 0.01) {
+        // Upright: on whole pixels, and at the picture's own size when within a pixel of it (art
+        // is painted for the screen), which is both sharper and the software renderer's fast
+        // unscaled copy.
+        auto snap = [](float size, int source) {
+            int whole = static_cast<int>(std::lround(size));
+            return std::abs(whole - source) <= 1 ? source : whole;
+        };
+        SDL_Rect box{static_cast<int>(std::lround(dest.x)), static_cast<int>(std::lround(dest.y)),
+                     snap(dest.w, src.w), snap(dest.h, src.h)};
+        SDL_RenderCopy(r, texture, &src, &box);
+    } else
+        SDL_RenderCopyExF(r, texture, &src, &dest, angle, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::DrawSliced(const DrawCommand& cmd) {
+    SDL_Texture* texture = TextureOf(*cmd.sprite);
+    const Bitmap& image = cmd.sprite->image();
+    float b = static_cast<float>(cmd.sprite->border());
+    float bw = std::min(b * cmd.sliceScale, cmd.rect.width / 2),
+          bh = std::min(b * cmd.sliceScale, cmd.rect.height / 2);
+    float u = b / image.width(), v = b / image.height();
+    float xs[4] = {cmd.rect.x, cmd.rect.x + bw, cmd.rect.x + cmd.rect.width - bw,
+                   cmd.rect.x + cmd.rect.width};
+    float ys[4] = {cmd.rect.y, cmd.rect.y + bh, cmd.rect.y + cmd.rect.height - bh,
+                   cmd.rect.y + cmd.rect.height};
+    float us[4] = {0, u, 1 - u, 1};
+    float vs[4] = {0, v, 1 - v, 1};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            // Inner pieces reach one pixel into their neighbours: scaled copies may stop a pixel
+            // short.
+            float right = xs[col + 1] + (col < 2 ? 1.0f : 0.0f),
+                  bottom = ys[row + 1] + (row < 2 ? 1.0f : 0.0f);
+            Vector2 corners[4] = {
+                {xs[col], ys[row]}, {right, ys[row]}, {right, bottom}, {xs[col], bottom}};
+            DrawQuad(texture, corners, {us[col], vs[row]}, {us[col + 1], vs[row + 1]}, cmd.color);
+        }
+    }
+}
+
+const SdlRenderer::Cached* SdlRenderer::TextOf(const DrawCommand& cmd) {
+    // Rendered opaque; fading is the texture's alpha, so a fade does not render anew each frame.
+    TextStyle s = cmd.style;
+    s.color.a = 1;
+    s.outlineColor.a = 1;
+    SDL_Color c = ToSdl(s.color), o = ToSdl(s.outlineColor);
+    key_.assign(*cmd.text);
+    key_ += '\x1f';
+    key_ += std::to_string(s.size) + ',' + std::to_string(std::lround(s.scale * 1000)) + ',' +
+            std::to_string(c.r) + ',' + std::to_string(c.g) + ',' + std::to_string(c.b) + ',' +
+            std::to_string(s.bold) + ',' + std::to_string(static_cast<int>(s.align)) + ',' +
+            std::to_string(s.wrapWidth) + ',' + std::to_string(s.outline) + ',' +
+            std::to_string(o.r) + ',' + std::to_string(o.g) + ',' + std::to_string(o.b);
+    auto it = texts_.find(key_);
+    if (it == texts_.end()) {
+        Bitmap image = text_.Render(*cmd.text, s);
+        it = texts_.emplace(key_, Cached{Upload(image), image.width(), image.height(), 0}).first;
+    }
+    it->second.lastFrame = frame_;
+    return &it->second;
+}
+
+void SdlRenderer::DrawText(const DrawCommand& cmd) {
+    const Cached* text = cmd.text->empty() ? nullptr : TextOf(cmd);
+    float pixelSize = cmd.style.size * cmd.style.scale;
+    int w = text != nullptr ? text->width : 0,
+        h = text != nullptr ? text->height : static_cast<int>(pixelSize);
+    const Rect& r = cmd.rect;
+    float x = cmd.style.align == TextAlign::Left     ? r.x
+              : cmd.style.align == TextAlign::Center ? r.x + (r.width - w) / 2
+                                                     : r.x + r.width - w;
+    float y = cmd.verticalAlign == 0   ? r.y
+              : cmd.verticalAlign == 1 ? r.y + (r.height - h) / 2
+                                       : r.y + r.height - h;
+    if (text != nullptr && text->texture != nullptr) {
+        SDL_FRect dest{std::round(x), std::round(y), static_cast<float>(w), static_cast<float>(h)};
+        SDL_SetTextureAlphaMod(text->texture, ToSdl(cmd.style.color).a);
+        SDL_RenderCopyF(window_->renderer(), text->texture, nullptr, &dest);
+    }
+    if (cmd.caret && (frame_ / 30) % 2 == 0) {
+        SDL_Color c = ToSdl(cmd.style.color);
+        SDL_SetRenderDrawColor(window_->renderer(), c.r, c.g, c.b, c.a);
+        float cx = x + w + 2, height = pixelSize * 1.1f;
+        SDL_FRect caret{cx, r.y + (r.height - height) / 2, std::max(2.0f, pixelSize / 12.0f),
+                        height};
+        SDL_RenderFillRectF(window_->renderer(), &caret);
+    }
+}
+
+void SdlRenderer::DrawPolyline(const DrawCommand& cmd) {
+    std::size_t n = cmd.points.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        float t = (i + 0.5f) / static_cast<float>(n - 1);
+        Vector2 a = cmd.points[i], b = cmd.points[i + 1];
+        Vector2 normal = Vector2{-(b - a).y, (b - a).x}.normalized() *
+                         (Mathf::Lerp(cmd.startWidth, cmd.endWidth, t) / 2);
+        Vector2 corners[4] = {a - normal, b - normal, b + normal, a + normal};
+        DrawQuad(nullptr, corners, {0, 0}, {1, 1}, Color::Lerp(cmd.color, cmd.endColor, t));
+    }
+}
+
+void SdlRenderer::Evict() {
+    auto sweep = [this](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (frame_ - it->second.lastFrame > kKeepFrames) {
+                if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(textures_);
+    sweep(texts_);
+}
+
+}  // namespace Toffola::Platform

@@ -1,0 +1,129 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+
+namespace Toffola::Platform {
+
+namespace {
+bool HasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS,
+                "0");  // touches come as touches, one pointer with the mouse
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    bool wantWindow = !options.offscreen && HasDisplay();
+    if (!wantWindow) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen,dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 && wantWindow) {
+        Log::Warning(std::string("No window: the display could not be opened (") + SDL_GetError() +
+                     "); drawing offscreen");
+        wantWindow = false;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen,dummy");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Error(std::string("Video could not start: ") + SDL_GetError());
+            return nullptr;
+        }
+    } else if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        Log::Error(std::string("Video could not start: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->ownsVideo_ = true;
+    IMG_Init(IMG_INIT_PNG);
+    if (wantWindow) {
+        w->window_ =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, SDL_WINDOW_RESIZABLE);
+        if (w->window_ != nullptr) {
+            Uint32 flags = options.accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
+            if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+            w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
+            if (w->renderer_ == nullptr && options.accelerated)
+                w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (w->renderer_ == nullptr) {
+            Log::Warning(std::string("The window could not be drawn into (") + SDL_GetError() +
+                         "); drawing offscreen");
+            if (w->window_ != nullptr) SDL_DestroyWindow(w->window_);
+            w->window_ = nullptr;
+        }
+    }
+    if (w->renderer_ == nullptr && !w->MakeSurfaceRenderer(options.width, options.height)) {
+        Log::Error(std::string("The offscreen renderer could not start: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+    if (w->window_ != nullptr) SDL_StartTextInput();  // typed text arrives as text events
+    return w;
+}
+
+bool SdlWindow::MakeSurfaceRenderer(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return false;
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr) {
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    surface_ = surface;
+    renderer_ = renderer;
+    return true;
+}
+
+SdlWindow::~SdlWindow() {
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // also lets go of the desktop bus
+}
+
+int SdlWindow::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlWindow::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void SdlWindow::Resize(int width, int height) {
+    if (window_ != nullptr)
+        SDL_SetWindowSize(window_, width, height);
+    else if (!MakeSurfaceRenderer(width, height))
+        Log::Error(std::string("The offscreen surface could not be resized: ") + SDL_GetError());
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Bitmap SdlWindow::ReadPixels() const {
+    Bitmap image(width(), height());
+    if (image.empty() || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                              image.data(), image.pitch()) != 0) {
+        Log::Error(std::string("The screen could not be read: ") + SDL_GetError());
+        return {};
+    }
+    return image;
+}
+
+void SdlWindow::Present() {
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace Toffola::Platform

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/draw/Bitmap.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace Toffola::Platform {
+
+// The game's window and its SDL renderer. With no display (or when asked) it draws offscreen
+// into a surface through SDL's software renderer, so screenshots work anywhere. A window on a
+// display uses the software renderer too unless `accelerated` is set; under Xvfb the hint
+// SDL_FRAMEBUFFER_ACCELERATION=0 keeps its present path cheap.
+class SdlWindow {
+  public:
+    struct Options {
+        std::string title = "Toffola";
+        int width = 720;
+        int height = 1280;
+        bool offscreen = false;  // never open a window, even with a display
+        bool accelerated = false;
+        bool vsync = false;
+    };
+
+    // None (and a logged reason) when SDL cannot start at all.
+    static std::unique_ptr<SdlWindow> Open(const Options& options);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
+    bool offscreen() const { return window_ == nullptr; }
+    int width() const;
+    int height() const;
+    // Offscreen: changes the surface size (a window changes size by itself).
+    void Resize(int width, int height);
+    // What the renderer shows now (call before presenting).
+    Bitmap ReadPixels() const;
+    void Present();
+
+  private:
+    SdlWindow() = default;
+    bool MakeSurfaceRenderer(int width, int height);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    bool ownsVideo_ = false;
+};
+
+}  // namespace Toffola::Platform
