@@ -15,9 +15,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FramePhase.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Resources.h"
-#include "platform/core/Time.h"
 #include "tests/level_play/support/LevelWorld.h"
 
 namespace {

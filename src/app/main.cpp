@@ -8,10 +8,10 @@
 #include "app/LevelsCommand.h"
 #include "app/SimCommand.h"
 #include "platform/core/Engine.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "platform/core/RealClock.h"
 #include "platform/net/WebClient.h"
 #include "platform/sdl/WindowRunner.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameSceneBuilder.h"
 

@@ -14,8 +14,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Rect.h"
 #include "platform/core/Ref.h"
-#include "platform/routines/Routine.h"
 #include "platform/core/Vector2.h"
+#include "platform/routines/Routine.h"
 
 namespace Toffola::Scripts::Items {
 class ILongDestroyable;

@@ -12,8 +12,8 @@
 #include "board/ItemMatch.h"
 #include "board/ItemsTypes.h"
 #include "platform/core/Ref.h"
-#include "platform/routines/Routine.h"
 #include "platform/core/Vector3.h"
+#include "platform/routines/Routine.h"
 
 namespace Toffola::Platform {
 class Animator;

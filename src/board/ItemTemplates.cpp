@@ -11,13 +11,13 @@
 #include "board/ItemSimple.h"
 #include "board/ItemSpiral.h"
 #include "board/ItemSplash.h"
-#include "platform/draw/Bitmap.h"
-#include "platform/physics/CircleCollider2D.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
-#include "platform/draw/SpriteRenderer.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/physics/CircleCollider2D.h"
 
 namespace Toffola::Scripts::Items {
 

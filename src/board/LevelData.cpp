@@ -6,8 +6,8 @@
 #include "board/LayeredBlock.h"
 #include "board/TargetKinds.h"
 #include "platform/core/GameObject.h"
-#include "platform/draw/SpriteRenderer.h"
 #include "platform/core/Templates.h"
+#include "platform/draw/SpriteRenderer.h"
 
 namespace Toffola::Scripts::Level {
 

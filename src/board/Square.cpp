@@ -8,9 +8,9 @@
 #include "board/Item.h"
 #include "board/LayeredBlock.h"
 #include "platform/core/GameObject.h"
-#include "platform/routines/Routine.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
+#include "platform/routines/Routine.h"
 
 namespace Toffola::Scripts::Blocks {
 

@@ -7,9 +7,9 @@
 #include "board/ItemLevel.h"
 #include "board/Square.h"
 #include "platform/core/GameObject.h"
-#include "platform/draw/SpriteRenderer.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/SpriteRenderer.h"
 
 namespace Toffola::Scripts::Items {
 

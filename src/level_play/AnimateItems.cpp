@@ -5,9 +5,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "platform/draw/SpriteRenderer.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/SpriteRenderer.h"
 
 namespace Toffola::Scripts::TargetScripts {
 

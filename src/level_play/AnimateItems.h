@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "platform/core/Behaviour.h"
-#include "platform/draw/Sprite.h"
 #include "platform/core/Vector3.h"
+#include "platform/draw/Sprite.h"
 
 namespace Toffola::Platform {
 class GameObject;

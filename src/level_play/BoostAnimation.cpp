@@ -6,9 +6,9 @@
 #include "board/Square.h"
 #include "level_play/LevelManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/draw/ParticleSystem.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/ParticleSystem.h"
 
 namespace Toffola::Scripts::Level {
 

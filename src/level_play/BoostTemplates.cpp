@@ -8,9 +8,9 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Templates.h"
 #include "platform/draw/ParticleSystem.h"
 #include "platform/draw/SpriteRenderer.h"
-#include "platform/core/Templates.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -3,8 +3,8 @@
 #include "board/Item.h"
 #include "level_play/TargetGUI.h"
 #include "platform/core/GameObject.h"
-#include "platform/draw/SpriteRenderer.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/SpriteRenderer.h"
 
 namespace Toffola::Scripts::TargetScripts {
 

@@ -7,10 +7,10 @@
 
 #include "level_play/LevelManager.h"
 #include "level_play/TargetGUI.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/routines/YieldInstructions.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace Toffola::Scripts::Level {
 

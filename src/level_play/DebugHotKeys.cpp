@@ -5,10 +5,10 @@
 #include "level_play/LevelManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -14,10 +14,10 @@
 #include "matching/ItemTimeBomb.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/routines/YieldInstructions.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -21,11 +21,11 @@
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Vector2.h"
+#include "platform/core/Vector3.h"
 #include "platform/routines/Routine.h"
 #include "platform/routines/RoutineHandle.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Vector2.h"
-#include "platform/core/Vector3.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -6,15 +6,15 @@
 #include "level_play/BoostTemplates.h"
 #include "level_play/ItemChangerTest.h"
 #include "level_play/LevelManager.h"
-#include "platform/draw/Camera.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/input/Input.h"
 #include "platform/core/LayerMask.h"
-#include "platform/physics/Physics2D.h"
-#include "platform/draw/Renderer.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/Camera.h"
+#include "platform/draw/Renderer.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/ui/EventSystem.h"
 
 namespace Toffola::Scripts::Level {
 

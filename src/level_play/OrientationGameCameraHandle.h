@@ -4,9 +4,9 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Rect.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -4,8 +4,8 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Image.h"
 
 namespace Toffola::Scripts::Level {
 

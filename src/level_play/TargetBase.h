@@ -9,8 +9,8 @@
 #include "board/SubTargetContainer.h"
 #include "board/Target.h"
 #include "platform/core/Ref.h"
-#include "platform/draw/Sprite.h"
 #include "platform/core/Vector3.h"
+#include "platform/draw/Sprite.h"
 
 namespace Toffola::Scripts::Level {
 class FieldBoard;

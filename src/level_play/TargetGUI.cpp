@@ -6,10 +6,10 @@
 #include "level_play/TargetFields.h"
 #include "level_play/TargetGUIGroup.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/draw/SpriteRenderer.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIBuilder.h"
 
 namespace Toffola::Scripts::TargetScripts {

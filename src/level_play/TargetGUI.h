@@ -5,10 +5,10 @@
 #include "board/SubTargetContainer.h"
 
 #include "platform/core/Behaviour.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Ref.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Vector3.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace Toffola::Scripts::TargetScripts {
 

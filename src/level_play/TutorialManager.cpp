@@ -8,8 +8,8 @@
 #include "matching/BonusItemPrediction.h"
 #include "platform/core/GameObject.h"
 #include "platform/draw/SpriteRenderer.h"
-#include "platform/ui/Text.h"
 #include "platform/routines/YieldInstructions.h"
+#include "platform/ui/Text.h"
 
 namespace Toffola::Scripts::Level {
 

@@ -8,9 +8,9 @@
 #include "matching/CombineType.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
 #include "platform/routines/Routine.h"
 #include "platform/routines/RoutineHandle.h"
-#include "platform/core/Vector3.h"
 
 namespace Toffola::Scripts::Items {
 class Item;

@@ -5,8 +5,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/routines/Routine.h"
 #include "platform/core/Vector3.h"
+#include "platform/routines/Routine.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -9,8 +9,8 @@
 #include "board/Square.h"
 #include "board/Target.h"
 #include "matching/CombineManager.h"
-#include "platform/core/GameObject.h"
 #include "platform/audio/SoundBase.h"
+#include "platform/core/GameObject.h"
 
 namespace Toffola::Scripts::Items {
 

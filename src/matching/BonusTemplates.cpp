@@ -15,12 +15,12 @@
 #include "matching/MarmaladeFly.h"
 #include "matching/PlusFiveBonus.h"
 #include "platform/core/GameObject.h"
-#include "platform/draw/LineRenderer.h"
 #include "platform/core/Object.h"
-#include "platform/draw/SpriteRenderer.h"
 #include "platform/core/Templates.h"
-#include "platform/draw/TextMesh.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/LineRenderer.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/draw/TextMesh.h"
 
 namespace Toffola::Scripts::Items {
 

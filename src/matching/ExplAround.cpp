@@ -9,9 +9,9 @@
 #include "matching/BonusBoard.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
-#include "platform/draw/ParticleSystem.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/ParticleSystem.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -8,8 +8,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Templates.h"
-#include "platform/draw/TextMesh.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/TextMesh.h"
 
 namespace Toffola::Scripts::Items {
 

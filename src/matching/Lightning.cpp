@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
-#include "platform/draw/LineRenderer.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/LineRenderer.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -11,13 +11,13 @@
 #include "matching/BonusBoard.h"
 #include "matching/ItemMarmalade.h"
 #include "matching/MarmaladeUtils.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
-#include "platform/draw/SpriteRenderer.h"
-#include "platform/core/Templates.h"
-#include "platform/core/Transform.h"
 #include "platform/animation/TweenEase.h"
 #include "platform/animation/Tweens.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Transform.h"
+#include "platform/draw/SpriteRenderer.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -6,11 +6,11 @@
 #include "board/ILongDestroyable.h"
 #include "board/IntVector2.h"
 #include "board/ItemsTypes.h"
+#include "platform/animation/Tween.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/routines/Routine.h"
-#include "platform/animation/Tween.h"
 #include "platform/core/Vector3.h"
+#include "platform/routines/Routine.h"
 
 namespace Toffola::Scripts::Items {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/draw/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/IRenderer.h"
+#include "platform/draw/Camera.h"
 #include "scenes/GameArt.h"
 
 namespace Toffola::Scenes {

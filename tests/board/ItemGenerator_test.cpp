@@ -13,8 +13,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Random.h"
-#include "platform/draw/SpriteRenderer.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "tests/board/support/BoardFixtures.h"
 #include "tests/board/support/ItemWorld.h"
 

@@ -12,8 +12,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/LogCapture.h"
-#include "platform/storage/Resources.h"
 #include "platform/core/Templates.h"
+#include "platform/storage/Resources.h"
 
 namespace Toffola::Tests {
 namespace {

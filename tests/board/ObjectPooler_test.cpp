@@ -14,10 +14,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
-#include "platform/storage/Resources.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
 #include "platform/core/VirtualClock.h"
+#include "platform/storage/Resources.h"
 
 namespace Toffola::Scripts::System {
 namespace {

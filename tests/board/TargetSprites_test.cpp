@@ -4,8 +4,8 @@
 #include "board/LevelData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/draw/SpriteRenderer.h"
 #include "platform/core/Templates.h"
+#include "platform/draw/SpriteRenderer.h"
 
 namespace Toffola::Tests {
 namespace {

@@ -13,9 +13,9 @@
 #include "level_play/WinTrail.h"
 #include "matching/ItemTimeBomb.h"
 #include "platform/core/GameObject.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "tests/level_play/support/TargetWorld.h"
 
 namespace Toffola::Tests {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "level_play/CrosssceneData.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "platform/core/Transform.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "tests/level_play/support/LevelWorld.h"
 
 namespace Toffola::Tests {

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "platform/sdl/PngFile.h"
 #include "platform/core/Engine.h"
-#include "platform/sdl/FontLibrary.h"
 #include "platform/core/LogCapture.h"
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/PngFile.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/WindowRunner.h"

@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
-#include "platform/sdl/PngFile.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/sdl/PngFile.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/WindowRunner.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/GameArt.h"
 #include "tests/scenes/support/ScreenTempDir.h"
 #include "tests/scenes/support/WindowTestScene.h"

@@ -10,14 +10,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/draw/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/draw/SpriteRenderer.h"
 #include "platform/core/Transform.h"
-#include "platform/ui/UIBuilder.h"
+#include "platform/draw/Camera.h"
+#include "platform/draw/SpriteRenderer.h"
 #include "platform/sdl/WindowRunner.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIBuilder.h"
 #include "scenes/GameArt.h"
 
 namespace Toffola::Platform {

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
-#include "platform/ui/Graphic.h"
-#include "platform/draw/SpriteRenderer.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/ui/Graphic.h"
 
 namespace Toffola::Platform {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "platform/animation/Timeline.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/CallbackList.h"
-#include "platform/animation/Timeline.h"
 
 namespace Toffola::Platform {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "platform/core/Ref.h"
 #include "platform/animation/Tween.h"
 #include "platform/animation/TweenSequence.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 
 namespace Toffola::Platform {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/core/Log.h"
 #include "platform/animation/TweenManager.h"
+#include "platform/core/Log.h"
 
 namespace Toffola::Platform {
 namespace {

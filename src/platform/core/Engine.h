@@ -11,12 +11,12 @@
 #include "platform/core/Clock.h"
 #include "platform/core/FramePhase.h"
 #include "platform/core/InputState.h"
-#include "platform/routines/InvokeScheduler.h"
 #include "platform/core/NamedEntries.h"
 #include "platform/core/Ref.h"
-#include "platform/routines/RoutineScheduler.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TimeState.h"
+#include "platform/routines/InvokeScheduler.h"
+#include "platform/routines/RoutineScheduler.h"
 
 namespace Toffola::Platform {
 

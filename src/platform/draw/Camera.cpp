@@ -1,9 +1,9 @@
 #include "platform/draw/Camera.h"
 
-#include "platform/draw/DrawSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/IRenderer.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/DrawSystem.h"
 
 namespace Toffola::Platform {
 

@@ -5,9 +5,9 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Rect.h"
+#include "platform/core/Vector2.h"
 #include "platform/draw/Sprite.h"
 #include "platform/draw/TextStyle.h"
-#include "platform/core/Vector2.h"
 
 namespace Toffola::Platform {
 

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/draw/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/IRenderer.h"
+#include "platform/core/Transform.h"
+#include "platform/draw/Camera.h"
+#include "platform/draw/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GraphicRaycaster.h"
-#include "platform/core/IRenderer.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/draw/Renderer.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/core/Transform.h"
 
 namespace Toffola::Platform {
 

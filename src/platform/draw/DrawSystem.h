@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/draw/DrawList.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/core/GameObject.h"
 
 namespace Toffola::Platform {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/draw/Renderer.h"
 #include "platform/core/Vector3.h"
+#include "platform/draw/Renderer.h"
 
 namespace Toffola::Platform {
 

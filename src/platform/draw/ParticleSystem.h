@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Vector2.h"
 #include "platform/draw/Renderer.h"
 #include "platform/draw/Sprite.h"
-#include "platform/core/Vector2.h"
 
 namespace Toffola::Platform {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/draw/Bitmap.h"
 #include "platform/core/Vector2.h"
+#include "platform/draw/Bitmap.h"
 
 namespace Toffola::Platform {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/draw/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/Camera.h"
 
 namespace Toffola::Platform {
 

@@ -4,9 +4,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Physics2DWorld.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/core/Transform.h"
 
 namespace Toffola::Platform {
 

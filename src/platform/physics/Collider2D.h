@@ -5,8 +5,8 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/TransformListener.h"
-#include "platform/physics/ColliderShape2D.h"
 #include "platform/core/Vector2.h"
+#include "platform/physics/ColliderShape2D.h"
 
 namespace Toffola::Platform {
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/physics/RaycastHit2D.h"
 #include "platform/core/Vector2.h"
+#include "platform/physics/RaycastHit2D.h"
 
 namespace Toffola::Platform {
 

@@ -5,12 +5,12 @@
 #include <limits>
 #include <type_traits>
 
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/Collider2DContactListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Collider2DContactListener.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace Toffola::Platform {
 namespace {

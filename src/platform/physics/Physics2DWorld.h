@@ -5,10 +5,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/physics/ColliderShape2D.h"
-#include "platform/physics/RaycastHit2D.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
+#include "platform/physics/ColliderShape2D.h"
+#include "platform/physics/RaycastHit2D.h"
 
 namespace Toffola::Platform {
 

@@ -1,7 +1,7 @@
 #include "platform/physics/RaycastHit2D.h"
 
-#include "platform/physics/Collider2D.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider2D.h"
 
 namespace Toffola::Platform {
 

@@ -1,7 +1,7 @@
 #include "platform/physics/Rigidbody2D.h"
 
-#include "platform/physics/Physics2DWorld.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Physics2DWorld.h"
 
 namespace Toffola::Platform {
 

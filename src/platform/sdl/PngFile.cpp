@@ -11,7 +11,8 @@ namespace Toffola::Platform {
 bool PngFile::Write(const Bitmap& image, const std::string& path) {
     if (image.empty()) return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(image.data()), image.width(), image.height(), 32, image.pitch(), SDL_PIXELFORMAT_RGBA32);
+        const_cast<std::uint8_t*>(image.data()), image.width(), image.height(), 32, image.pitch(),
+        SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) return false;
     bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);

@@ -5,9 +5,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/core/IRenderer.h"
 #include "platform/draw/DrawList.h"
 #include "platform/sdl/FontLibrary.h"
-#include "platform/core/IRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/TextRenderer.h"
 

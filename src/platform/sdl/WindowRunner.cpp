@@ -1,12 +1,12 @@
 #include "platform/sdl/WindowRunner.h"
 
+#include "platform/audio/SoundLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlInputDevice.h"
 #include "platform/sdl/SdlRenderer.h"
-#include "platform/audio/SoundLibrary.h"
 
 namespace Toffola::Platform {
 

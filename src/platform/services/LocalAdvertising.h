@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/core/FramePhase.h"
+#include "platform/core/RandomGenerator.h"
 #include "platform/services/IAdvertising.h"
 #include "platform/services/IAdvertisingView.h"
 #include "platform/services/LocalAdvertisingAd.h"
 #include "platform/services/LocalAdvertisingSettings.h"
-#include "platform/core/RandomGenerator.h"
 
 namespace Toffola::Platform {
 

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/draw/DrawSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/draw/DrawSystem.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Transform.h"
 
 namespace Toffola::Platform {
 

@@ -1,13 +1,13 @@
 #include "platform/ui/EventSystem.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/IInputDevice.h"
+#include "platform/core/InputState.h"
 #include "platform/draw/DrawSystem.h"
 #include "platform/ui/Dropdown.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
-#include "platform/core/InputState.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 

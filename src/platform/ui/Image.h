@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Graphic.h"
 #include "platform/draw/Sprite.h"
+#include "platform/ui/Graphic.h"
 
 namespace Toffola::Platform {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
-#include "platform/draw/DrawSystem.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/DrawSystem.h"
 
 namespace Toffola::Platform {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/ui/Graphic.h"
 #include "platform/draw/TextStyle.h"
+#include "platform/ui/Graphic.h"
 
 namespace Toffola::Platform {
 

@@ -1,9 +1,9 @@
 #include "platform/ui/UIBuilder.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Toggle.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/core/Vector2.h"
+#include "platform/draw/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
-#include "platform/draw/Sprite.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Vector2.h"
 
 namespace Toffola::Platform {
 

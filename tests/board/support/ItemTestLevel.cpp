@@ -4,10 +4,10 @@
 
 #include "board/Item.h"
 #include "board/Square.h"
-#include "platform/physics/Collider2D.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/core/LayerMask.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 
 namespace Toffola::Tests {

@@ -8,13 +8,13 @@
 #include "board/PoolBehaviour.h"
 #include "board/Square.h"
 #include "board/ThrivingBlock.h"
-#include "platform/draw/Camera.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/Camera.h"
+#include "platform/input/Input.h"
 
 namespace Toffola::Tests {
 

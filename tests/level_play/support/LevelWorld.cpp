@@ -10,16 +10,16 @@
 #include "board/Square.h"
 #include "board/TargetKinds.h"
 #include "level_play/CrosssceneData.h"
-#include "platform/draw/Camera.h"
-#include "platform/physics/CircleCollider2D.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/core/LayerMask.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "platform/core/Random.h"
-#include "platform/storage/Resources.h"
-#include "platform/draw/SpriteRenderer.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/Camera.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/input/Input.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Resources.h"
 
 namespace Toffola::Tests {
 

@@ -5,9 +5,9 @@
 #include "board/Square.h"
 #include "matching/BonusTemplates.h"
 #include "matching/DestroyingPipeline.h"
+#include "platform/audio/SoundBase.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/IAudioDevice.h"
-#include "platform/audio/SoundBase.h"
 
 namespace Toffola::Tests {
 

@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/TimelinePlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/draw/ParticleSystem.h"
 #include "platform/draw/SpriteRenderer.h"
-#include "platform/core/Time.h"
-#include "platform/animation/TimelinePlayer.h"
-#include "platform/core/Transform.h"
 
 namespace Toffola::Platform {
 namespace {

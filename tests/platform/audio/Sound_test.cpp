@@ -4,15 +4,15 @@
 
 #include <memory>
 
+#include "platform/audio/SoundBase.h"
+#include "platform/audio/SoundLibrary.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/NullAudioDevice.h"
-#include "platform/sdl/SdlAudioDevice.h"
-#include "platform/audio/SoundBase.h"
-#include "platform/audio/SoundLibrary.h"
-#include "platform/audio/SoundSynth.h"
 #include "platform/core/Time.h"
+#include "platform/sdl/SdlAudioDevice.h"
 
 namespace Toffola::Platform {
 namespace {

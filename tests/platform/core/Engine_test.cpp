@@ -7,14 +7,14 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Ref.h"
-#include "platform/routines/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/VirtualClock.h"
+#include "platform/input/Input.h"
+#include "platform/routines/Routine.h"
 #include "tests/platform/support/Probe.h"
 
 namespace Toffola::Platform {

@@ -2,17 +2,17 @@
 
 #include <memory>
 
-#include "platform/draw/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/draw/DrawSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/NullRenderer.h"
+#include "platform/core/Transform.h"
+#include "platform/draw/Camera.h"
+#include "platform/draw/DrawSystem.h"
 #include "platform/draw/SpriteMask.h"
 #include "platform/draw/SpriteRenderer.h"
 #include "platform/draw/TextMesh.h"
-#include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UIBuilder.h"
 
 namespace Toffola::Platform {

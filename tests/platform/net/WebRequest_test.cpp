@@ -6,9 +6,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/LogCapture.h"
-#include "platform/routines/Routine.h"
 #include "platform/core/Time.h"
 #include "platform/net/WebClient.h"
+#include "platform/routines/Routine.h"
 #include "tests/platform/support/HttpTestServer.h"
 
 namespace Toffola::Platform {

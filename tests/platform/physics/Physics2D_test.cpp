@@ -9,15 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/Collider2DContactListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/core/Transform.h"
 #include "platform/core/VirtualClock.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collider2DContactListener.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace Toffola::Platform {
 namespace {

@@ -11,9 +11,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Ref.h"
-#include "platform/routines/Routine.h"
 #include "platform/core/Time.h"
 #include "platform/core/VirtualClock.h"
+#include "platform/routines/Routine.h"
 #include "tests/platform/support/Probe.h"
 
 namespace Toffola::Platform {

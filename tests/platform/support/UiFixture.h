@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/core/NullRenderer.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIBuilder.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/InputField.h"
 #include "platform/core/KeyCode.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/support/UiFixture.h"
 

@@ -1,15 +1,15 @@
 #include "tests/scenes/support/WindowTestScene.h"
 
-#include "platform/draw/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/draw/Camera.h"
 #include "platform/draw/LineRenderer.h"
 #include "platform/draw/ParticleSystem.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/draw/SpriteMask.h"
 #include "platform/draw/SpriteRenderer.h"
 #include "platform/draw/TextMesh.h"
-#include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIBuilder.h"
 
 namespace Toffola::Testing {

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
-#include "platform/core/Ref.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
