@@ -18,6 +18,7 @@ class BoardServices {
     // The resource paths of the files directly in `folder`, sorted.
     static std::vector<std::string> List(const std::string& folder);
     static void LogError(const std::string& text);
+    static void LogWarning(const std::string& text);
     static void Log(const std::string& text);
 };
 

@@ -116,6 +116,23 @@ Platform::Routine FireBonusItems(Platform::Ref<LevelManager> c) {
     }
 }
 
+Platform::GameObject* FindBelow(Platform::Transform& t, const std::string& name) {
+    for (int i = 0; i < t.childCount(); ++i) {
+        Platform::Transform* child = t.GetChild(i);
+        if (child->gameObject()->name == name) return child->gameObject();
+        if (Platform::GameObject* deeper = FindBelow(*child, name)) return deeper;
+    }
+    return nullptr;
+}
+
+// The banner by its name; a hidden one is looked for below "CanvasGlobal", where the popups are.
+Platform::GameObject* PreCompleteBanner() {
+    const std::string name = "PreCompleteBanner";
+    if (Platform::GameObject* shown = Platform::GameObject::Find(name)) return shown;
+    Platform::GameObject* canvas = Platform::GameObject::Find("CanvasGlobal");
+    return canvas ? FindBelow(*canvas->transform(), name) : nullptr;
+}
+
 }  // namespace
 
 std::string LevelEnd::ScoreKey(int level) {
@@ -147,7 +164,7 @@ Platform::Routine LevelEnd::PreWinAnimationsCor(Platform::Ref<LevelManager> c,
     BookResult(*c, account.get());
 
     CrosssceneData::win = true;
-    Platform::Ref<Platform::GameObject> banner = Platform::GameObject::Find("PreCompleteBanner");
+    Platform::Ref<Platform::GameObject> banner = PreCompleteBanner();
     if (banner) banner->SetActive(true);
     co_await Platform::WaitForSeconds(kBannerSeconds);
     if (banner) banner->SetActive(false);

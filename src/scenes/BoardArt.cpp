@@ -1,24 +1,111 @@
 #include "scenes/BoardArt.h"
 
+#include <string>
+
 #include "board/FieldBoard.h"
+#include "board/Item.h"
+#include "board/ObjectPooler.h"
 #include "board/Square.h"
 #include "board/SquareTypes.h"
 #include "level_play/LevelManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/draw/SpriteMask.h"
 #include "platform/draw/SpriteRenderer.h"
 #include "scenes/GameArt.h"
 
 namespace Toffola::Scenes {
 
+using Platform::GameObject;
+using Platform::Vector3;
+using Scripts::Blocks::Square;
+using Scripts::Level::IntVector2;
+
 namespace {
 
+// Sorting orders on "Default", behind the items: tiles, layers, then the marks on the squares.
+constexpr int kTileOrder = -20;
+constexpr int kLayerOrder = -10;
+constexpr int kArrowOrder = -5;
+// Walls and teleport mouths lie over the items' edges.
+constexpr int kEdgeOrder = 6;
+const char* const kMarks = "SquareMarks";
+
 // Pictures `go` with `sprite` behind the items, once.
-void Picture(Platform::GameObject& go, const Platform::SpritePtr& sprite, int order) {
+void Picture(GameObject& go, const Platform::SpritePtr& sprite, int order) {
     if (!sprite || go.GetComponent<Platform::SpriteRenderer>()) return;
     auto* renderer = go.AddComponent<Platform::SpriteRenderer>();
     renderer->sprite = sprite;
     renderer->SetSortingLayerName("Default");
     renderer->sortingOrder = order;
+}
+
+// One mark of a square (a wall, a teleport mouth, a fall arrow) at `offset` from its centre.
+void Mark(GameObject& marks, const Platform::SpritePtr& sprite, Vector3 offset, float degrees,
+          const char* layer, int order) {
+    if (!sprite) return;
+    GameObject* go = GameObject::Create("Mark", &marks);
+    go->transform()->SetLocalPosition(offset);
+    go->transform()->SetLocalRotation(degrees);
+    auto* renderer = go->AddComponent<Platform::SpriteRenderer>();
+    renderer->sprite = sprite;
+    renderer->SetSortingLayerName(layer);
+    renderer->sortingOrder = order;
+}
+
+Vector3 Towards(IntVector2 d, float distance) {
+    return {static_cast<float>(d.x) * distance, static_cast<float>(d.y) * distance, 0};
+}
+
+// The angle that turns a picture drawn pointing down into direction `d`.
+float AngleOf(IntVector2 d) {
+    if (d.x > 0) return 90;
+    if (d.x < 0) return -90;
+    return d.y > 0 ? 180 : 0;
+}
+
+// The walls on the square's borders, its teleport mouths and its fall direction when that is not
+// straight down; made once per square, as a child that stays with it.
+void MarkSquare(const GameArt& art, Square& square) {
+    GameObject* go = square.gameObject();
+    if (go->transform()->Find(kMarks)) return;
+    GameObject* marks = GameObject::Create(kMarks, go);
+    const float half = square.GetField() ? square.GetField()->squareWidth / 2 : 0.6f;
+    for (IntVector2 d : square.directionRestriction)
+        Mark(*marks, art.Get(d.x != 0 ? "border_v" : "border_h"), Towards(d, half), 0, "Item",
+             kEdgeOrder);
+    const IntVector2 fall = square.direction;
+    const float across = fall.x != 0 ? 90.0f : 0.0f;
+    if (square.teleportDestination)
+        Mark(*marks, art.Get("teleport_enter"), Towards(fall, half * 0.9f), across, "Item",
+             kEdgeOrder);
+    if (square.teleportOrigin)
+        Mark(*marks, art.Get("teleport_exit"), Towards(fall, -half * 0.9f), across, "Item",
+             kEdgeOrder);
+    if (fall != IntVector2{0, -1})
+        Mark(*marks, art.Get("direction_arrow"), {0, 0, 0}, AngleOf(fall), "Default", kArrowOrder);
+}
+
+// Items entering at the top of the field show only inside it: the pooled items' renderers look
+// for the mask on their pool.
+void MaskField(const Scripts::Level::FieldBoard& field) {
+    auto* pool = Scripts::System::ObjectPooler::Instance;
+    if (!pool) return;
+    auto* mask = pool->GetComponent<Platform::SpriteMask>();
+    if (!mask) mask = pool->gameObject()->AddComponent<Platform::SpriteMask>();
+    const auto at = pool->transform()->position();
+    const auto centre = field.GetPosition();
+    const float w = field.fieldData.maxCols * field.squareWidth;
+    const float h = field.fieldData.maxRows * field.squareHeight;
+    mask->area = {centre.x - w / 2 - at.x, centre.y - h / 2 - at.y, w, h};
+}
+
+// A marmalade's flies are made without a picture.
+void PictureFlies(const GameArt& art, Scripts::Items::Item& item) {
+    if (item.currentType != Scripts::Items::ItemsTypes::MARMALADE) return;
+    for (auto* renderer :
+         item.gameObject()->GetComponentsInChildren<Platform::SpriteRenderer>(true))
+        if (!renderer->sprite) renderer->sprite = art.Get("marmalade_fly");
 }
 
 }  // namespace
@@ -27,17 +114,20 @@ void BoardArt::LateUpdate() {
     auto* controller = GetComponent<Scripts::Level::LevelManager>();
     Scripts::Level::FieldBoard* field = controller ? controller->field() : nullptr;
     if (!art || !field) return;
+    MaskField(*field);
     for (const auto& ref : field->squaresArray) {
-        Scripts::Blocks::Square* square = ref.Get();
+        Square* square = ref.Get();
         if (!square || square->IsNone()) continue;
         Picture(*square->gameObject(),
-                art->Get("square_" + std::to_string((square->col + square->row) % 2)), -20);
+                art->Get("square_" + std::to_string((square->col + square->row) % 2)), kTileOrder);
+        MarkSquare(*art, *square);
         for (const auto& layer : square->subSquares)
             if (layer && layer.Get() != square)
                 Picture(*layer->gameObject(),
                         art->Get(std::string(Scripts::Level::SquareTypesNames.Name(layer->type)) +
                                  "_1"),
-                        -10);
+                        kLayerOrder);
+        if (Scripts::Items::Item* item = square->Item()) PictureFlies(*art, *item);
     }
 }
 

@@ -30,7 +30,8 @@ namespace {
 
 using Scripts::Level::GameState;
 
-// The game scene of level 2 on the virtual clock, with or without a window and its art.
+// The game scene of level 7 (no tutorial: play starts at once) on the virtual clock, with or
+// without a window and its art.
 class GameSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -49,7 +50,7 @@ class GameSceneTest : public ::testing::Test {
         GameSceneBuilder::Settings settings;
         settings.art = art;
         auto built = GameSceneBuilder::Build(settings);
-        GameSceneBuilder::OpenLevel(2);
+        GameSceneBuilder::OpenLevel(7);
         EXPECT_TRUE(engine.RunUntil(
             [&] { return built.controller->gameStatus() == GameState::Playing; }, 30.0));
         return built;
