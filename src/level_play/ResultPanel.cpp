@@ -34,6 +34,14 @@ void ResultPanel::OnEnable() {
             .SetEase(Platform::Ease::OutBack);
     }
     if (next) next->SetActive(LevelExit::HasNextLevel());
+    std::vector<Platform::RectTransform*> shown;
+    for (const auto& button : buttons)
+        if (button && button->gameObject()->activeSelf()) shown.push_back(button.Get());
+    float x = -spacing * (static_cast<float>(shown.size()) - 1.0f) / 2.0f;
+    for (Platform::RectTransform* button : shown) {
+        button->SetAnchoredPosition({x, button->anchoredPosition().y});
+        x += spacing;
+    }
 }
 
 }  // namespace Toffola::Scripts::Level

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Toffola::Scripts::Level {
 
@@ -25,6 +27,10 @@ class ResultPanel : public Platform::Behaviour {
     std::array<Platform::Ref<Platform::GameObject>, 3> stars;
     // The won panel's "next" button, hidden when no level follows.
     Platform::Ref<Platform::GameObject> next;
+    // The row of buttons, centred on the panel whichever of them are shown, this far apart
+    // (canvas units, centre to centre).
+    std::vector<Platform::Ref<Platform::RectTransform>> buttons;
+    float spacing = 180.0f;
 
     // The popup `name` under the canvas, open or not; none when the scene has none.
     static ResultPanel* Find(const std::string& name);

@@ -37,7 +37,7 @@ void TargetGUIGroup::Fill() {
         if (text.empty() && level->target) text = level->target->GetDescription();
         description->text = text;
     }
-    if (noIcons) noIcons->SetActive(scoreTarget || level->subTargetsContainers.empty());
+    if (noIcons) noIcons->SetActive(scoreTarget);
     if (scoreTarget) return;
     for (const auto& sub : level->subTargetsContainers) {
         if (!sub) continue;

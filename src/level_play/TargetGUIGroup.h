@@ -24,7 +24,7 @@ class TargetGUIGroup : public Platform::Behaviour {
     // The scene's pictures of an icon (its picture by the sub-target, the marks); none: the
     // plain defaults.
     std::function<TargetGUI::Look(const Level::SubTargetContainer&)> look;
-    // Shown instead of icons when the level shows none (a score target).
+    // Shown instead of icons in a level with a score target.
     Platform::Ref<Platform::GameObject> noIcons;
     // Icons stand in a row this far apart (canvas units), centred in the group.
     float spacing = 96.0f;

@@ -603,14 +603,10 @@ void GameArt::Repaint(float pixelsPerUnit, float uiScale) {
         p.Ring({60, 60}, 54, 9, Paint::Solid(Pixel::Hex(0xfff36aff)));
         p.Ring({60, 60}, 54, 3, Paint::Solid(Pixel::Hex(0xffffffff)));
     });
-    ui("boost_moves", 64, 64, 0, [&](Painter& p) {
+    ui("boost_moves", 64, 64, 0, [&](Painter& p) {  // the button writes "+5" over it
         p.Circle({32, 32}, 27,
                  Paint::Radial(Pixel::Hex(0x9ef09aff), Pixel::Hex(0x2f9a3aff), {26, 24}, 34)
                      .Outlined(3, Pixel::Hex(0x1d5a22ff)));
-        Paint mark = Paint::Solid(kWhite).Outlined(2, Pixel::Hex(0x1d5a22ff));
-        p.Line({16, 32}, {34, 32}, 7, mark), p.Line({25, 23}, {25, 41}, 7, mark);
-        PaintPoint five[] = {{48, 20}, {38, 20}, {37, 31}, {47, 31}, {48, 42}, {36, 44}};
-        p.Polyline(five, 5, Paint::Solid(kWhite));
     });
     ui("boost_time", 64, 64, 0, [&](Painter& p) {
         p.Circle({32, 34}, 25, Paint::Solid(kWhite).Outlined(5, Pixel::Hex(0x3a86eeff)));

@@ -185,7 +185,7 @@ GameObject* TargetCard(const Parts& p, GameObject* canvas) {
 }
 
 void BoostButton(const Parts& p, GameObject* card, BoostType type, const std::string& icon,
-                 LevelScreenBuilder::Built& built) {
+                 LevelScreenBuilder::Built& built, const std::string& caption = {}) {
     const std::string name = "Boost" + std::string(Scripts::Level::BoostTypeNames.Name(type));
     auto* button = UIBuilder::CreateButton(name, card, p.Sprite("button_blue"), "", 20);
     UIBuilder::Place(button, {0, 0}, {kButton, kButton});
@@ -193,6 +193,7 @@ void BoostButton(const Parts& p, GameObject* card, BoostType type, const std::st
     auto* boost = go->AddComponent<Scripts::Level::BoostIcon>();
     boost->type = type;
     p.Picture("Icon", go, icon, {0.5f, 0.5f}, {64, 64}, {0, 2});
+    if (!caption.empty()) Parts::Title("Caption", go, caption, 30, {0.5f, 0.5f}, {80, 40}, {0, 2});
     Image* armed = p.Picture("Armed", go, "boost_ring", {0.5f, 0.5f}, {118, 118});
     armed->gameObject()->SetActive(false);
     boost->armedMark = armed->gameObject();
@@ -214,7 +215,7 @@ void BoostButton(const Parts& p, GameObject* card, BoostType type, const std::st
 GameObject* BoostCard(const Parts& p, GameObject* canvas, Scripts::Level::PauseMenu& pause,
                       LevelScreenBuilder::Built& built) {
     GameObject* card = p.Frame("BoostCard", canvas, "panel")->gameObject();
-    BoostButton(p, card, BoostType::ExtraMoves, "boost_moves", built);
+    BoostButton(p, card, BoostType::ExtraMoves, "boost_moves", built, "+5");
     BoostButton(p, card, BoostType::ExtraTime, "boost_time", built);
     BoostButton(p, card, BoostType::Bomb, "boost_bomb", built);
     BoostButton(p, card, BoostType::ExplodeArea, "boost_area", built);
@@ -276,15 +277,14 @@ GameObject* Popup(const Parts& p, GameObject* canvas, const std::string& name,
     return root;
 }
 
+// The panel's row of buttons at its foot; the panel centres the ones it shows.
 template <class F>
-void Buttons(const Parts& p, GameObject* panel,
+void Buttons(const Parts& p, GameObject* panel, Scripts::Level::ResultPanel& result,
              std::initializer_list<std::tuple<const char*, const char*, const char*, F>> row) {
-    const float n = static_cast<float>(row.size());
-    float x = -(n - 1) * 90.0f;
-    for (const auto& [name, sprite, text, action] : row) {
-        p.Button(name, panel, sprite, text, {0.5f, 0}, {160, 84}, {x, 34}, action);
-        x += 180.0f;
-    }
+    for (const auto& [name, sprite, text, action] : row)
+        result.buttons.emplace_back(
+            p.Button(name, panel, sprite, text, {0.5f, 0}, {160, 84}, {0, 34}, action)
+                ->template GetComponent<Platform::RectTransform>());
 }
 
 using Action = void (*)();
@@ -304,7 +304,7 @@ void WonPanel(const Parts& p, GameObject* canvas) {
     Parts::Label("ScoreCaption", panel, "Score", 30, kTitle, {0.5f, 1}, {400, 40}, {0, -226});
     Parts::Counter("Score", panel, 60, kScore, {0.5f, 1}, {460, 72}, {0, -266}, true);
     Parts::Counter("BestScore", panel, 26, kInk, {0.5f, 1}, {460, 36}, {0, -346});
-    Buttons<Action>(p, panel,
+    Buttons<Action>(p, panel, *result,
                     {{"Next", "button_green", "Next", &LevelExit::NextLevel},
                      {"Retry", "button_orange", "Retry", &LevelExit::Retry},
                      {"Quit", "button_red", "Quit", &LevelExit::Quit}});
@@ -315,11 +315,11 @@ void LostPanel(const Parts& p, GameObject* canvas) {
     GameObject* panel = nullptr;
     GameObject* root =
         Popup(p, canvas, Scripts::Level::ResultPanel::kLost, "Level failed", {580, 560}, &panel);
-    root->AddComponent<Scripts::Level::ResultPanel>();
+    auto* result = root->AddComponent<Scripts::Level::ResultPanel>();
     Parts::Counter("FailedDescription", panel, 32, kInk, {0.5f, 1}, {480, 130}, {0, -70});
     Parts::Label("ScoreCaption", panel, "Score", 30, kTitle, {0.5f, 1}, {400, 40}, {0, -210});
     Parts::Counter("Score", panel, 60, kScore, {0.5f, 1}, {460, 72}, {0, -250}, true);
-    Buttons<Action>(p, panel,
+    Buttons<Action>(p, panel, *result,
                     {{"Retry", "button_orange", "Retry", &LevelExit::Retry},
                      {"Quit", "button_red", "Quit", &LevelExit::Quit}});
 }
@@ -327,7 +327,7 @@ void LostPanel(const Parts& p, GameObject* canvas) {
 GameObject* PausePanel(const Parts& p, GameObject* canvas, Scripts::Level::PauseMenu& menu) {
     GameObject* panel = nullptr;
     GameObject* root =
-        Popup(p, canvas, Scripts::Level::PauseMenu::kPanel, "Paused", {480, 520}, &panel);
+        Popup(p, canvas, Scripts::Level::PauseMenu::kPanel, "Paused", {480, 450}, &panel);
     Platform::Ref<Scripts::Level::PauseMenu> ref(&menu);
     p.Button("Resume", panel, "button_green", "Resume", {0.5f, 1}, {320, 88}, {0, -90}, [ref] {
         if (ref) ref->Resume();

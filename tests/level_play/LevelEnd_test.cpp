@@ -301,6 +301,11 @@ TEST_F(LevelEndTest, TheScoreBarFillsTowardTheThirdStarAndLightsItsMarks) {
     t.world.engine.RunFrame();
     EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
     EXPECT_TRUE(bar->litMarks[2]->activeSelf());
+    // A level without star thresholds has no marks to show (and no fill).
+    c->levelData->star1 = c->levelData->star2 = c->levelData->star3 = 0;
+    bar->InitBar();
+    for (const auto& mark : bar->starMarks)
+        EXPECT_FALSE(mark->activeSelf());
 }
 
 // --- The losing side -----------------------------------------------------------------------------

@@ -23,7 +23,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Resources.h"
 #include "scenes/GameArt.h"
-#include "tests/scenes/support/ScreenTempDir.h"
+#include "tests/scenes/support/ShippedSceneTest.h"
 
 namespace Toffola::Scenes {
 namespace {
@@ -32,19 +32,8 @@ using Scripts::Level::GameState;
 
 // The game scene of level 7 (no tutorial: play starts at once) on the virtual clock, with or
 // without a window and its art.
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public Testing::ShippedSceneTest<> {
   protected:
-    void SetUp() override {
-        Platform::Resources::SetRoot(std::string(TOFFOLA_SOURCE_DIR) + "/Resources");
-        Platform::PlayerPrefs::SetDataDirectory(data_.File(""));
-        console_ = Platform::Log::consoleOutput();
-        Platform::Log::SetConsoleOutput(false);
-    }
-    void TearDown() override {
-        Platform::Log::SetConsoleOutput(console_);
-        Platform::PlayerPrefs::SetDataDirectory({});
-    }
-
     // Builds the scene in `engine` and plays until the player may swap.
     GameSceneBuilder::Built Open(Platform::Engine& engine, const GameArt* art) {
         GameSceneBuilder::Settings settings;
@@ -70,9 +59,6 @@ class GameSceneTest : public ::testing::Test {
         return std::make_unique<Platform::Engine>(
             std::make_unique<Platform::VirtualClock>(1.0 / 60.0));
     }
-
-    Testing::ScreenTempDir data_;
-    bool console_ = true;
 };
 
 TEST_F(GameSceneTest, TheWindowDrawsTheBoardWithGameArtAndColourChangesStayPainted) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/sdl/PngFile.h"
@@ -12,13 +13,8 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/GameArt.h"
 #include "tests/scenes/support/ScreenTempDir.h"
+#include "tests/scenes/support/SdlEvents.h"
 #include "tests/scenes/support/WindowTestScene.h"
-
-// The desktop bus library that SDL's X11 video opens keeps one buffer until the process ends
-// (SDL_Quit does not free it); the leak checker of sanitizer builds is told so.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
 
 namespace Toffola::Platform {
 namespace {
@@ -39,63 +35,29 @@ class RealWindow : public ::testing::Test {
         ASSERT_FALSE(renderer->window().offscreen()) << "a window opens on the display";
         scene.Build(art);
         engine.RunFrame();
-    }
-
-    // SDL mouse events at the centre of a UI element, in window coordinates (y down).
-    void ClickThroughSdl(Component* target) {
-        Vector2 centre = target->GetComponent<RectTransform>()->screenCenter();
-        int x = static_cast<int>(centre.x),
-            y = renderer->screenHeight() - static_cast<int>(centre.y);
-        Uint32 window = SDL_GetWindowID(renderer->window().window());
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = window;
-        e.motion.x = x;
-        e.motion.y = y;
-        SDL_PushEvent(&e);
-        e = {};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.windowID = window;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = SDL_PRESSED;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-        engine.RunFrame();
-        e.type = SDL_MOUSEBUTTONUP;
-        e.button.state = SDL_RELEASED;
-        SDL_PushEvent(&e);
-        engine.RunFrame();
-    }
-
-    void TypeThroughSdl(const char* text) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        e.text.windowID = SDL_GetWindowID(renderer->window().window());
-        SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
-        SDL_PushEvent(&e);
-        engine.RunFrame();
+        player.emplace(engine, *renderer);
     }
 
     Engine engine;
     SdlRenderer* renderer = nullptr;
+    std::optional<Testing::SdlEvents> player;
     Scenes::GameArt art{70, 1};
     Testing::WindowTestScene scene;
 };
 
 TEST_F(RealWindow, ClicksAButtonTypesIntoAFieldAndWritesTheScreen) {
-    ClickThroughSdl(scene.playButton.Get());
+    player->Click(scene.playButton.Get());
     EXPECT_EQ(scene.clicks, 1);
     EXPECT_EQ(scene.clicksLabel->text, "Clicks: <b>1</b>");
 
-    ClickThroughSdl(scene.nameField.Get());
+    player->Click(scene.nameField.Get());
     ASSERT_TRUE(scene.nameField->isFocused());
-    TypeThroughSdl("Ada");
-    TypeThroughSdl(" L.");
+    player->Type("Ada");
+    player->Type(" L.");
     EXPECT_EQ(scene.nameField->text(), "Ada L.");
 
-    ClickThroughSdl(scene.passwordField.Get());
-    TypeThroughSdl("hunter2");
+    player->Click(scene.passwordField.Get());
+    player->Type("hunter2");
     EXPECT_EQ(scene.passwordField->text(), "hunter2");
     EXPECT_EQ(scene.passwordField->textComponent->text, "*******");
 
