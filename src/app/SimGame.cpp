@@ -101,6 +101,7 @@ SimGame::SimGame(const Settings& settings, std::ostream& out, std::ostream& err)
 
 SimGame::~SimGame() {
     if (turnEndSubscription_ >= 0) LevelManager::OnTurnEnd.Unsubscribe(turnEndSubscription_);
+    if (sceneLoaded_ >= 0) Platform::SceneManager::RemoveSceneLoaded(sceneLoaded_);
     Platform::Log::RemoveSink(logSink_);
 }
 
@@ -125,6 +126,11 @@ int SimGame::Start() {
     const auto built = Scenes::GameSceneBuilder::Build(scene);
     controller_ = built.controller;
     ai_ = built.ai;
+    // A panel's retry or next reloads the scene: the run goes on with its new controller.
+    sceneLoaded_ = Platform::SceneManager::AddSceneLoaded([this](Platform::Scene&) {
+        controller_ = LevelManager::THIS;
+        ai_ = Scripts::Core::AI::THIS;
+    });
     turnEndSubscription_ = LevelManager::OnTurnEnd.Subscribe([this] {
         auto* c = controller_.Get();
         if (!c) return;

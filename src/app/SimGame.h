@@ -111,6 +111,7 @@ class SimGame {
     bool lastSwapAccepted_ = false;
     int logSink_ = -1;
     int turnEndSubscription_ = -1;
+    int sceneLoaded_ = -1;
     int idleFrames_ = 0;
 };
 

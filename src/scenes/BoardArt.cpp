@@ -65,10 +65,9 @@ float AngleOf(IntVector2 d) {
 }
 
 // The walls on the square's borders, its teleport mouths and its fall direction when that is not
-// straight down; made once per square, as a child that stays with it.
+// straight down, as a child that stays with it.
 void MarkSquare(const GameArt& art, Square& square) {
     GameObject* go = square.gameObject();
-    if (go->transform()->Find(kMarks)) return;
     GameObject* marks = GameObject::Create(kMarks, go);
     const float half = square.GetField() ? square.GetField()->squareWidth / 2 : 0.6f;
     for (IntVector2 d : square.directionRestriction)
@@ -115,12 +114,15 @@ void BoardArt::LateUpdate() {
     Scripts::Level::FieldBoard* field = controller ? controller->field() : nullptr;
     if (!art || !field) return;
     MaskField(*field);
+    // A field's walls, teleports and arrows are made once, when it is first shown.
+    const bool mark = marked_.Get() != field;
+    marked_ = field;
     for (const auto& ref : field->squaresArray) {
         Square* square = ref.Get();
         if (!square || square->IsNone()) continue;
         Picture(*square->gameObject(),
                 art->Get("square_" + std::to_string((square->col + square->row) % 2)), kTileOrder);
-        MarkSquare(*art, *square);
+        if (mark) MarkSquare(*art, *square);
         for (const auto& layer : square->subSquares)
             if (layer && layer.Get() != square)
                 Picture(*layer->gameObject(),

@@ -79,13 +79,15 @@ void LevelScreenFitter::PlaceCards() {
 }
 
 void LevelScreenFitter::ArrangeButtons() {
-    std::vector<RectTransform*> shown;
+    int n = 0;
     for (const auto& ref : screen.buttons)
-        if (RectTransform* button = ref.Get(); button && button->gameObject()->activeSelf())
-            shown.push_back(button);
+        if (RectTransform* button = ref.Get(); button && button->gameObject()->activeSelf()) ++n;
     const Rect card = layout.cards[LevelScreenLayout::Boosts];
-    const int n = static_cast<int>(shown.size());
-    for (int i = 0; i < n; ++i) {
+    int i = -1;
+    for (const auto& ref : screen.buttons) {
+        RectTransform* button = ref.Get();
+        if (!button || !button->gameObject()->activeSelf()) continue;
+        ++i;
         Vector2 at;
         if (!layout.landscape) {
             const float row = n * kButton + (n - 1) * kRowGap;
@@ -100,7 +102,7 @@ void LevelScreenFitter::ArrangeButtons() {
             at = {(card.width - row) / 2 + column * (kButton + kGridGap),
                   top - line * (kButton + kGridGap)};
         }
-        Put(*shown[static_cast<std::size_t>(i)], {at.x, at.y, kButton, kButton});
+        Put(*button, {at.x, at.y, kButton, kButton});
     }
 }
 
