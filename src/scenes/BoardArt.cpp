@@ -1,5 +1,6 @@
 #include "scenes/BoardArt.h"
 
+#include <cmath>
 #include <string>
 
 #include "board/FieldBoard.h"
@@ -30,6 +31,8 @@ constexpr int kArrowOrder = -5;
 // Walls and teleport mouths lie over the items' edges.
 constexpr int kEdgeOrder = 6;
 const char* const kMarks = "SquareMarks";
+const char* const kItemLayer = "Item";
+const char* const kMaskedLayer = "Item mask";
 
 // Pictures `go` with `sprite` behind the items, once.
 void Picture(GameObject& go, const Platform::SpritePtr& sprite, int order) {
@@ -99,6 +102,27 @@ void MaskField(const Scripts::Level::FieldBoard& field) {
     mask->area = {centre.x - w / 2 - at.x, centre.y - h / 2 - at.y, w, h};
 }
 
+// An item that is still (partly) outside the field, entering it, is drawn inside the field's mask
+// only: the game lets go of the mask once the item has claimed a square, which can be while it
+// is still above the field's edge. Items lifted above the board (a tutorial's) are left alone.
+void MaskEntering(const Scripts::Level::FieldBoard& field, Scripts::Items::Item& item) {
+    const auto centre = field.GetPosition();
+    const float halfW = field.fieldData.maxCols * field.squareWidth / 2 - field.squareWidth / 2;
+    const float halfH = field.fieldData.maxRows * field.squareHeight / 2 - field.squareHeight / 2;
+    const auto at = item.transform()->position();
+    constexpr float kRest = 0.01f;  // an item resting in an edge square is inside
+    const bool outside =
+        std::fabs(at.x - centre.x) > halfW + kRest || std::fabs(at.y - centre.y) > halfH + kRest;
+    const char* layer = outside || item.JustCreatedItem() ? kMaskedLayer : kItemLayer;
+    for (const auto& ref : item.sprRenderer) {
+        Platform::SpriteRenderer* r = ref.Get();
+        if (!r) continue;
+        const std::string& now = r->sortingLayerName();
+        if ((now == kItemLayer || now == kMaskedLayer) && now != layer)
+            r->SetSortingLayerName(layer);
+    }
+}
+
 // A marmalade's flies are made without a picture.
 void PictureFlies(const GameArt& art, Scripts::Items::Item& item) {
     if (item.currentType != Scripts::Items::ItemsTypes::MARMALADE) return;
@@ -129,7 +153,10 @@ void BoardArt::LateUpdate() {
                         art->Get(std::string(Scripts::Level::SquareTypesNames.Name(layer->type)) +
                                  "_1"),
                         kLayerOrder);
-        if (Scripts::Items::Item* item = square->Item()) PictureFlies(*art, *item);
+        if (Scripts::Items::Item* item = square->Item()) {
+            PictureFlies(*art, *item);
+            MaskEntering(*field, *item);
+        }
     }
 }
 

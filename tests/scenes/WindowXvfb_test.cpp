@@ -72,3 +72,28 @@ TEST_F(RealWindow, ClicksAButtonTypesIntoAFieldAndWritesTheScreen) {
 
 }  // namespace
 }  // namespace Toffola::Platform
+
+namespace Toffola::Platform {
+namespace {
+
+// Opened to fit the display, a portrait window taller than the display keeps its shape within
+// 90% of the display's height, and the player may resize it.
+TEST(FittedWindow, StaysWithinNinetyPercentOfTheDisplayKeepingItsShape) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') GTEST_SKIP() << "no DISPLAY: needs Xvfb";
+    SdlWindow::Options options;
+    options.width = 720;
+    options.height = 4000;
+    options.fitDisplay = true;
+    auto window = SdlWindow::Open(options);
+    ASSERT_TRUE(window && !window->offscreen());
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    EXPECT_LE(window->height(), 0.9 * usable.h + 1);
+    EXPECT_GT(window->height(), 0.8 * usable.h);
+    EXPECT_NEAR(static_cast<double>(window->width()) / window->height(), 720.0 / 4000.0, 0.01);
+    EXPECT_NE(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_RESIZABLE, 0u);
+}
+
+}  // namespace
+}  // namespace Toffola::Platform
