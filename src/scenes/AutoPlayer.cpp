@@ -1,8 +1,10 @@
 #include "scenes/AutoPlayer.h"
 
 #include "board/Item.h"
+#include "level_play/HandTutorial.h"
 #include "level_play/LevelManager.h"
 #include "matching/AI.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/draw/Camera.h"
 #include "platform/input/Input.h"
@@ -40,12 +42,22 @@ Platform::Routine AutoPlayer::Play() {
         Scripts::Level::LevelManager* c = Scripts::Level::LevelManager::THIS;
         Scripts::Core::AI* ai = Scripts::Core::AI::THIS;
         if (!c || !ai || !Platform::Camera::main() || !CanMove(*c)) continue;
-        // A tutorial's hand took its item from the scanner; a fresh scan would change it.
-        if (!c->tutorialTime && !ai->FindMove()) continue;
-        Platform::Ref<Scripts::Items::Item> tip = ai->tipItem;
+        Platform::Ref<Scripts::Items::Item> tip;
+        Platform::Vector3 direction;
+        if (c->tutorialTime) {
+            // Only the hand's item takes a touch: its move is the one to make.
+            Platform::GameObject* go = Platform::GameObject::Find("Hand");
+            auto* hand = go ? go->GetComponent<Scripts::Level::HandTutorial>() : nullptr;
+            if (!hand) continue;
+            tip = hand->tipItem;
+            direction = hand->vDirection;
+        } else if (ai->FindMove()) {
+            tip = ai->tipItem;
+            direction = ai->vDirection;
+        }
         if (!tip) continue;
         const Platform::Vector3 from = tip->transform()->position();
-        const Platform::Vector3 to = from + ai->vDirection * (kDrag * c->squareWidth);
+        const Platform::Vector3 to = from + direction * (kDrag * c->squareWidth);
         Input::InjectPointerDown(OnScreen(from));
         co_await Platform::NextFrame{};
         Input::InjectPointerMove(OnScreen(to));
