@@ -18,6 +18,9 @@
 #include "platform/draw/SpriteRenderer.h"
 #include "platform/draw/TextMesh.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIBuilder.h"
 #include "scenes/AutoPlayer.h"
 #include "scenes/BoardArt.h"
 #include "scenes/GameArt.h"
@@ -76,6 +79,11 @@ GameSceneBuilder::Built GameSceneBuilder::Build(const Settings& settings) {
 
     Built built;
     Platform::Engine::ConstructionScope scope;
+    // The floating scores' world-space canvas, the first root: the controller looks it up by its
+    // name for every score shown.
+    auto* scores = Platform::UIBuilder::CreateCanvas("CanvasScore");
+    scores->renderMode = Platform::Canvas::RenderMode::WorldSpace;
+    scores->GetComponent<Platform::RectTransform>()->sizeDelta = {0, 0};
     auto* pool = GameObject::Create("Pooler")->AddComponent<Scripts::System::ObjectPooler>();
     pool->itemsToPool = Scripts::System::PoolSettings::Load().itemsToPool;
     // The level screen's "Limit" label also runs a time level's clock.

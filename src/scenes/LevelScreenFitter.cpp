@@ -45,9 +45,21 @@ void LevelScreenFitter::LateUpdate() {
     const float square = controller->squareWidth;
     const Vector2 extent = data ? Vector2{data->maxCols * square, data->maxRows * square}
                                 : Vector2{9 * square, 9 * square};
-    layout = LevelScreenLayout::Compute(size, extent);
-    PlaceCards();
-    ArrangeButtons();
+    // The screen is placed again when the window or the field changes, or a boost button
+    // comes or goes (the level's kind of limit shows one of the two extra boosts).
+    unsigned shown = 0;
+    for (std::size_t i = 0; i < screen.buttons.size(); ++i)
+        if (RectTransform* b = screen.buttons[i].Get(); b && b->gameObject()->activeSelf())
+            shown |= 1u << i;
+    if (!placed_ || size != placedSize_ || extent != placedExtent_ || shown != placedButtons_) {
+        layout = LevelScreenLayout::Compute(size, extent);
+        PlaceCards();
+        ArrangeButtons();
+        placed_ = true;
+        placedSize_ = size;
+        placedExtent_ = extent;
+        placedButtons_ = shown;
+    }
 
     Platform::Camera* camera = GetComponent<Platform::Camera>();
     if (field && camera) {
@@ -58,7 +70,7 @@ void LevelScreenFitter::LateUpdate() {
         const Vector2 centre = field->GetPosition();
         const auto at = transform()->position();
         const float y = centre.y - (layout.board.center().y - size.y / 2) / ppu;
-        transform()->SetPosition({at.x, y, at.z});
+        if (at.y != y) transform()->SetPosition({at.x, y, at.z});
     }
     FollowCamera();
 }
@@ -110,7 +122,7 @@ void LevelScreenFitter::FollowCamera() {
     Platform::Camera* camera = GetComponent<Platform::Camera>();
     if (!camera) return;
     const auto view = transform()->position();
-    if (Platform::GameObject* dim = screen.dim.Get()) {
+    if (Platform::GameObject* dim = screen.dim.Get(); dim && dim->activeInHierarchy()) {
         auto* shade = dim->GetComponent<Platform::SpriteRenderer>();
         const Vector2 sprite = shade && shade->sprite ? shade->sprite->size() : Vector2{1, 1};
         const float h = 2.2f * camera->orthographicSize, w = h * camera->aspect();
@@ -124,7 +136,8 @@ void LevelScreenFitter::FollowCamera() {
     if (anchor && rect && rect->laidOut()) {
         const Vector2 c = rect->screenCenter();
         const auto world = camera->ScreenToWorldPoint({c.x, c.y, 0});
-        anchor->transform()->SetPosition({world.x, world.y, 0});
+        const Platform::Vector3 to{world.x, world.y, 0};
+        if (anchor->transform()->position() != to) anchor->transform()->SetPosition(to);
     }
 }
 

@@ -21,6 +21,11 @@ class LevelScreenFitter : public Platform::Behaviour {
     void LateUpdate() override;
 
   private:
+    bool placed_ = false;
+    Platform::Vector2 placedSize_;
+    Platform::Vector2 placedExtent_;
+    unsigned placedButtons_ = 0;
+
     void PlaceCards();
     void ArrangeButtons();
     void FollowCamera();
