@@ -13,6 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/draw/SpriteMask.h"
 #include "platform/draw/SpriteRenderer.h"
+#include "platform/draw/TextMesh.h"
 #include "scenes/GameArt.h"
 
 namespace Toffola::Scenes {
@@ -123,6 +124,18 @@ void MaskEntering(const Scripts::Level::FieldBoard& field, Scripts::Items::Item&
     }
 }
 
+// A time bomb's counter is made as a plain label: it is drawn over the bomb, readable.
+void StyleBombCounter(Scripts::Items::Item& item) {
+    if (item.currentType != Scripts::Items::ItemsTypes::TimeBomb) return;
+    for (auto* label : item.gameObject()->GetComponentsInChildren<Platform::TextMesh>(true)) {
+        if (label->sortingLayerName() == kItemLayer) continue;
+        label->SetSortingLayerName(kItemLayer);
+        label->sortingOrder = 5;
+        label->characterSize = 1.1f;  // of the item's own units: about half a square
+        label->outline = 0.12f;
+    }
+}
+
 // A marmalade's flies are made without a picture.
 void PictureFlies(const GameArt& art, Scripts::Items::Item& item) {
     if (item.currentType != Scripts::Items::ItemsTypes::MARMALADE) return;
@@ -155,6 +168,7 @@ void BoardArt::LateUpdate() {
                         kLayerOrder);
         if (Scripts::Items::Item* item = square->Item()) {
             PictureFlies(*art, *item);
+            StyleBombCounter(*item);
             MaskEntering(*field, *item);
         }
     }
