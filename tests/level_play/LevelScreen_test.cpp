@@ -170,6 +170,8 @@ struct LimitCase {
 
 class LimitLabel : public LabelTest, public testing::WithParamInterface<LimitCase> {};
 
+const Color kPink = Color::FromBytes(255, 132, 222);
+
 TEST_P(LimitLabel, ShowsTheRemainingLimitWithItsTint) {
     const auto& c = GetParam();
     ASSERT_TRUE(Start());
@@ -180,6 +182,8 @@ TEST_P(LimitLabel, ShowsTheRemainingLimitWithItsTint) {
     auto* text = Label("Limit");
     EXPECT_EQ(text->text, c.text);
     EXPECT_EQ(text->color, c.color);
+    // The tint as a check from outside reads it.
+    EXPECT_EQ(Counter_::ColorText(*text), c.color == kPink ? "#ff84deff" : "#ffffffff");
     EXPECT_EQ(text->outlineColor, c.outline);
     EXPECT_FLOAT_EQ(text->transform()->localScale().x, c.scale);
     if (c.limitType == LIMIT::TIME) {
@@ -187,7 +191,6 @@ TEST_P(LimitLabel, ShowsTheRemainingLimitWithItsTint) {
     }
 }
 
-const Color kPink = Color::FromBytes(255, 132, 222);
 const Color kTimeOutline = Color::FromBytes(148, 61, 95);
 const Color kDefaultOutline = Platform::Text().outlineColor;
 
