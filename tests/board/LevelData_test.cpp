@@ -202,7 +202,9 @@ TEST_P(LevelDataLacks, AreLoggedOnceAsAWarning) {
     copy->InitTargetObjects();
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), *c.logged ? 1 : 0);
-    if (*c.logged) EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, c.logged));
+    if (*c.logged) {
+        EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, c.logged));
+    }
     EXPECT_EQ(RecordingTarget::initCount, c.inits);
 }
 

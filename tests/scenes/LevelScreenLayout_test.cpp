@@ -67,7 +67,9 @@ TEST_P(LayoutSizes, KeepTheBoardWholeAndTheCardsReadableOrHiddenNeverOverIt) {
         SCOPED_TRACE(testing::Message() << "field " << field.x << " x " << field.y);
         EXPECT_EQ(l.cardsShown, c.cardsShown);
         // The arrangement follows the field's shape too; a square field's is the screen's.
-        if (c.cardsShown && field.x == field.y) EXPECT_EQ(l.landscape, c.landscape);
+        if (c.cardsShown && field.x == field.y) {
+            EXPECT_EQ(l.landscape, c.landscape);
+        }
         // The whole field, at its own aspect, within the room and the screen.
         EXPECT_TRUE(Inside(l.board, l.room));
         EXPECT_TRUE(Inside(l.board, screen));
