@@ -6,12 +6,6 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/ui/RectTransform.h"
 
-// The desktop bus library that SDL's X11 video opens keeps one buffer until the process ends
-// (SDL_Quit does not free it); the leak checker of sanitizer builds is told so.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-
 namespace Toffola::Testing {
 
 using Platform::Vector2;
