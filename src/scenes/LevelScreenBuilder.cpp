@@ -245,6 +245,7 @@ GameObject* BannerOf(const Parts& p, GameObject* parent, const std::string& name
 
 void Banners(const Parts& p, GameObject* canvas, LevelScreenBuilder::Built& built) {
     auto* box = UIBuilder::CreateRect("Banners", canvas);
+    box->gameObject()->AddComponent<Platform::CanvasGroup>()->blocksRaycasts = false;
     built.banners = box;
     GameObject* go = box->gameObject();
     built.completeWord = BannerOf(p, go, "CompleteWord", "Level complete!", 56, 2.5f);
@@ -367,6 +368,7 @@ void Tutorial(const Parts& p, LevelScreenBuilder::Built& built) {
     Image* caption = p.Frame("Caption", canvas->gameObject(), "panel");
     built.caption = caption->GetComponent<Platform::RectTransform>();
     caption->raycastTarget = false;
+    caption->gameObject()->AddComponent<Platform::CanvasGroup>()->blocksRaycasts = false;
     Text* text =
         Parts::Label("Text", caption->gameObject(), "Swap two candies to line up three of a kind!",
                      30, kInk, {0.5f, 0.5f}, {640, 110}, {0, 0}, true);

@@ -85,9 +85,19 @@ void LevelScreenFitter::PlaceCards() {
             group->interactable = group->blocksRaycasts = layout.cardsShown;
         }
     }
-    if (RectTransform* banners = screen.banners.Get()) Put(*banners, layout.ToCanvas(layout.board));
-    if (RectTransform* caption = screen.caption.Get())
+    // The banners and the tutorial's caption are hidden with the cards, too small to read.
+    auto show = [this](RectTransform& rect) {
+        if (auto* group = rect.GetComponent<Platform::CanvasGroup>())
+            group->alpha = layout.cardsShown ? 1.0f : 0.0f;
+    };
+    if (RectTransform* banners = screen.banners.Get()) {
+        Put(*banners, layout.ToCanvas(layout.board));
+        show(*banners);
+    }
+    if (RectTransform* caption = screen.caption.Get()) {
         Put(*caption, layout.cards[LevelScreenLayout::Boosts]);
+        show(*caption);
+    }
 }
 
 void LevelScreenFitter::ArrangeButtons() {
