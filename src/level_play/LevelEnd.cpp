@@ -108,7 +108,14 @@ Platform::Routine FireBonusItems(Platform::Ref<LevelManager> c) {
             if (c) c->FindMatches();
         }
         if (!c) co_return;
-        Platform::WaitWhile settling([c] { return c && c->findMatchesStarted; });
+        // The board settles: no cascade runs and nothing is still being destroyed (a
+        // multicolour's paced clearing or a marmalade's flies outlast the cascade that set them
+        // off, and would add score after the result is booked).
+        Platform::WaitWhile settling([c] {
+            if (!c) return false;
+            FieldBoard* field = c->field();
+            return c->findMatchesStarted || (field && field->DestroyingItemsExist());
+        });
         co_await settling;
         if (c && !IsWon(c) && NextBonusItem(*c, fired)) continue;
         if (c) c->FindMatches();
