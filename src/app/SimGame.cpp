@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/BlockKinds.h"
 #include "board/FieldBoard.h"
 #include "board/Item.h"
 #include "board/Square.h"
-#include "board/SquareTypes.h"
 #include "board/Target.h"
 #include "level_play/BoostAnimation.h"
 #include "level_play/BoostIconBase.h"
@@ -31,6 +31,7 @@ namespace Toffola::App {
 
 using Platform::GameObject;
 using Platform::Vector3;
+using Scripts::Blocks::BlockKinds;
 using Scripts::Items::Item;
 using Scripts::Items::ItemsTypes;
 using Scripts::Level::FieldBoard;
@@ -422,11 +423,10 @@ void SimGame::Dump() {
             if (!square || square->IsNone()) {
                 cell["square"] = "NONE";
             } else {
-                cell["square"] = std::string(Scripts::Level::SquareTypesNames.Name(square->type));
+                cell["square"] = std::string(BlockKinds::Name(square->type));
                 for (const auto& layer : square->subSquares)
                     if (layer && layer.Get() != square)
-                        layers.push_back(
-                            std::string(Scripts::Level::SquareTypesNames.Name(layer->type)));
+                        layers.push_back(std::string(BlockKinds::Name(layer->type)));
             }
             cell["layers"] = layers;
             Item* item = square ? square->Item() : nullptr;
