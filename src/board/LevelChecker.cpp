@@ -150,7 +150,7 @@ std::vector<LevelProblem> LevelChecker::CheckText(const std::string& text, int l
     return problems;
 }
 
-int RunLevelsCheck(const std::string& dir, std::ostream& out) {
+int RunLevelsCheck(const std::string& dir, std::ostream& out, bool targetClasses) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
@@ -174,6 +174,11 @@ int RunLevelsCheck(const std::string& dir, std::ostream& out) {
             catalogue->AddKindTargets();
         else
             report(catalogueFile, {{-1, -1, -1, "not a target catalogue"}});
+        for (const auto& t :
+             catalogue&& targetClasses ? catalogue->targets : std::vector<TargetContainer>{})
+            if (!TargetScripts::TargetKinds::IsKind(t.name))
+                report(catalogueFile,
+                       {{-1, -1, -1, "target kind \"" + t.name + "\" has no class"}});
     }
     const TargetEditorScriptable* cat = catalogue ? &*catalogue : nullptr;
 
