@@ -25,6 +25,12 @@ bool IsColoured(Items::ItemsTypes t) {
     return t != ItemsTypes::MULTICOLOR && t != ItemsTypes::INGREDIENT && t != ItemsTypes::SPIRAL;
 }
 
+// A square kind whose record gives it a target kind of its name.
+bool KindTarget(const std::string& name) {
+    const auto* kind = Blocks::BlockKinds::Find(name);
+    return kind && kind->target;
+}
+
 bool ReadFile(const std::filesystem::path& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -125,7 +131,7 @@ void LevelChecker::Check(const LevelData& level, const TargetEditorScriptable* c
     const std::string name = level.target ? level.target->name : std::string{};
     if (!level.target)
         problems.push_back({-1, -1, -1, "no target kind"});
-    else if (!listed(name) && !TargetScripts::TargetKinds::IsKind(name))
+    else if (!listed(name) && !TargetScripts::TargetKinds::IsKind(name) && !KindTarget(name))
         problems.push_back({-1, -1, -1, "unknown target kind \"" + name + "\""});
     else if (!listed(name) && catalogue && !catalogue->targets.empty())
         problems.push_back({-1, -1, -1, "target kind \"" + name + "\" is not in the catalogue"});
