@@ -180,7 +180,10 @@ int SimGame::Execute(const SimScript& script, const SimScript::Command& command)
             return Refuse(why);
     }
     const auto* row = SimCommandTable::Find(command.name);
-    return row ? row->action(*this, script, command) : Refuse("unknown command");
+    const int status = row ? row->action(*this, script, command) : Refuse("unknown command");
+    script_ = nullptr;
+    command_ = nullptr;
+    return status;
 }
 
 int SimGame::Refuse(const std::string& why) {

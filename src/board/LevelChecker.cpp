@@ -180,8 +180,8 @@ int RunLevelsCheck(const std::string& dir, std::ostream& out, bool targetClasses
             catalogue->AddKindTargets();
         else
             report(catalogueFile, {{-1, -1, -1, "not a target catalogue"}});
-        for (const auto& t :
-             catalogue&& targetClasses ? catalogue->targets : std::vector<TargetContainer>{})
+        const bool classes = catalogue.has_value() && targetClasses;
+        for (const auto& t : classes ? catalogue->targets : std::vector<TargetContainer>{})
             if (!TargetScripts::TargetKinds::IsKind(t.name))
                 report(catalogueFile,
                        {{-1, -1, -1, "target kind \"" + t.name + "\" has no class"}});

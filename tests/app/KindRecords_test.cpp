@@ -130,6 +130,17 @@ TEST(KindRecords, ASecondRecordOfAnItemKindStopsTheGameAtStart) {
     }
 }
 
+// A target kind the catalogue offers must have a class (or be a square kind's): levels check
+// names the one that has neither.
+TEST(KindRecords, LevelsCheckNamesACatalogueTargetWithoutAClass) {
+    const std::string dir =
+        std::string(TOFFOLA_SOURCE_DIR) + "/tests/level_play/fixtures/targets/Levels";
+    const Output run = RunProgram("levels check " + dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.text,
+              dir + "/TargetEditorScriptable.json: target kind \"Unregistered\" has no class\n");
+}
+
 // A kind the levels name that has no record fails loudly where it is used: the level does not
 // load, and the checker names every cell.
 TEST(KindRecords, ALevelNamingAKindWithoutARecordDoesNotLoad) {
