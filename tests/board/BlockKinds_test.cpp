@@ -97,7 +97,9 @@ TEST_P(BadKindRecordTest, IsNamedInOneLineAndLeftOut) {
     const auto problems = BlockKinds::Load();
     ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems[0]);
     EXPECT_EQ(problems[0].rfind(folder.File(c.file) + ": " + c.what, 0), 0u) << problems[0];
-    if (*c.other) EXPECT_NE(problems[0].find(folder.File(c.other)), std::string::npos);
+    if (*c.other) {
+        EXPECT_NE(problems[0].find(folder.File(c.other)), std::string::npos);
+    }
     EXPECT_TRUE(BlockKinds::Find("ToffeeBlock") || std::string(c.file) == "ToffeeBlock.json");
 }
 
