@@ -1,10 +1,10 @@
 // toffola-server: serves the account backend until SIGINT or SIGTERM, or runs an admin command.
 
-#include "server/HttpServer.h"
-#include "server/ServerConfig.h"
+#include "server/http/HttpServer.h"
+#include "server/http/ServerConfig.h"
 
 #ifdef TOFFOLA_HAVE_SERVER_APP
-#include "server/app/MakeApplication.h"
+#include "server/scripts/MakeApplication.h"
 #endif
 
 #include <filesystem>

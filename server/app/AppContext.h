@@ -1,14 +1,14 @@
 #pragma once
 
-#include "server/ServerConfig.h"
+#include "server/http/ServerConfig.h"
 #include "server/app/AppLog.h"
-#include "server/app/CredentialCache.h"
+#include "server/auth/CredentialCache.h"
 #include "server/app/IClock.h"
-#include "server/app/IMailer.h"
-#include "server/app/IStorage.h"
-#include "server/app/LoginThrottle.h"
-#include "server/app/PasswordHasher.h"
-#include "server/app/SessionService.h"
+#include "server/mail/IMailer.h"
+#include "server/storage/IStorage.h"
+#include "server/auth/LoginThrottle.h"
+#include "server/auth/PasswordHasher.h"
+#include "server/auth/SessionService.h"
 
 namespace Toffola::Server {
 

@@ -8,7 +8,7 @@
 #include "protocol/ReplyText.h"
 #include "protocol/RequestSignature.h"
 #include "protocol/UserRecordLine.h"
-#include "server/ServerConfig.h"
+#include "server/http/ServerConfig.h"
 #include "tests/server/support/AppTestBed.h"
 #include "tests/server/support/ServerProcess.h"
 

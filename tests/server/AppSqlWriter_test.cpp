@@ -1,4 +1,4 @@
-#include "server/app/SqlWriter.h"
+#include "server/storage/SqlWriter.h"
 
 #include <gtest/gtest.h>
 

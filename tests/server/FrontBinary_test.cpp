@@ -1,7 +1,7 @@
 // Starts the real toffola-server program and talks to it over loopback.
 
 #include "protocol/RequestSignature.h"
-#include "server/ServerConfig.h"
+#include "server/http/ServerConfig.h"
 #include "tests/server/support/ChildProcess.h"
 #include "tests/server/support/FrontTestClient.h"
 

@@ -1,4 +1,4 @@
-#include "server/RateLimiter.h"
+#include "server/http/RateLimiter.h"
 
 #include <gtest/gtest.h>
 

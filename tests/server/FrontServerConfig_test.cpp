@@ -1,4 +1,4 @@
-#include "server/ServerConfig.h"
+#include "server/http/ServerConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/HttpServer.h"
+#include "server/http/HttpServer.h"
 
 #include "tests/server/support/FrontTestClient.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "protocol/UserRecordLine.h"
-#include "server/HttpServer.h"
-#include "server/app/ScriptApplication.h"
+#include "server/http/HttpServer.h"
+#include "server/scripts/ScriptApplication.h"
 #include "tests/server/support/FrontTestClient.h"
 #include "tests/server/support/ManualClock.h"
 
