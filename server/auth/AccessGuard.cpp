@@ -1,6 +1,7 @@
 #include "server/auth/AccessGuard.h"
 
 #include "server/app/ScriptError.h"
+#include "server/auth/SessionService.h"
 
 namespace Toffola::Server {
 

@@ -2,9 +2,14 @@
 
 #include <string>
 
-#include "server/http/HttpReply.h"
 #include "server/app/AppContext.h"
 #include "server/app/FormReader.h"
+#include "server/auth/CredentialCache.h"
+#include "server/auth/LoginThrottle.h"
+#include "server/auth/PasswordHasher.h"
+#include "server/auth/SessionService.h"
+#include "server/http/HttpReply.h"
+#include "server/mail/IMailer.h"
 #include "server/scripts/ScriptReply.h"
 
 // One handler per backend script: a function from the request's fields to the reply text.

@@ -3,8 +3,13 @@
 #include <memory>
 #include <ostream>
 
-#include "server/http/ServerConfig.h"
 #include "server/app/AppContext.h"
+#include "server/auth/CredentialCache.h"
+#include "server/auth/LoginThrottle.h"
+#include "server/auth/PasswordHasher.h"
+#include "server/auth/SessionService.h"
+#include "server/http/ServerConfig.h"
+#include "server/mail/IMailer.h"
 
 namespace Toffola::Server {
 
