@@ -3,9 +3,9 @@
 #include <fstream>
 #include <iostream>
 
+#include "server/app/SystemClock.h"
 #include "server/auth/AccountRules.h"
 #include "server/scripts/ScriptApplication.h"
-#include "server/app/SystemClock.h"
 
 namespace Toffola::Server {
 

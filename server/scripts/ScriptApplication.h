@@ -4,9 +4,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "server/http/Application.h"
 #include "server/app/FormReader.h"
 #include "server/app/ScriptError.h"
+#include "server/http/Application.h"
 #include "server/scripts/ScriptReply.h"
 #include "server/scripts/ServerParts.h"
 

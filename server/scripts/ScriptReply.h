@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "server/http/Application.h"
 #include "server/app/AppLog.h"
 #include "server/app/ScriptError.h"
+#include "server/http/Application.h"
 
 namespace Toffola::Server {
 

@@ -1,5 +1,5 @@
-#include "server/auth/AccessGuard.h"
 #include "server/app/ScriptError.h"
+#include "server/auth/AccessGuard.h"
 #include "server/scripts/Scripts.h"
 
 namespace Toffola::Server::Scripts {

@@ -1,8 +1,8 @@
 #include <memory>
 
+#include "server/app/ScriptError.h"
 #include "server/auth/AccessGuard.h"
 #include "server/auth/AccountRules.h"
-#include "server/app/ScriptError.h"
 #include "server/scripts/Scripts.h"
 
 namespace Toffola::Server::Scripts {

@@ -1,7 +1,7 @@
 #include "protocol/ReplyText.h"
+#include "server/app/ScriptError.h"
 #include "server/auth/AccessGuard.h"
 #include "server/scripts/ReplyLines.h"
-#include "server/app/ScriptError.h"
 #include "server/scripts/Scripts.h"
 
 namespace Toffola::Server::Scripts {

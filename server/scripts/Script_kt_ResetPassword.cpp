@@ -1,7 +1,7 @@
 #include "protocol/SignInError.h"
 #include "protocol/kt_DataBaseUtils.h"
-#include "server/auth/AccountRules.h"
 #include "server/app/ScriptError.h"
+#include "server/auth/AccountRules.h"
 #include "server/scripts/Scripts.h"
 
 namespace Toffola::Server::Scripts {

@@ -1,8 +1,8 @@
 #include "server/scripts/TicketScript.h"
 
+#include "server/app/ScriptError.h"
 #include "server/auth/AccessGuard.h"
 #include "server/scripts/ReplyLines.h"
-#include "server/app/ScriptError.h"
 #include "server/scripts/Scripts.h"
 
 namespace Toffola::Server {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "server/http/HttpReply.h"
 #include "server/app/AppContext.h"
 #include "server/app/FormReader.h"
+#include "server/http/HttpReply.h"
 #include "server/storage/Ticket.h"
 
 namespace Toffola::Server {
