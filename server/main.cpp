@@ -38,6 +38,9 @@ class LateApplication : public IApplication {
     void HandleAsync(const HttpRequest& request, Done done) override {
         inner->HandleAsync(request, std::move(done));
     }
+    void Drain() override {
+        if (inner) inner->Drain();
+    }
     std::unique_ptr<IApplication> inner;
 };
 

@@ -13,7 +13,9 @@ namespace Toffola::Server {
 // does, the front answers HTTP 500 and keeps serving.
 class IApplication {
   public:
-    // Takes the reply of one request; callable from any thread, exactly once.
+    // Takes the reply of one request; callable from any thread, once. The reply is written on
+    // the connection's own strand; a reply for a connection closed meanwhile (its deadline
+    // passed, the server stopped) is dropped.
     using Done = std::function<void(HttpReply)>;
 
     virtual ~IApplication() = default;
@@ -23,6 +25,10 @@ class IApplication {
     // valid during the call. An implementation that throws must not have called or kept `done`;
     // the front then answers HTTP 500.
     virtual void HandleAsync(const HttpRequest& request, Done done) { done(Handle(request)); }
+    // Called once when the server stops, after it stopped accepting and while its connections
+    // are still open: from now on hand no work to other threads (answer at once), and return
+    // once every request handed off so far has been answered through its `done`.
+    virtual void Drain() {}
 };
 
 }  // namespace Toffola::Server

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/http/AnswerGate.h"
 #include "server/http/Application.h"
 #include "server/http/RateLimiter.h"
 #include "server/http/ServerConfig.h"
@@ -29,6 +30,8 @@ struct FrontState {
     IApplication& app;
     RateLimiter limiter;
     std::atomic<bool> stopping{false};
+    // Every reply from the application passes it (see AnswerGate).
+    const std::shared_ptr<AnswerGate> gate = std::make_shared<AnswerGate>();
     // Called (outside the lock) when the last connection ends while stopping.
     std::function<void()> onDrained;
 

@@ -62,6 +62,9 @@ struct HttpServer::Impl {
             begin(std::make_shared<HttpSession<SessionSocket>>(std::move(socket), nullptr, state));
     }
 
+    // In this order: stop accepting; let the application finish (and answer, through the still
+    // open connections) the work it handed to other threads; close the idle connections and the
+    // others after their reply. The loop is torn down only after that (~HttpServer).
     void Stop() {
         if (state.stopping.exchange(true)) return;
         net::post(strand, [this] {
@@ -69,6 +72,12 @@ struct HttpServer::Impl {
             acceptor.close(ignored);
             signals.cancel(ignored);
             retryTimer.cancel();
+            try {
+                state.app.Drain();
+            } catch (const std::exception& e) {
+                std::cerr << "toffola-server: stopping the application failed: " << e.what()
+                          << std::endl;
+            }
             // Requests in progress get their deadline to finish, then the loop is stopped.
             stopTimer.expires_after(std::chrono::milliseconds(config.requestTimeoutMs) +
                                     std::chrono::seconds(1));
@@ -103,6 +112,9 @@ HttpServer::HttpServer(const ServerConfig& config, IApplication& app)
 HttpServer::~HttpServer() {
     Stop();
     Wait();
+    // Replies still on their way are let through first; later ones are dropped. Then the
+    // connections go with the loop.
+    impl_->state.gate->Close();
 }
 
 void HttpServer::Listen() {

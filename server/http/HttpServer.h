@@ -35,8 +35,9 @@ class HttpServer {
 
     // Stops on SIGINT or SIGTERM. Call after Start.
     void StopOnSignals();
-    // Stops accepting, closes idle connections and lets requests in progress finish (bounded by
-    // the request deadline). Thread-safe; later calls do nothing.
+    // Stops accepting, has the application finish the work it handed off (IApplication::Drain),
+    // closes idle connections and lets requests in progress finish (bounded by the request
+    // deadline). Thread-safe; later calls do nothing.
     void Stop();
     // Returns when every worker has ended (after Stop or a signal).
     void Wait();

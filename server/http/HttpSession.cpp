@@ -264,11 +264,15 @@ void HttpSession<Stream>::Respond(const Request& request) {
         return Write(translation.status, "text/plain", translation.why,
                      close || translation.status == 400);
     closeAfterReply_ = close;
-    awaiting_ = this->shared_from_this();
-    work_.emplace(Socket().get_executor().get_inner_executor());
+    awaiting_ = true;
     try {
-        state_.app.HandleAsync(*translation.request,
-                               [this](HttpReply reply) { Answer(std::move(reply)); });
+        state_.app.HandleAsync(
+            *translation.request,
+            [gate = state_.gate, session = this->weak_from_this()](HttpReply reply) {
+                gate->Through([&] {
+                    if (auto self = session.lock()) self->Answer(std::move(reply));
+                });
+            });
     } catch (const std::exception& e) {
         // The path only: bodies carry passwords and tokens.
         std::cerr << "toffola-server: handler for " << translation.request->path
@@ -284,12 +288,13 @@ void HttpSession<Stream>::Respond(const Request& request) {
 template <class Stream>
 void HttpSession<Stream>::Answer(HttpReply reply) {
     // Inline when the application answered within Respond (already on the strand), else queued
-    // onto the strand from the thread that finished the work.
-    net::dispatch(stream_.get_executor(), [this, reply = std::move(reply)]() mutable {
-        if (!awaiting_) return;  // a second answer to one request is dropped
-        auto self = std::move(awaiting_);
-        work_.reset();
-        Write(reply.status, reply.contentType, reply.body, closeAfterReply_);
+    // onto the strand from the thread that finished the work: nothing else here touches the
+    // session's state.
+    net::dispatch(stream_.get_executor(), [self = this->shared_from_this(),
+                                           reply = std::move(reply)]() mutable {
+        if (!self->awaiting_) return;  // a second answer to one request is dropped
+        self->awaiting_ = false;
+        self->Write(reply.status, reply.contentType, reply.body, self->closeAfterReply_);
     });
 }
 

@@ -4,7 +4,6 @@
 
 #include <boost/asio/basic_stream_socket.hpp>
 #include <boost/asio/basic_waitable_timer.hpp>
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
@@ -61,7 +60,8 @@ class HttpSession : public FrontState::Connection,
     void BeginRequest();
     void Parse();
     void Respond(const Request& request);
-    // The application's reply; from any thread.
+    // The application's reply, from any thread: written on the strand. Called only while the
+    // server's loop is alive (through the AnswerGate).
     void Answer(HttpReply reply);
     void Write(int status, const std::string& contentType, const std::string& body, bool close);
     void OnWrite(boost::system::error_code ec, bool close);
@@ -88,11 +88,9 @@ class HttpSession : public FrontState::Connection,
     std::string out_;
     std::string drainBuffer_;
     std::size_t drained_ = 0;
-    // While the application holds a request: the session itself (the reply callback carries only
-    // `this`, small enough for std::function to keep without allocating) and work for the
-    // io_context, so that it runs until the reply is written.
-    std::shared_ptr<HttpSession> awaiting_;
-    std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work_;
+    // The application holds a request. Its reply callback holds the session weakly: while it
+    // waits, the deadline timer keeps the session, which closes when the deadline passes.
+    bool awaiting_ = false;
     bool closeAfterReply_ = false;
     bool idle_ = false;
     bool continueSent_ = false;

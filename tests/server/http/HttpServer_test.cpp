@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace Toffola::Server {
@@ -296,7 +297,9 @@ TEST_F(HttpServerTest, ListeningLineNamesTheBoundPort) {
 }
 
 // Holds every request until the test answers it, from the test's own thread: as a reply that
-// waits for a queued database write comes back.
+// waits for a queued database write comes back. With `answerOnDrain`, a stop of the server has
+// it answer what it still holds from a thread of its own, as the storage writer commits and
+// answers its queued saves.
 class LaterApplication : public IApplication {
   public:
     HttpReply Handle(const HttpRequest&) override { return {500, "text/plain", "unused"}; }
@@ -305,21 +308,36 @@ class LaterApplication : public IApplication {
         held_.push_back({request.path, std::move(done)});
         arrived_.notify_all();
     }
+    void Drain() override {
+        ++drains;
+        if (!answerOnDrain) return;
+        std::thread([this] {
+            for (std::size_t i = 0; i < Held(); ++i)
+                Answer(i);
+        }).join();
+    }
     // Waits (bounded) until `count` requests are held.
     bool WaitFor(std::size_t count) {
         std::unique_lock lock(mutex_);
         return arrived_.wait_for(lock, std::chrono::seconds(5),
                                  [&] { return held_.size() >= count; });
     }
-    // Answers the held request `index` with its own path.
+    std::size_t Held() {
+        std::lock_guard lock(mutex_);
+        return held_.size();
+    }
+    // Answers the held request `index` with its own path, unless it was answered already.
     void Answer(std::size_t index) {
         std::pair<std::string, Done> entry;
         {
             std::lock_guard lock(mutex_);
             entry = std::move(held_.at(index));
         }
-        entry.second({200, "text/plain", "late " + entry.first});
+        if (entry.second) entry.second({200, "text/plain", "late " + entry.first});
     }
+
+    bool answerOnDrain = false;
+    std::atomic<int> drains{0};
 
   private:
     std::mutex mutex_;
@@ -327,37 +345,80 @@ class LaterApplication : public IApplication {
     std::vector<std::pair<std::string, Done>> held_;
 };
 
-TEST(HttpServerLaterTest, RepliesMayComeLaterFromAnotherThreadInAnyOrder) {
+// One worker: a held request must not block the other connections.
+class HttpServerLaterTest : public ::testing::Test {
+  protected:
+    void Start() {
+        config.port = 0;
+        config.threads = 1;
+        server = std::make_unique<HttpServer>(config, app);
+        server->Start();
+    }
+    // Posts to `path` on `client` and waits until the application holds `held` requests.
+    bool PostAndHold(FrontTestClient& client, std::string_view path, std::size_t held) {
+        return client.Send(FrontTestClient::FormPost(path, "a=1")) && app.WaitFor(held);
+    }
+    // The body of the next reply on `client`; "<none>" when none comes.
+    static std::string NextBody(FrontTestClient& client) {
+        const auto reply = client.ReadReply();
+        return reply ? reply->body : "<none>";
+    }
+
     ServerConfig config;
-    config.port = 0;
-    config.threads = 1;  // one worker: a held request must not block the other connection
     LaterApplication app;
-    HttpServer server(config, app);
-    server.Start();
-    FrontTestClient first(server.Port()), second(server.Port());
-    ASSERT_TRUE(first.Send(FrontTestClient::FormPost("/one.php", "a=1")));
-    ASSERT_TRUE(app.WaitFor(1));
-    ASSERT_TRUE(second.Send(FrontTestClient::FormPost("/two.php", "a=2")));
-    ASSERT_TRUE(app.WaitFor(2));
+    std::unique_ptr<HttpServer> server;
+};
+
+TEST_F(HttpServerLaterTest, RepliesMayComeLaterFromAnotherThreadInAnyOrder) {
+    Start();
+    FrontTestClient first(server->Port()), second(server->Port());
+    ASSERT_TRUE(PostAndHold(first, "/one.php", 1));
+    ASSERT_TRUE(PostAndHold(second, "/two.php", 2));
     app.Answer(1);
-    const auto two = second.ReadReply();
-    ASSERT_TRUE(two);
-    EXPECT_EQ(two->body, "late /two.php");
+    EXPECT_EQ(NextBody(second), "late /two.php");
     app.Answer(0);
-    const auto one = first.ReadReply();
-    ASSERT_TRUE(one);
-    EXPECT_EQ(one->body, "late /one.php");
+    EXPECT_EQ(NextBody(first), "late /one.php");
     // The connection goes on serving after a late reply.
-    ASSERT_TRUE(first.Send(FrontTestClient::FormPost("/three.php", "a=3")));
-    ASSERT_TRUE(app.WaitFor(3));
+    ASSERT_TRUE(PostAndHold(first, "/three.php", 3));
     // A stop waits for the reply in progress and then closes the connection.
-    server.Stop();
+    server->Stop();
     app.Answer(2);
-    const auto three = first.ReadReply();
-    ASSERT_TRUE(three);
-    EXPECT_EQ(three->body, "late /three.php");
+    EXPECT_EQ(NextBody(first), "late /three.php");
     EXPECT_TRUE(first.WaitForClose());
-    server.Wait();
+    server->Wait();
+}
+
+// A reply that comes after its connection was closed (its request deadline passed), or after
+// the server is gone, is dropped; the server goes on serving.
+TEST_F(HttpServerLaterTest, RepliesForClosedConnectionsOrAfterTheServerAreDropped) {
+    config.requestTimeoutMs = 100;
+    Start();
+    FrontTestClient first(server->Port());
+    ASSERT_TRUE(PostAndHold(first, "/one.php", 1));
+    EXPECT_TRUE(first.WaitForClose());
+    app.Answer(0);
+    FrontTestClient second(server->Port());
+    ASSERT_TRUE(PostAndHold(second, "/two.php", 2));
+    app.Answer(1);
+    EXPECT_EQ(NextBody(second), "late /two.php");
+    ASSERT_TRUE(PostAndHold(second, "/three.php", 3));
+    server.reset();
+    app.Answer(2);
+}
+
+TEST_F(HttpServerLaterTest, AStopHasTheApplicationAnswerWhatItHoldsBeforeConnectionsClose) {
+    app.answerOnDrain = true;
+    Start();
+    FrontTestClient first(server->Port()), second(server->Port());
+    ASSERT_TRUE(PostAndHold(first, "/one.php", 1));
+    ASSERT_TRUE(PostAndHold(second, "/two.php", 2));
+    server->Stop();
+    EXPECT_EQ(NextBody(first), "late /one.php");
+    EXPECT_EQ(NextBody(second), "late /two.php");
+    for (auto* client : {&first, &second})
+        EXPECT_TRUE(client->WaitForClose());
+    server->Wait();
+    EXPECT_EQ(app.drains.load(), 1);
 }
 
 TEST(HttpServerStartTest, AnAddressInUseIsReported) {
