@@ -39,6 +39,10 @@ HttpReply ScriptApplication::Handle(const HttpRequest& request) {
     return future.get();
 }
 
+void ScriptApplication::Drain() {
+    parts_->storage->Drain();
+}
+
 void ScriptApplication::HandleAsync(const HttpRequest& request, Done done) {
     const auto found = routes_.find(request.path);
     if (found == routes_.end()) return done(Scripts::Text("error: no such script", 404));

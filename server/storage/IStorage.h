@@ -53,6 +53,10 @@ class IStorage {
         }
         done(saved, nullptr);
     }
+    // Ends the storage threads' part in the asynchronous calls: every write queued so far commits
+    // (or fails) and gets its `done` before this returns; later calls complete on the caller's
+    // thread. Called when the server stops.
+    virtual void Drain() {}
     virtual bool AddPlayTime(long long id, long long seconds) = 0;
     virtual bool SetNick(long long id, const std::string& nick) = 0;
     virtual bool SetCoins(long long id, long long coins) = 0;

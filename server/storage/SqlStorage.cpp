@@ -261,6 +261,10 @@ void SqlStorage::SaveRecordIfLiveAsync(long long id, long long generation,
                     });
 }
 
+void SqlStorage::Drain() {
+    if (writer_) writer_->Stop();
+}
+
 bool SqlStorage::AddPlayTime(long long id, long long seconds) {
     return Run("UPDATE accounts SET play_time = play_time + $1 WHERE id = $2", {seconds, id})
                .affected > 0;

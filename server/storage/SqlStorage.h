@@ -27,6 +27,7 @@ class SqlStorage : public IStorage {
     // Through the writer thread where the engine batches writes.
     void SaveRecordIfLiveAsync(long long id, long long generation, const std::string& loginName,
                                const RecordFields& fields, SaveDone done) override;
+    void Drain() override;
     bool AddPlayTime(long long id, long long seconds) override;
     bool SetNick(long long id, const std::string& nick) override;
     bool SetCoins(long long id, long long coins) override;

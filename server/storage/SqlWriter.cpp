@@ -21,21 +21,41 @@ SqlWriter::SqlWriter(Connect connect, std::size_t maxBatch)
 }
 
 SqlWriter::~SqlWriter() {
+    Stop();
+}
+
+void SqlWriter::Stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_one();
-    thread_.join();
+    std::lock_guard after(afterStop_);
+    if (thread_.joinable()) thread_.join();
 }
 
 void SqlWriter::Submit(std::string_view sql, std::vector<SqlValue> params, Done done) {
-    bool sleeping;
+    bool queued = false, sleeping = false;
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({sql, std::move(params), std::move(done)});
-        queued_.store(true, std::memory_order_release);
-        sleeping = sleeping_;
+        if (!stopping_) {
+            queue_.push_back({sql, std::move(params), std::move(done)});
+            queued_.store(true, std::memory_order_release);
+            queued = true;
+            sleeping = sleeping_;
+        }
+    }
+    if (!queued) {
+        // Once the thread has committed what it had, the connection is free for this one.
+        std::vector<Write> one;
+        one.push_back({sql, std::move(params), std::move(done)});
+        {
+            std::lock_guard after(afterStop_);
+            if (thread_.joinable()) thread_.join();
+            Commit(one);
+        }
+        Complete(one);
+        return;
     }
     // While the writer commits or spins, arrivals just queue up: no wake-up call.
     if (sleeping) wake_.notify_one();
@@ -71,15 +91,19 @@ void SqlWriter::Loop() {
         queued_.store(!queue_.empty(), std::memory_order_relaxed);
         lock.unlock();
         Commit(batch);
-        for (auto& write : batch) {
-            try {
-                write.done(write.affected, write.error);
-            } catch (...) {
-                // A completion that fails must not take the writer (and every later save) down.
-            }
-        }
+        Complete(batch);
         batch.clear();
         lock.lock();
+    }
+}
+
+void SqlWriter::Complete(std::vector<Write>& batch) {
+    for (auto& write : batch) {
+        try {
+            write.done(write.affected, write.error);
+        } catch (...) {
+            // A completion that fails must not take the writer (and every later save) down.
+        }
     }
 }
 

@@ -30,14 +30,19 @@ class SqlWriter {
     // The writer thread opens its own connection with `connect` (again after a failed COMMIT,
     // which can leave a connection in an unknown state); `maxBatch` bounds a transaction.
     explicit SqlWriter(Connect connect, std::size_t maxBatch = 1024);
-    // Commits everything still queued, then ends the thread.
+    // Stops.
     ~SqlWriter();
     SqlWriter(const SqlWriter&) = delete;
     SqlWriter& operator=(const SqlWriter&) = delete;
 
     // Queues one write statement. `sql` must outlive the call's completion (a literal); `done`
-    // runs on the writer thread and must be short.
+    // runs on the writer thread and must be short. After Stop the statement commits on the
+    // caller's thread instead (on the writer's connection, one at a time), and `done` runs there
+    // before Submit returns.
     void Submit(std::string_view sql, std::vector<SqlValue> params, Done done);
+    // Takes no more work for the thread: commits everything queued, runs its completions, then
+    // ends the thread. Thread-safe; later calls return at once.
+    void Stop();
 
   private:
     struct Write {
@@ -50,6 +55,7 @@ class SqlWriter {
 
     void Loop();
     void Commit(std::vector<Write>& batch);
+    static void Complete(std::vector<Write>& batch);
 
     Connect connect_;
     std::unique_ptr<ISqlConnection> connection_;
@@ -61,6 +67,8 @@ class SqlWriter {
     bool sleeping_ = false;            // the writer waits on wake_ and must be notified
     bool stopping_ = false;
     std::thread thread_;
+    // Held to end the thread and, once it has ended, by the caller that writes on its connection.
+    std::mutex afterStop_;
 };
 
 }  // namespace Toffola::Server

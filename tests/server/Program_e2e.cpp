@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sodium.h>
 
 #include <atomic>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "protocol/ReplyText.h"
@@ -95,10 +97,10 @@ TEST(ServerProgram, ServesTheScriptsOnSqliteAndKeepsThemAcrossRestarts) {
     EXPECT_EQ(text.find(line->session), std::string::npos);
 }
 
-// Saves are acknowledged only once committed, so a server killed mid-stream (no clean stop)
-// loses none it acknowledged, and every stored record is one whole save (kills and deaths
-// are written equal here, so a mix of two saves would show).
-TEST(ServerProgram, KilledServerKeepsEveryAcknowledgedSaveWhole) {
+// Six players save in a loop; after 300 saves the server gets `signal`. After a restart every
+// stored record is one whole save (kills and deaths are written equal, so a mix of two saves
+// would show), no older than the last one acknowledged. `exitStatus` gets the server's.
+void SaveUntilSignalled(int signal, std::optional<int>& exitStatus) {
     Folder folder;
     const std::vector<std::string> args{"--data-dir", folder.path().string()};
     constexpr int kPlayers = 6, kKillAfter = 300;
@@ -133,7 +135,7 @@ TEST(ServerProgram, KilledServerKeepsEveryAcknowledgedSaveWhole) {
                                              {"session", who.session}}) != "success")
                         return;  // killed
                     acknowledged[p] = value;
-                    if (++total == kKillAfter) server.Kill();
+                    if (++total == kKillAfter) exitStatus = server.Stop(signal);
                 }
             });
         for (auto& saver : savers)
@@ -149,6 +151,20 @@ TEST(ServerProgram, KilledServerKeepsEveryAcknowledgedSaveWhole) {
         EXPECT_GE(line->kills, acknowledged[p]) << p;
         EXPECT_LE(line->kills, acknowledged[p] + 1) << p;  // at most the one in flight
     }
+}
+
+// Saves are acknowledged only once committed, so a server killed mid-stream (no clean stop)
+// loses none it acknowledged.
+TEST(ServerProgram, KilledServerKeepsEveryAcknowledgedSaveWhole) {
+    std::optional<int> status;
+    SaveUntilSignalled(SIGKILL, status);
+}
+
+// A stop (SIGTERM) commits and answers the saves in flight, then ends the program cleanly.
+TEST(ServerProgram, StoppedServerKeepsEveryAcknowledgedSaveAndExitsCleanly) {
+    std::optional<int> status;
+    SaveUntilSignalled(SIGTERM, status);
+    EXPECT_EQ(status, 0);
 }
 
 TEST(ServerProgram, AdminCommandMakesAStaffAccount) {

@@ -194,5 +194,28 @@ TEST_F(SqlWriterTest, StoppingCommitsEverythingStillQueued) {
     EXPECT_EQ(journal.committed, 11);
 }
 
+// After a stop (the server's), a write no longer goes to the thread: it commits on the caller's
+// thread, on the writer's own connection, and is answered before Submit returns.
+TEST_F(SqlWriterTest, AfterAStopAWriteCommitsOnTheCallersThread) {
+    auto writer = MakeWriter();
+    EXPECT_EQ(Submit(*writer, "A").get().affected, 1);
+    writer->Stop();
+    writer->Stop();  // a second stop does nothing
+    std::thread::id ranOn;
+    Outcome outcome;
+    writer->Submit("B", {}, [&](long long affected, const std::exception_ptr& error) {
+        ranOn = std::this_thread::get_id();
+        outcome = {affected, error != nullptr, journal.committed};
+    });
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(outcome.affected, 1);
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.committedBefore, 2);
+    std::lock_guard lock(journal.mutex);
+    EXPECT_EQ(journal.connections, 1);
+    EXPECT_EQ(journal.events,
+              (std::vector<std::string>{"begin", "A", "commit", "begin", "B", "commit"}));
+}
+
 }  // namespace
 }  // namespace Toffola::Server
