@@ -21,7 +21,8 @@ class ScriptApplication : public IApplication {
     // Waits for the answer (which may follow a queued write).
     HttpReply Handle(const HttpRequest& request) override;
     void HandleAsync(const HttpRequest& request, Done done) override;
-    // The queued saves commit and are answered; later ones are answered once committed, at once.
+    // The saves queued for the storage writer commit and are answered; a later save commits on
+    // the thread of its request before it is answered.
     void Drain() override;
 
     ServerParts& parts() { return *parts_; }

@@ -30,7 +30,7 @@ class SqlWriter {
     // The writer thread opens its own connection with `connect` (again after a failed COMMIT,
     // which can leave a connection in an unknown state); `maxBatch` bounds a transaction.
     explicit SqlWriter(Connect connect, std::size_t maxBatch = 1024);
-    // Stops.
+    // Stops (see Stop).
     ~SqlWriter();
     SqlWriter(const SqlWriter&) = delete;
     SqlWriter& operator=(const SqlWriter&) = delete;
