@@ -7,7 +7,7 @@ seconds=${1:-20}
 targets=(fuzz_level_record fuzz_form_decoder fuzz_reply_text)
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
+cmake --build --preset fuzz -j "${TOFFOLA_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 work=$(mktemp -d /tmp/toffola-fuzz.XXXXXX)
 trap 'rm -rf "$work"' EXIT

@@ -180,6 +180,19 @@ void TestBoard::DestroyPipeline(const std::vector<Item*>& items, const Scripts::
 
 void TestBoard::Refill(Square& square) {
     if (square.Item()) return;  // an enter square refills itself
+    if (auto* controller = LevelManager::THIS; controller && refillDelayFrames > 0)
+        controller->StartCoroutine(RefillLater(&square, refillDelayFrames));
+    else
+        Fill(square);
+}
+
+Platform::Routine TestBoard::RefillLater(Platform::Ref<Square> square, int frames) {
+    for (int i = 0; i < frames; ++i)
+        co_await Platform::NextFrame{};
+    if (square && !square->Item()) Fill(*square);
+}
+
+void TestBoard::Fill(Square& square) {
     int colour;
     if (!refillColours.empty()) {
         colour = refillColours.front();
@@ -201,6 +214,10 @@ void TestBoard::Landed(TestItem& item) {
             member->destroyNext = true;
         if (auto* controller = LevelManager::THIS) ++controller->combo;
     }
+}
+
+void TestBoard::HaltAnimator(Item& item) {
+    if (const Square* s = item.square.Get()) halted.emplace_back(s->col, s->row);
 }
 
 void TestBoard::SetHidden(Item& item, bool hidden) {
