@@ -22,7 +22,7 @@ struct CommonOptions {
 //  [--screenshot PATH [--after S]]`.
 struct AppOptions {
     CommonOptions common;
-    int level = 1;  // the level the game opens into play
+    int level = 0;  // the level the game opens into play; 0: the sign-in screen
     bool headless = false;
     double maxSeconds = 0.0;  // 0: until quit or Ctrl-C
     std::string server;       // backend base URL; empty: the shipped setting

@@ -1,0 +1,37 @@
+#include "app/SimRequestPump.h"
+
+#include "accounts/kt_DataBase.h"
+#include "accounts/kt_Portalis.h"
+#include "platform/core/Engine.h"
+#include "platform/net/WebClient.h"
+
+namespace Toffola::App {
+
+void SimRequestPump::AttachTo(Platform::Engine& engine) {
+    engine.AddPhaseHook(Platform::FramePhase::Platform, [this] { Pump(); });
+}
+
+void SimRequestPump::Pump() {
+    auto& client = Platform::WebClient::Instance();
+    const std::size_t before = client.inFlight();
+    client.Pump();
+    if (client.inFlight() < before) stalled_ = false;
+    while (!stalled_ && client.inFlight() > 0)
+        if (!client.PumpFor(kStallMs)) stalled_ = true;
+}
+
+}  // namespace Toffola::App
+
+namespace Toffola::App {
+
+bool SimRequestPump::AccountsIdle() {
+    std::size_t background = 0;
+    if (const auto* portalis = Accounts::kt_Portalis::Instance) {
+        if (portalis->busy()) return false;
+        if (portalis->refreshing()) ++background;
+    }
+    if (const auto* db = Accounts::kt_DataBase::Instance; db && db->isRunning) ++background;
+    return Platform::WebClient::Instance().inFlight() <= background;
+}
+
+}  // namespace Toffola::App

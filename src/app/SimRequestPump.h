@@ -1,0 +1,31 @@
+#pragma once
+
+namespace Toffola::Platform {
+class Engine;
+}
+
+namespace Toffola::App {
+
+// How the simulator lets real time pass for requests: loopback replies take well under a
+// millisecond of real time but would arrive only after many virtual frames if frames ran on
+// without them, so each frame waits for the requests in flight. One that takes longer than the
+// bound is left to arrive in its own time (game time runs on) until some reply comes in.
+class SimRequestPump {
+  public:
+    static constexpr int kStallMs = 2000;
+
+    // Pumps the game's HTTP client in the engine's platform phase of every frame.
+    void AttachTo(Platform::Engine& engine);
+    void Pump();
+    bool stalled() const { return stalled_; }
+
+    // Nothing the player waits for is under way: no request in flight but the continuous
+    // refresh sign-in and the connectivity probe (which never end), and the sign-in screen (if
+    // any) at rest.
+    static bool AccountsIdle();
+
+  private:
+    bool stalled_ = false;
+};
+
+}  // namespace Toffola::App
