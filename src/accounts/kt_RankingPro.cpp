@@ -119,6 +119,7 @@ void kt_RankingPro::InstanceUI(const std::vector<LoginUserInfo>& list) {
         Platform::GameObject* row = Platform::Templates::Instantiate(
             RankingUITemplate, panel ? panel->gameObject() : nullptr);
         if (!row) continue;
+        row->name = "Rank_" + std::to_string(rank);
         if (auto* ui = row->GetComponent<kt_RankingUIPro>()) {
             ui->RP = this;
             ui->SetInfo(info, rank);

@@ -100,6 +100,7 @@ void kt_SupportTicketManager::Instance(Kind kind, const std::vector<Ticket>& lis
         Platform::GameObject* row =
             Platform::Templates::Instantiate(TicketTemplate, panel ? panel->gameObject() : nullptr);
         if (!row) continue;
+        row->name = (kind == Kind::Bug ? "Bug_" : "Ticket_") + std::to_string(ticket.ID);
         if (auto* item = row->GetComponent<kt_SupportTicket>()) {
             item->isBug = kind == Kind::Bug;
             item->GetInfo(ticket, this);

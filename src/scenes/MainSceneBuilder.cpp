@@ -394,7 +394,7 @@ GameObject* SupportWindow(const AccountWidgets& ui, GameObject* canvas) {
     ui.Label("StaffReply", status, "<b>Reply of the staff</b>", 24, {560, 32}, {0, 150});
     support->ReplyText = ui.Label("Reply", status, "", 26, {560, 110}, {0, 184},
                                   Platform::Color::FromBytes(30, 110, 60));
-    auto* sent = UIBuilder::CreateRect("Message", status);
+    auto* sent = UIBuilder::CreateRect("SentNotice", status);
     UIBuilder::Place(sent, {0.5f, 1}, {560, 40}, {0, -300});
     ui.Label("Sent", sent->gameObject(), "Sent! The staff answers here.", 24, {560, 40}, {0, 0});
     support->Message = sent->gameObject();
@@ -412,10 +412,11 @@ GameObject* SupportWindow(const AccountWidgets& ui, GameObject* canvas) {
     support->Close = close->gameObject();
     ui.Button("NewTicket", close->gameObject(), "Write a new one", "button_blue", {320, 64}, {0, 0},
               [self] {
-                  if (self) {
-                      self->Show();
-                      self->CloseTicket();
-                  }
+                  if (!self) return;
+                  for (auto* input : {self->TitleInput.Get(), self->ContentInput.Get()})
+                      if (input) input->SetText("");
+                  self->Show();
+                  self->CloseTicket();
               });
     close->gameObject()->SetActive(false);
 
