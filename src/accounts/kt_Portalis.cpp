@@ -25,6 +25,17 @@ namespace {
 bool IsSuccess(const std::string& reply) {
     return ReplyText::Contains(reply, ReplyText::kSuccess);
 }
+
+// Counts a routine of the sign-in family while it runs (to its end, whichever way it ends).
+struct Running {
+    explicit Running(int& count) : count_(count) { ++count_; }
+    ~Running() { --count_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+  private:
+    int& count_;
+};
 }  // namespace
 
 // --- Life --------------------------------------------------------------------------------------
@@ -62,7 +73,7 @@ void kt_Portalis::Update() {
 
 bool kt_Portalis::busy() const {
     const kt_BanSystem* ban = Ban.Get();
-    return startingUp_ || panelChanging_ || fading_ || (ban && ban->processing());
+    return startingUp_ || panelChanging_ || fading_ || routines_ > 0 || (ban && ban->processing());
 }
 
 kt_DataBase* kt_Portalis::Holder() const {
@@ -150,6 +161,9 @@ std::string kt_Portalis::ErrorMessage(const std::string& reply) {
 
 void kt_Portalis::ErrorType(const std::string& error) {
     SetLogText(ErrorMessage(error));
+    // A reply that is no code at all is worth a line in the log.
+    if (!Protocol::kt_DataBaseUtils::TryParseInt(error))
+        Log::Warning("Sign-in: the server answered with no known reply");
     if (Protocol::kt_DataBaseUtils::TryParseInt(error) ==
         static_cast<int>(Protocol::SignInError::NotVerified))
         ChangePanel(kVerifyEmail);
@@ -237,6 +251,7 @@ void kt_Portalis::Login(const std::string& user, const std::string& pass) {
 }
 
 Platform::Routine kt_Portalis::LoginRoutine(std::string user, std::string pass) {
+    const Running running(routines_);
     Platform::WebForm form;
     form.AddField("name", user);
     form.AddField("password", pass);
@@ -262,6 +277,7 @@ Platform::Routine kt_Portalis::LoginRoutine(std::string user, std::string pass) 
         co_return;
     }
     HandOver(info, pass);
+    refreshRefused_ = false;  // the server takes these credentials again
     kt_UI::SetActive(GuestButton, false);
     SetLogText("Sign In success!");
     const kt_PortalisDataBase* settings = kt_PortalisDataBase::Instance();
@@ -344,6 +360,7 @@ void kt_Portalis::SinUp(const std::string& user, const std::string& nick, const 
 
 Platform::Routine kt_Portalis::SignUpRoutine(std::string user, std::string nick, std::string pass,
                                              std::string email) {
+    const Running running(routines_);
     const kt_PortalisDataBase& settings = *kt_PortalisDataBase::Instance();
     Platform::WebForm form;
     form.AddField("name", user);
@@ -377,6 +394,7 @@ void kt_Portalis::RequestNewPassword(const std::string& user, const std::string&
 }
 
 Platform::Routine kt_Portalis::RequestKeyRoutine(std::string user, std::string email) {
+    const Running running(routines_);
     // The server makes the key and mails it; the device sends none.
     Platform::WebForm form;
     form.AddField("name", user);
@@ -405,6 +423,7 @@ void kt_Portalis::ResetPassword(const std::string& user, const std::string& pass
 }
 
 Platform::Routine kt_Portalis::ResetRoutine(std::string user, std::string pass, std::string key) {
+    const Running running(routines_);
     Platform::WebForm form;
     form.AddField("name", user);
     form.AddField("password", pass);
@@ -435,6 +454,7 @@ void kt_Portalis::ChangePassword(const std::string& pass, const std::string& new
 }
 
 Platform::Routine kt_Portalis::ChangePasswordRoutine(std::string pass, std::string newpass) {
+    const Running running(routines_);
     kt_DataBase* db = Holder();
     const std::string id = db && db->LocalUser ? std::to_string(db->LocalUser->ID) : "0";
     Platform::WebForm form;

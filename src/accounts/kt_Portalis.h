@@ -89,9 +89,9 @@ class kt_Portalis : public Platform::Behaviour {
 
     // The message of the error table for a sign-in family reply that is not a success.
     static std::string ErrorMessage(const std::string& reply);
-    // Something the player waits for is under way: the start-up checks, a panel change, the
-    // fade before a scene load. (Requests are counted by the HTTP client; the continuous
-    // refresh alone is `refreshing()`.)
+    // Something the player waits for is under way: the start-up checks, a sign-in family
+    // routine, a panel change, the fade before a scene load. (Requests are counted by the HTTP
+    // client; the continuous refresh alone is `refreshing()`.)
     bool busy() const;
     bool refreshing() const { return refreshInFlight_; }
     // After a password change: the new password becomes the cached one (and the remembered one
@@ -126,6 +126,7 @@ class kt_Portalis : public Platform::Behaviour {
     kt_RememberedLogin remembered_;
     std::string currentIP_;
     bool startingUp_ = false;
+    int routines_ = 0;  // sign-in family routines under way
     bool panelChanging_ = false;
     bool fading_ = false;
     bool refreshInFlight_ = false;

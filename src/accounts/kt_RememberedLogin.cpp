@@ -29,6 +29,8 @@ std::string kt_RememberedLogin::Password() {
 }
 
 void kt_RememberedLogin::Store(const std::string& user, const std::string& password) {
+    // Storing what is remembered already writes nothing (every sign-in stores).
+    if (user == UserName() && password == Password()) return;
     std::string stored;
     if (!password.empty()) {
         if (auto sealed = vault_.Protect(password))

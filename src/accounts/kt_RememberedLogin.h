@@ -23,11 +23,12 @@ class kt_RememberedLogin {
     std::string UserName() const;
     // The password, empty when none is remembered or it cannot be opened (logged once).
     std::string Password();
-    // Remembers both (written to disk at once); empty values forget them.
+    // Remembers both (written to disk at once); empty values forget them. Storing the values
+    // already remembered changes nothing.
     void Store(const std::string& user, const std::string& password);
     void Forget() { Store({}, {}); }
-    // Counts the stores made by this process: a refresh that was refused its credentials tries
-    // again only after a new store.
+    // Counts the changes stored by this process: a refresh that was refused its credentials
+    // tries again only after new ones are stored.
     unsigned generation() const { return generation_; }
 
   private:

@@ -12,6 +12,7 @@
 #include "platform/net/WebClient.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/accounts/support/AccountWorld.h"
+#include "tests/accounts/support/SharedBackendTest.h"
 
 namespace Toffola::Accounts {
 namespace {
@@ -23,17 +24,8 @@ using Testing::BackendServer;
 constexpr const char* kPassword = "pass-word1";
 
 // One real backend for the group; every test signs up accounts of its own.
-class AccountHolderTest : public ::testing::Test {
+class AccountHolderTest : public Testing::SharedBackendTest {
   protected:
-    static void SetUpTestSuite() {
-        server_ = new BackendServer({{"chief", "Admin", "Chief-pass-1"}});
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(server_->Started()); }
-
     // Signs `name` up on the server and in on the sign-in screen as a player does.
     kt_DataBase* SignedIn(AccountWorld& world, const std::string& name, bool remember = false) {
         EXPECT_TRUE(server_->SignUp(name, kPassword));
@@ -55,8 +47,6 @@ class AccountHolderTest : public ::testing::Test {
         EXPECT_TRUE(line);
         return line.value_or(Protocol::UserRecordLine{});
     }
-
-    static inline BackendServer* server_ = nullptr;
 };
 
 TEST_F(AccountHolderTest, SavesTheRecordAndTwoSavesInOneFrameSendOneRequest) {
@@ -167,7 +157,7 @@ TEST_F(AccountHolderTest, ABanByStaffSendsThePlayerBackToTheSignInScreenWithinTh
     ASSERT_TRUE(
         world.RunUntil([] { return Platform::SceneManager::GetActiveScene().name == "game"; }));
     ASSERT_TRUE(kt_DataBase::Instance->banCheckArmed());
-    const auto chief = server_->SignIn("chief", "Chief-pass-1");
+    const auto chief = server_->SignIn("chief", kStaffPassword);
     ASSERT_TRUE(chief);
     ASSERT_EQ(server_->Post("kt_Ban.php", {{"name", "holder6"},
                                            {"reason", "cheating"},

@@ -76,12 +76,12 @@ bool AccountWorld::Type(const std::string& path, const std::string& text) {
     return true;
 }
 
-bool AccountWorld::Click(const std::string& path) {
+bool AccountWorld::Click(const std::string& path, bool settle) {
     auto* object = Find(path);
     auto* control = object ? object->GetComponent<Platform::Selectable>() : nullptr;
     if (!control) return false;
     control->OnPointerClick();
-    return Settle();
+    return !settle || Settle();
 }
 
 std::string AccountWorld::Text(const std::string& path) {

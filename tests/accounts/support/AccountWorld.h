@@ -30,7 +30,8 @@ class AccountWorld {
     static Platform::GameObject* Find(const std::string& path);
     // A player's actions on the objects at a path: false when there is none.
     bool Type(const std::string& path, const std::string& text);
-    bool Click(const std::string& path);
+    // Clicks and then (unless `settle` is off) runs until the screen is at rest again.
+    bool Click(const std::string& path, bool settle = true);
     std::string Text(const std::string& path);
     bool Active(const std::string& path) { return Find(path) != nullptr; }
     // Runs until no request but the background ones is in flight and the screen is at rest.
