@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"
+#include "platform/ui/Graphic.h"
 #include "protocol/ReplyText.h"
 
 namespace Toffola::Accounts {
@@ -126,6 +127,8 @@ void kt_RankingPro::InstanceUI(const std::vector<LoginUserInfo>& list) {
         }
         currentList.emplace_back(row);
         if (!own.empty() && info.NickName == own) {
+            if (auto* face = row->GetComponent<Platform::Graphic>())
+                face->color = Platform::Color::FromBytes(255, 236, 160);
             kt_UI::SetText(RankText, RankLabel(rank));
             Log::Info("Your rank: " + std::to_string(rank));
         }

@@ -8,7 +8,7 @@ namespace Toffola::Accounts {
 void kt_SupportTicket::GetInfo(const Ticket& info, kt_SupportTicketManager* owner) {
     ticket = info;
     manager = owner;
-    kt_UI::SetText(TitleText, info.Title + "  <size=22>(" + info.User + ")</size>");
+    kt_UI::SetText(TitleText, "<b>" + info.Title + "</b> <size=20>" + info.User + "</size>");
 }
 
 void kt_SupportTicket::Select() {

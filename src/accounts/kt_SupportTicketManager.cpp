@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"
+#include "platform/ui/Graphic.h"
 #include "protocol/ReplyText.h"
 
 namespace Toffola::Accounts {
@@ -111,6 +112,13 @@ void kt_SupportTicketManager::Instance(Kind kind, const std::vector<Ticket>& lis
 }
 
 void kt_SupportTicketManager::Show(const kt_SupportTicket& item) {
+    // The selected item stands out in its list.
+    for (const auto* rows : {&tickets_, &bugs_})
+        for (const auto& row : *rows)
+            if (auto* r = row.Get())
+                if (auto* face = r->GetComponent<Platform::Graphic>())
+                    face->color = r == item.gameObject() ? Platform::Color::FromBytes(255, 236, 160)
+                                                         : Platform::Color::white();
     kt_UI::SetText(MessageText, item.ticket.Message);
     kt_UI::SetText(TitleText, item.ticket.Title);
     kt_UI::SetText(NameText, item.ticket.User);

@@ -8,6 +8,7 @@
 #include "app/AppOptions.h"
 #include "app/LevelsCommand.h"
 #include "app/SimCommand.h"
+#include "app/WindowScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/RealClock.h"
 #include "platform/net/WebClient.h"
@@ -36,7 +37,10 @@ int RunGame(const Toffola::App::AppOptions& options) {
     Engine engine(std::make_unique<RealClock>());
     WebClient::Instance().AttachTo(engine);
     const bool window = !options.headless || !options.screenshot.empty();
-    const bool drawing = window && WindowRunner::Attach(engine, {});
+    WindowRunner::Options shape;
+    shape.window.width = options.width;
+    shape.window.height = options.height;
+    const bool drawing = window && WindowRunner::Attach(engine, shape);
     if (window && !drawing) std::cerr << "no window could be opened; running headless" << std::endl;
     // Painted when there is a window to show it; the fitter repaints it to the window's size.
     if (drawing) art.emplace();
@@ -50,6 +54,10 @@ int RunGame(const Toffola::App::AppOptions& options) {
         if (!options.server.empty())
             Toffola::Accounts::kt_PortalisDataBase::UseServer(options.server);
         Toffola::Scenes::SceneCatalog::OpenMain({art ? &*art : nullptr, nullptr, true});
+    }
+    if (!options.script.empty()) {
+        const int status = Toffola::App::WindowScript::RunFile(engine, options.script, std::cerr);
+        if (status != 0) return status;
     }
     if (!options.screenshot.empty()) {
         const int status = WindowRunner::Run(engine, options.screenshot, options.after);

@@ -113,6 +113,8 @@ Platform::Button* AccountWidgets::Button(const std::string& name, GameObject* pa
                                          std::function<void()> onClick, int fontSize) const {
     auto* button = UIBuilder::CreateButton(name, parent, Sprite(sprite), label, fontSize);
     At(button, size, position);
+    // Opaque when disabled: a see-through sliced face shows its seams.
+    button->disabledColor = {0.62f, 0.62f, 0.62f, 1};
     if (!art_)
         if (auto* face = button->GetComponent<Platform::Image>())
             face->color = Platform::Color::FromBytes(76, 196, 78);

@@ -29,7 +29,7 @@ using Platform::Vector2;
 
 namespace {
 
-constexpr Vector2 kPanel{680, 1010};
+constexpr Vector2 kPanel{680, 950};
 
 void Statistics(const AccountWidgets& ui, GameObject* canvas, OrientationLayout* layout) {
     auto* strip = UIBuilder::CreateImage("Statistics", canvas, ui.Sprite("panel"),
@@ -42,8 +42,8 @@ void Statistics(const AccountWidgets& ui, GameObject* canvas, OrientationLayout*
         auto* box = UIBuilder::CreateRect(name, strip->gameObject());
         UIBuilder::Place(box, {0.5f, 0.5f}, {170, 80}, {x, 0});
         ui.Icon("Icon", box->gameObject(), icon, {40, 40}, {-60, 8});
-        ui.Label("Caption", box->gameObject(), caption, 20, {120, 26}, {20, 6});
-        auto* value = ui.Label("Value", box->gameObject(), "-", 28, {120, 34}, {20, 34});
+        ui.Label("Caption", box->gameObject(), caption, 20, {130, 26}, {20, 6});
+        auto* value = ui.Label("Value", box->gameObject(), "-", 26, {130, 34}, {20, 34});
         value->bold = true;
         return value;
     };
@@ -125,14 +125,14 @@ GameObject* SupportPanel(const AccountWidgets& ui, GameObject* canvas) {
     manager->TitleText->bold = true;
     manager->NameText = ui.Label("Name", detail, "", 24, {580, 32}, {0, 56});
     manager->MessageText = ui.Label("Message", detail, "", 26, {580, 140}, {0, 94});
-    manager->ReplyInput = ui.Field("Reply", p, "Reply...", {620, 64}, {0, 720});
-    ui.Button("ReplyTicket", p, "Answer ticket", "button_green", {300, 68}, {-160, 806}, [self] {
+    manager->ReplyInput = ui.Field("Reply", p, "Reply...", {620, 64}, {0, 712});
+    ui.Button("ReplyTicket", p, "Answer ticket", "button_green", {300, 68}, {-160, 792}, [self] {
         if (self) self->ReplyTicktt();
     });
-    ui.Button("ReplyBug", p, "Answer bug", "button_orange", {300, 68}, {160, 806}, [self] {
+    ui.Button("ReplyBug", p, "Answer bug", "button_orange", {300, 68}, {160, 792}, [self] {
         if (self) self->Reply();
     });
-    ui.Button("Reload", p, "Reload lists", "button_blue", {300, 60}, {0, 900}, [self] {
+    ui.Button("Reload", p, "Reload lists", "button_blue", {300, 60}, {0, 866}, [self] {
         if (self) {
             self->LoadTickets();
             self->LoadBugs();
@@ -147,7 +147,13 @@ void AdminPanelSceneBuilder::RegisterTemplates(const GameArt* art) {
     Platform::Templates::Register("Prefabs/kt_SupportTicket", [art](GameObject* parent) {
         const AccountWidgets ui(art);
         auto* row =
-            UIBuilder::CreateButton("kt_SupportTicket", parent, ui.Sprite("button_grey"), "", 24);
+            UIBuilder::CreateButton("kt_SupportTicket", parent, ui.Sprite("input_field"), "", 24);
+        auto* label = row->GetComponentInChildren<Platform::Text>();
+        label->bold = false;
+        label->outline = 0;
+        label->wrap = false;
+        label->color = AccountWidgets::kInk;
+        label->alignment = Platform::TextAnchor::MiddleLeft;
         auto* item = row->gameObject()->AddComponent<kt_SupportTicket>();
         item->TitleText = row->GetComponentInChildren<Platform::Text>();
         Ref<kt_SupportTicket> self = item;
@@ -185,9 +191,9 @@ void AdminPanelSceneBuilder::Build(const GameArt* art) {
     GameObject* accounts = AccountsPanel(ui, canvas);
     GameObject* support = SupportPanel(ui, canvas);
     layout->Place(accounts->GetComponent<Platform::RectTransform>(),
-                  {{0.5f, 0.5f}, kPanel, {0, -150}}, {{0.5f, 0.5f}, kPanel, {-360, -70}});
+                  {{0.5f, 0.5f}, kPanel, {0, -155}}, {{0.5f, 0.5f}, kPanel, {-360, -80}});
     layout->Place(support->GetComponent<Platform::RectTransform>(),
-                  {{0.5f, 0.5f}, kPanel, {0, -150}}, {{0.5f, 0.5f}, kPanel, {360, -70}});
+                  {{0.5f, 0.5f}, kPanel, {0, -155}}, {{0.5f, 0.5f}, kPanel, {360, -80}});
 
     // Portrait: one panel at a time, chosen by two tabs.
     auto* tabs = UIBuilder::CreateRect("Tabs", canvas);

@@ -41,7 +41,7 @@ using Content = Platform::InputField::ContentType;
 
 namespace {
 
-constexpr Vector2 kPanelSize{640, 820};
+constexpr Vector2 kPanelSize{640, 760};
 constexpr Vector2 kWide{540, 72};
 constexpr float kRow = 92;
 
@@ -76,24 +76,23 @@ GameObject* NewPanel(const Built& b, const std::string& name, const std::string&
 void SignInPanel(const Built& b) {
     GameObject* p = NewPanel(b, "SignIn", "Sign in");
     auto* form = p->AddComponent<kt_SignIn>();
-    form->UserNameInput = b.ui.Field("UserName", p, "User name", kWide, {0, 90});
-    form->PasswordInput =
-        b.ui.Field("Password", p, "Password", kWide, {0, 90 + kRow}, Content::Password);
-    form->RememberToggle = b.ui.Toggle("Remember", p, "Remember me", {540, 56}, {0, 272});
+    form->UserNameInput = b.ui.Field("UserName", p, "User name", kWide, {0, 84});
+    form->PasswordInput = b.ui.Field("Password", p, "Password", kWide, {0, 168}, Content::Password);
+    form->RememberToggle = b.ui.Toggle("Remember", p, "Remember me", {540, 56}, {0, 252});
     Ref<kt_SignIn> self = form;
-    b.ui.Button("SignInButton", p, "Sign in", "button_green", {540, 84}, {0, 350}, [self] {
+    b.ui.Button("SignInButton", p, "Sign in", "button_green", {540, 84}, {0, 326}, [self] {
         if (self) self->SignIn();
     });
-    b.ui.Button("CreateAccount", p, "Create account", "button_blue", kWide, {0, 452},
+    b.ui.Button("CreateAccount", p, "Create account", "button_blue", kWide, {0, 428},
                 [] { Go(kt_Portalis::kSignUp); });
-    b.ui.Button("Forgot", p, "Forgot password?", "button_purple", kWide, {0, 540},
+    b.ui.Button("Forgot", p, "Forgot password?", "button_purple", kWide, {0, 516},
                 [] { Go(kt_Portalis::kResetStep1); });
     b.portalis->GuestButton =
-        b.ui.Button("Guest", p, "Play as guest", "button_orange", kWide, {0, 628}, [] {
+        b.ui.Button("Guest", p, "Play as guest", "button_orange", kWide, {0, 598}, [] {
             if (kt_Portalis* c = kt_Portalis::Instance) c->PlayAsGuest();
         });
     b.ui.Button(
-        "TermsButton", p, "Terms of use", "button_grey", {300, 56}, {0, 724},
+        "TermsButton", p, "Terms of use", "button_grey", {300, 56}, {0, 688},
         [] {
             if (kt_Portalis* c = kt_Portalis::Instance) c->ShowTerms(true);
         },
@@ -129,25 +128,27 @@ void NoticePanel(const Built& b, const std::string& name, const std::string& tit
     b.ui.Button("Back", p, backLabel, "button_green", kWide, {0, 560}, [back] { Go(back); });
 }
 
-void Stat(const Built& b, GameObject* p, const std::string& name, const std::string& icon,
-          const std::string& caption, Vector2 at, Ref<Platform::Text>& value) {
-    auto* cell = UIBuilder::CreateRect(name, p);
+// A value with its icon and caption (the welcome panel's and the profile's totals).
+Platform::Text* Stat(const AccountWidgets& ui, GameObject* parent, const std::string& name,
+                     const std::string& icon, const std::string& caption, Vector2 at) {
+    auto* cell = UIBuilder::CreateRect(name, parent);
     UIBuilder::Place(cell, {0.5f, 1.0f}, {260, 64}, {at.x, -at.y});
-    b.ui.Icon("Icon", cell->gameObject(), icon, {52, 52}, {-100, 6});
-    b.ui.Label("Caption", cell->gameObject(), caption, 22, {180, 26}, {30, 2});
-    value = b.ui.Label("Value", cell->gameObject(), "0", 30, {180, 34}, {30, 28});
+    ui.Icon("Icon", cell->gameObject(), icon, {52, 52}, {-100, 6});
+    ui.Label("Caption", cell->gameObject(), caption, 22, {180, 26}, {30, 2});
+    auto* value = ui.Label("Value", cell->gameObject(), "0", 30, {180, 34}, {30, 28});
     value->bold = true;
+    return value;
 }
 
 void WelcomePanel(const Built& b, GameObject* profile, GameObject* ranking, GameObject* support) {
     GameObject* p = NewPanel(b, "Welcome", "Welcome");
     b.portalis->LoginSuccessText = b.ui.Label("WelcomeText", p, "Welcome", 40, {560, 56}, {0, 76});
     kt_SignIn* form = b.portalis->SignIn.Get();
-    Stat(b, p, "Score", "icon_trophy", "Score", {-140, 150}, form->KillStatic);
-    Stat(b, p, "Level", "star_on", "Level", {140, 150}, form->Deathstatic);
-    Stat(b, p, "Gems", "icon_gem", "Gems", {-140, 224}, form->ScoreStatic);
-    Stat(b, p, "Coins", "icon_coin", "Coins", {140, 224}, form->CoinsText);
-    Stat(b, p, "PlayTime", "icon_clock", "Play time", {-140, 298}, form->PlayTimeStatic);
+    form->KillStatic = Stat(b.ui, p, "Score", "icon_trophy", "Score", {-140, 150});
+    form->Deathstatic = Stat(b.ui, p, "Level", "star_on", "Level", {140, 150});
+    form->ScoreStatic = Stat(b.ui, p, "Gems", "icon_gem", "Gems", {-140, 224});
+    form->CoinsText = Stat(b.ui, p, "Coins", "icon_coin", "Coins", {140, 224});
+    form->PlayTimeStatic = Stat(b.ui, p, "PlayTime", "icon_clock", "Play time", {-140, 298});
     b.ui.Button(
         "Play", p, "Play", "button_green", {540, 88}, {0, 382},
         [] {
@@ -258,30 +259,24 @@ GameObject* ProfileWindow(const AccountWidgets& ui, GameObject* canvas) {
     GameObject* w = popup.window;
     auto* profile = layer->AddComponent<kt_UserProfile>();
     ui.Icon("Avatar", w, "icon_user", {96, 96}, {-220, 70});
-    profile->NameText = ui.Label("Name", w, "", 40, {400, 56}, {60, 76});
+    profile->NameText = ui.Label("Name", w, "", 40, {400, 56}, {40, 72});
     profile->NameText->bold = true;
-    profile->ProfileNameText = ui.Label("ProfileName", w, "", 24, {400, 32}, {60, 130});
+    // The ribbon names the player too.
+    profile->ProfileNameText = w->transform()->Find("Header/Title")->GetComponent<Platform::Text>();
+    ui.Icon("Coin", w, "icon_coin", {40, 40}, {-10, 130});
+    profile->CoinsText2 = ui.Label("CoinsTop", w, "", 28, {160, 40}, {80, 130});
+    profile->CoinsText2->bold = true;
     auto* stats = UIBuilder::CreateRect("Stats", w);
-    UIBuilder::Place(stats, {0.5f, 1}, {600, 200}, {0, -180});
+    UIBuilder::Place(stats, {0.5f, 1}, {600, 220}, {0, -186});
     profile->ProfileWindow = stats->gameObject();
-    const auto stat = [&](const std::string& name, const std::string& icon,
-                          const std::string& caption, Vector2 at) {
-        auto* cell = UIBuilder::CreateRect(name, stats->gameObject());
-        UIBuilder::Place(cell, {0.5f, 1}, {280, 60}, {at.x, -at.y});
-        ui.Icon("Icon", cell->gameObject(), icon, {48, 48}, {-110, 6});
-        ui.Label("Caption", cell->gameObject(), caption, 22, {180, 26}, {20, 0});
-        auto* value = ui.Label("Value", cell->gameObject(), "0", 30, {180, 34}, {20, 26});
-        value->bold = true;
-        return value;
-    };
-    profile->KillsText = stat("Score", "icon_trophy", "Score", {-150, 0});
-    profile->DeathsText = stat("Level", "star_on", "Level", {150, 0});
-    profile->ScoreText = stat("Gems", "icon_gem", "Gems", {-150, 68});
-    profile->CoinsText = stat("Coins", "icon_coin", "Coins", {150, 68});
-    profile->PlayTimeText = stat("PlayTime", "icon_clock", "Play time", {-150, 136});
-    profile->CoinsText2 = ui.Label("CoinsTop", w, "", 24, {160, 32}, {220, 140});
+    profile->KillsText = Stat(ui, stats->gameObject(), "Score", "icon_trophy", "Score", {-150, 0});
+    profile->DeathsText = Stat(ui, stats->gameObject(), "Level", "star_on", "Level", {150, 0});
+    profile->ScoreText = Stat(ui, stats->gameObject(), "Gems", "icon_gem", "Gems", {-150, 72});
+    profile->CoinsText = Stat(ui, stats->gameObject(), "Coins", "icon_coin", "Coins", {150, 72});
+    profile->PlayTimeText =
+        Stat(ui, stats->gameObject(), "PlayTime", "icon_clock", "Play time", {-150, 144});
 
-    auto* nick = ui.Panel("ChangeName", w, "", {600, 250}, {0.5f, 1}, {0, -400});
+    auto* nick = ui.Panel("ChangeName", w, "", {600, 276}, {0.5f, 1}, {0, -410});
     profile->ChangeNameWindow = nick;
     ui.Label("Title", nick, "<b>Change the nick name</b>", 28, {560, 40}, {0, 16});
     profile->NewNickInput = ui.Field("NewNick", nick, "New nick name", {540, 60}, {0, 62});
@@ -289,11 +284,11 @@ GameObject* ProfileWindow(const AccountWidgets& ui, GameObject* canvas) {
         ui.Field("Password", nick, "Your password", {540, 60}, {0, 130}, Content::Password);
     Ref<kt_UserProfile> self = profile;
     profile->ChangeNameButton =
-        ui.Button("ChangeNick", nick, "Change nick", "button_blue", {300, 56}, {0, 194}, [self] {
+        ui.Button("ChangeNick", nick, "Change nick", "button_blue", {340, 60}, {0, 200}, [self] {
               if (self) self->ChangeNick();
           })->gameObject();
 
-    auto* pass = ui.Panel("Settings", w, "", {600, 320}, {0.5f, 1}, {0, -670});
+    auto* pass = ui.Panel("Settings", w, "", {600, 344}, {0.5f, 1}, {0, -700});
     profile->SettingsWindow = pass;
     ui.Label("Title", pass, "<b>Change the password</b>", 28, {560, 40}, {0, 16});
     profile->CurrentPassInput =
@@ -302,14 +297,14 @@ GameObject* ProfileWindow(const AccountWidgets& ui, GameObject* canvas) {
         ui.Field("New", pass, "New password", {540, 60}, {0, 130}, Content::Password);
     profile->RePassInput =
         ui.Field("Repeat", pass, "Repeat the new password", {540, 60}, {0, 198}, Content::Password);
-    ui.Button("ChangePassword", pass, "Change password", "button_blue", {300, 56}, {0, 262},
+    ui.Button("ChangePassword", pass, "Change password", "button_blue", {380, 60}, {0, 268},
               [self] {
                   if (self) self->ChangePassword();
               });
-    profile->MessageText = ui.Label("Message", w, "", 26, {600, 60}, {0, 1000},
+    profile->MessageText = ui.Label("Message", w, "", 26, {600, 50}, {0, 1050},
                                     Platform::Color::FromBytes(200, 40, 40));
 
-    GameObject* done = ui.Popup("Success", w, "Done", {420, 300});
+    GameObject* done = ui.Popup("Success", layer, "Done", {420, 300});
     ui.Icon("Icon", Window(done), "icon_check", {96, 96}, {0, 70});
     Ref<GameObject> doneRef = done;
     ui.Button("Ok", Window(done), "OK", "button_green", {240, 64}, {0, 190}, [doneRef] {
@@ -327,8 +322,8 @@ GameObject* RankingWindow(const AccountWidgets& ui, GameObject* canvas) {
     GameObject* w = popup.window;
     auto* ranking = layer->AddComponent<kt_RankingPro>();
     auto* own = ui.Panel("Own", w, "", {600, 150}, {0.5f, 1}, {0, -70});
-    ui.Icon("Trophy", own, "icon_trophy", {72, 72}, {-240, 36});
-    ranking->RankText = ui.Label("Rank", own, "-", 40, {120, 56}, {-240, 88});
+    ui.Icon("Trophy", own, "icon_trophy", {64, 64}, {-240, 18});
+    ranking->RankText = ui.Label("Rank", own, "-", 40, {120, 56}, {-240, 84});
     ranking->RankText->bold = true;
     ranking->UserName = ui.Label("UserName", own, "", 32, {380, 44}, {60, 16});
     ranking->UserName->bold = true;
@@ -372,8 +367,8 @@ GameObject* SupportWindow(const AccountWidgets& ui, GameObject* canvas) {
         28);
     UIBuilder::Place(support->dropdownMenu.Get(), {0.5f, 1}, {540, 64}, {0, -140});
     support->TitleInput = ui.Field("Title", form->gameObject(), "Title", {540, 64}, {0, 220});
-    support->ContentInput = ui.Field("Content", form->gameObject(),
-                                     "What happened? (14 characters or more)", {540, 64}, {0, 300});
+    support->ContentInput =
+        ui.Field("Content", form->gameObject(), "Tell us what happened", {540, 64}, {0, 300});
     Ref<kt_UserSupport> self = support;
     for (auto* input : {support->TitleInput.Get(), support->ContentInput.Get()})
         input->onValueChanged.Add([self](const std::string&) {
@@ -484,9 +479,10 @@ void MainSceneBuilder::RegisterTemplates(const GameArt* art, bool connectionProb
             auto* banner =
                 UIBuilder::CreateImage("NoConnection", canvas->gameObject(),
                                        ui.Sprite("button_red"), Platform::Image::Type::Sliced);
-            UIBuilder::Place(banner, {0.5f, 1}, {600, 64}, {0, -90});
+            // Along the top edge, over what any scene shows there.
+            UIBuilder::Place(banner, {0.5f, 1}, {560, 46}, {0, -2});
             auto* text = UIBuilder::CreateText("Text", banner->gameObject(),
-                                               "No connection to the server", 28);
+                                               "No connection to the server", 24);
             text->bold = true;
             banner->gameObject()->SetActive(false);
             db->NoConnectionPanel = banner->gameObject();
@@ -526,13 +522,13 @@ void MainSceneBuilder::Build(const GameArt* art, bool connectionProbe) {
     ui.Background(canvas);
     GameObject* logo = ui.Logo(canvas);
     layout->Place(logo->GetComponent<Platform::RectTransform>(), {{0.5f, 1}, {620, 230}, {0, -40}},
-                  {{0.5f, 0.5f}, {620, 230}, {-520, 40}, 1.2f});
+                  {{0.5f, 0.5f}, {620, 230}, {-560, 60}, 1.6f});
 
     auto* login = UIBuilder::CreateRect("Login", canvas);
     portalis->LoginUI = login->gameObject();
     auto* panels = UIBuilder::CreateRect("Panels", login->gameObject());
-    layout->Place(panels, {{0.5f, 0.5f}, kPanelSize, {0, -150}},
-                  {{0.5f, 0.5f}, kPanelSize, {360, 10}});
+    layout->Place(panels, {{0.5f, 0.5f}, kPanelSize, {0, -70}},
+                  {{0.5f, 0.5f}, kPanelSize, {440, 20}, 1.35f});
     auto* animator = panels->gameObject()->AddComponent<Platform::Animator>();
     animator->controller = PanelAnimation();
     portalis->PanelAnim = animator;
@@ -566,12 +562,12 @@ void MainSceneBuilder::Build(const GameArt* art, bool connectionProbe) {
         ui.Label("LogText", login->gameObject(), "", 30, {680, 90}, {0, 0}, AccountWidgets::kLight);
     message->bold = true;
     message->outline = 3;
-    layout->Place(message->GetComponent<Platform::RectTransform>(),
-                  {{0.5f, 0}, {680, 90}, {0, 100}}, {{0.5f, 0}, {900, 90}, {360, 40}});
+    layout->Place(message->GetComponent<Platform::RectTransform>(), {{0.5f, 0}, {680, 90}, {0, 90}},
+                  {{0.5f, 0}, {900, 90}, {440, 16}});
     portalis->LogText = message;
     GameObject* busy = ui.Busy("Loading", login->gameObject(), {0, 0});
-    layout->Place(busy->GetComponent<Platform::RectTransform>(), {{0.5f, 0}, {300, 64}, {0, 190}},
-                  {{0.5f, 0}, {300, 64}, {360, 130}});
+    layout->Place(busy->GetComponent<Platform::RectTransform>(), {{0.5f, 0}, {300, 64}, {0, 16}},
+                  {{0.5f, 0}, {300, 64}, {-560, 200}});
     portalis->LoadingUI = busy;
 
     Notices(ui, canvas, portalis, ban);

@@ -63,7 +63,7 @@ TEST_F(SignInScreenTest, TheProfileWindowChangesTheNickAndThePasswordWithTheType
 
     Retype("ChangeName/Password", kPassword);
     world.Click("ChangeName/ChangeNick");
-    EXPECT_TRUE(world.Active("ProfileWindow/Window/Success"));
+    EXPECT_TRUE(world.Active("ProfileWindow/Success"));
     EXPECT_EQ(world.Text("ProfileWindow/Window/Name"), "Ida Two");
     EXPECT_EQ(kt_DataBase::Instance->LocalUser->NickName, "Ida Two");
     EXPECT_EQ(server_->SignIn("ida", kPassword)->nickName, "Ida Two");
@@ -78,7 +78,7 @@ TEST_F(SignInScreenTest, TheProfileWindowChangesTheNickAndThePasswordWithTheType
     Retype("Settings/New", "new-pass-2");
     Retype("Settings/Repeat", "new-pass-2");
     world.Click("Settings/ChangePassword");
-    EXPECT_TRUE(world.Active("ProfileWindow/Window/Success"));
+    EXPECT_TRUE(world.Active("ProfileWindow/Success"));
     EXPECT_EQ(kt_DataBase::Instance->CacheAccessToken, "new-pass-2");
     // The new session keeps saving.
     kt_DataBase::Instance->LocalUser->Kills = 31;
