@@ -10,6 +10,7 @@
 #include "accounts/kt_UI.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Time.h"
 #include "protocol/ReplyText.h"
@@ -73,7 +74,8 @@ void kt_Portalis::Update() {
 
 bool kt_Portalis::busy() const {
     const kt_BanSystem* ban = Ban.Get();
-    return startingUp_ || panelChanging_ || fading_ || routines_ > 0 || (ban && ban->processing());
+    return startingUp_ || panelChanges_ > 0 || fading_ || routines_ > 0 ||
+           (ban && ban->processing());
 }
 
 kt_DataBase* kt_Portalis::Holder() const {
@@ -92,6 +94,7 @@ Platform::Routine kt_Portalis::StartUpRoutine() {
     kt_Request request(settings->GetUrl(URLType::Init));
     co_await request;
     startingUp_ = false;
+    if (!(settings = kt_PortalisDataBase::Instance())) co_return;
     if (request.failed()) {
         Log::Warning("Error: " + request.error());
         co_return;
@@ -123,7 +126,7 @@ void kt_Portalis::ChangePanel(int id) {
 }
 
 Platform::Routine kt_Portalis::ChangePanelRoutine(int id) {
-    panelChanging_ = true;
+    const Running running(panelChanges_);
     float wait = 0;
     if (auto* anim = PanelAnim.Get()) {
         anim->Play("change", 0);
@@ -138,7 +141,6 @@ Platform::Routine kt_Portalis::ChangePanelRoutine(int id) {
         kt_UI::SetActive(panel, false);
     if (id >= 0 && id < static_cast<int>(Panels.size()))
         kt_UI::SetActive(Panels[static_cast<std::size_t>(id)], true);
-    panelChanging_ = false;
 }
 
 void kt_Portalis::SetLogText(const std::string& text) {
@@ -205,6 +207,11 @@ void kt_Portalis::LoadClanMenu() {
 
 Platform::Routine kt_Portalis::FadeAndLoad(std::string scene) {
     if (fading_) co_return;
+    // A scene the build does not have would leave the screen faded out for good.
+    if (!Platform::SceneManager::Has(scene)) {
+        Log::Error("There is no scene named " + scene);
+        co_return;
+    }
     fading_ = true;
     if (auto* fade = FadeAlpha.Get()) {
         fade->gameObject()->SetActive(true);

@@ -127,7 +127,7 @@ class kt_Portalis : public Platform::Behaviour {
     std::string currentIP_;
     bool startingUp_ = false;
     int routines_ = 0;  // sign-in family routines under way
-    bool panelChanging_ = false;
+    int panelChanges_ = 0;
     bool fading_ = false;
     bool refreshInFlight_ = false;
     float nextRefreshAt_ = 0;

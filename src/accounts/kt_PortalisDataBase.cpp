@@ -134,7 +134,8 @@ const std::string& kt_PortalisDataBase::ScriptName(URLType type) const {
 std::string kt_PortalisDataBase::GetUrl(URLType type) const {
     std::string url = PhpHostPath + ScriptName(type) + ".php";
     static const std::regex absolute(R"(^[A-Za-z][A-Za-z0-9+.\-]*://[^/\s?#]+(/[^\s]*)?$)");
-    if (!std::regex_match(url, absolute))
+    // Once per address: the refresh and the probe ask for theirs in every frame.
+    if (!std::regex_match(url, absolute) && warnedUrls_.insert(url).second)
         Platform::Log::Warning(
             "URL is not well formed, please check if your php script have the same name and "
             "have assign the host path.");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,8 @@ class kt_PortalisDataBase {
     // Points the shared record at the backend at `url` (a trailing "/" is added).
     static void UseServer(const std::string& url);
 
-    // "{PhpHostPath}{script}.php"; logs the well-formedness warning for a URL that is not an
-    // absolute http(s) address and returns it all the same.
+    // "{PhpHostPath}{script}.php"; logs the well-formedness warning (once per address) for a
+    // URL that is not an absolute address and returns it all the same.
     std::string GetUrl(URLType type) const;
     const std::string& ScriptName(URLType type) const;
     std::string ProbeUrl() const;
@@ -99,6 +100,9 @@ class kt_PortalisDataBase {
     // Keys of `record` replace the fields of `into`; keys of the wrong type are logged and left.
     static void Apply(const nlohmann::json& record, kt_PortalisDataBase& into);
     static std::vector<std::string> DefaultFilters();
+
+  private:
+    mutable std::set<std::string> warnedUrls_;
 };
 
 }  // namespace Toffola::Accounts

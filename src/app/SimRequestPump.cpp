@@ -1,5 +1,7 @@
 #include "app/SimRequestPump.h"
 
+#include <thread>
+
 #include "accounts/kt_DataBase.h"
 #include "accounts/kt_Portalis.h"
 #include "platform/core/Engine.h"
@@ -12,12 +14,24 @@ void SimRequestPump::AttachTo(Platform::Engine& engine) {
 }
 
 void SimRequestPump::Pump() {
+    using Clock = std::chrono::steady_clock;
     auto& client = Platform::WebClient::Instance();
     const std::size_t before = client.inFlight();
     client.Pump();
     if (client.inFlight() < before) stalled_ = false;
     while (!stalled_ && client.inFlight() > 0)
         if (!client.PumpFor(kStallMs)) stalled_ = true;
+    // Nothing is started while pumping: what left the client was answered.
+    windowReplies_ += static_cast<int>(before - client.inFlight());
+    const auto now = Clock::now();
+    if (now - windowStart_ >= std::chrono::seconds(1)) {
+        windowStart_ = now;
+        windowReplies_ = 0;
+    } else if (windowReplies_ >= kRepliesPerSecond) {
+        std::this_thread::sleep_until(windowStart_ + std::chrono::seconds(1));
+        windowStart_ = Clock::now();
+        windowReplies_ = 0;
+    }
 }
 
 }  // namespace Toffola::App

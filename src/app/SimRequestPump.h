@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 namespace Toffola::Platform {
 class Engine;
 }
@@ -10,9 +12,13 @@ namespace Toffola::App {
 // millisecond of real time but would arrive only after many virtual frames if frames ran on
 // without them, so each frame waits for the requests in flight. One that takes longer than the
 // bound is left to arrive in its own time (game time runs on) until some reply comes in.
+// Game time runs far faster than real time, and the sign-in screen's refresh and probe ask once
+// a frame or two: answered requests are held to a rate a backend's per-address limit takes
+// (real time passes when more come in a second).
 class SimRequestPump {
   public:
     static constexpr int kStallMs = 2000;
+    static constexpr int kRepliesPerSecond = 400;
 
     // Pumps the game's HTTP client in the engine's platform phase of every frame.
     void AttachTo(Platform::Engine& engine);
@@ -26,6 +32,8 @@ class SimRequestPump {
 
   private:
     bool stalled_ = false;
+    std::chrono::steady_clock::time_point windowStart_{};
+    int windowReplies_ = 0;
 };
 
 }  // namespace Toffola::App

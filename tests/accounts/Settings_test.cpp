@@ -82,6 +82,8 @@ TEST(PortalisSettings, AnAddressThatIsNotAbsoluteIsWarnedAboutAndStillUsed) {
         LogCapture log;
         s.PhpHostPath = host;
         EXPECT_EQ(s.GetUrl(URLType::Login), std::string(host) + "kt_Login.php");
+        EXPECT_EQ(s.GetUrl(URLType::Login), std::string(host) + "kt_Login.php");
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << host;  // once, not at every request
         EXPECT_TRUE(log.Contains(LogLevel::Warning, kWarning)) << host;
     }
 }

@@ -96,6 +96,17 @@ TEST_F(SignInScreenTest, ChangingThePasswordNeedsASignIn) {
     EXPECT_EQ(world.Text("LogText"), "Need login to request a password change.");
 }
 
+// The shipped record names "game"; the fresh value is a placeholder no build has.
+TEST_F(SignInScreenTest, AnUnknownNextSceneIsReportedAndTheScreenIsNotLeftFadedOut) {
+    AccountWorld world(server_->Url());
+    kt_PortalisDataBase::Instance()->OnLoginLoadLevel = "NextLevelName";
+    world.OpenSignIn();
+    ASSERT_TRUE(world.Click("SignIn/Guest"));
+    EXPECT_TRUE(world.log().Contains(LogLevel::Error, "There is no scene named NextLevelName"));
+    EXPECT_FALSE(world.Active("Canvas/Fade"));
+    EXPECT_EQ(Platform::SceneManager::GetActiveScene().name, "main");
+}
+
 TEST_F(SignInScreenTest, StaffSeeTheModerationButtonAndJoinTheStaffList) {
     AccountWorld world(server_->Url());
     world.OpenSignIn();
