@@ -53,6 +53,13 @@ bool kt_UserSupport::SignedIn() const {
     return db && db->isLogged() && !db->isGuest() && db->LocalUser;
 }
 
+Platform::WebForm kt_UserSupport::AuthorForm(const std::string& nick) {
+    Platform::WebForm form;
+    form.AddField("hash", kt_DataBaseUtils::Signature(nick));
+    form.AddField("name", nick);
+    return form;
+}
+
 std::string kt_UserSupport::Choice() const {
     const auto* menu = dropdownMenu.Get();
     if (!menu || menu->options.empty()) return {};
@@ -93,9 +100,7 @@ Platform::Routine kt_UserSupport::SendRoutine(Kind kind, std::string title, std:
     SetSending(true);
     kt_DataBase* db = DataBase.Get();
     const std::string nick = db->LocalUser->NickName;
-    Platform::WebForm form;
-    form.AddField("hash", kt_DataBaseUtils::Signature(nick));
-    form.AddField("name", nick);
+    Platform::WebForm form = AuthorForm(nick);
     form.AddField("title", title);
     form.AddField("content", content);
     form.AddField("type", 1);
@@ -152,9 +157,7 @@ Platform::Routine kt_UserSupport::CheckRoutine(Kind kind) {
     SetSending(true);
     kt_DataBase* db = DataBase.Get();
     const std::string nick = db->LocalUser->NickName;
-    Platform::WebForm form;
-    form.AddField("hash", kt_DataBaseUtils::Signature(nick));
-    form.AddField("name", nick);
+    Platform::WebForm form = AuthorForm(nick);
     form.AddField("type", 2);
     db->AddSession(form);
     kt_Request request(kind == Kind::Ticket ? URLType::Support : URLType::BugsPhp, form);
@@ -179,9 +182,7 @@ void kt_UserSupport::CloseTicketIE() {
 Platform::Routine kt_UserSupport::CloseRoutine() {
     kt_DataBase* db = DataBase.Get();
     const std::string nick = db->LocalUser->NickName;
-    Platform::WebForm form;
-    form.AddField("hash", kt_DataBaseUtils::Signature(nick));
-    form.AddField("name", nick);
+    Platform::WebForm form = AuthorForm(nick);
     form.AddField("id", PendingReplyID);
     form.AddField("type", 5);
     db->AddSession(form);

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/net/WebRequestForm.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
@@ -72,6 +73,8 @@ class kt_UserSupport : public Platform::Behaviour {
     Platform::Routine CloseRoutine();
     Platform::Routine SlideRoutine(bool show);
     std::string Choice() const;
+    // The fields every request of the player's starts with: the signature and the nick name.
+    static Platform::WebForm AuthorForm(const std::string& nick);
     bool SignedIn() const;
     void SetSending(bool on);
 };

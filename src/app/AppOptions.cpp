@@ -3,8 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <limits>
 
+#include "board/BlockKinds.h"
+#include "board/ItemTemplates.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Resources.h"
+#include "scenes/GameArt.h"
 
 namespace Toffola::App {
 
@@ -13,9 +16,20 @@ void CommonOptions::AddTo(CLI::App& app) {
     app.add_option("--resources", resources, "Directory holding the game's resources");
 }
 
-void CommonOptions::Apply() const {
+bool CommonOptions::Apply(std::ostream& err) const {
     if (!dataDir.empty()) Platform::PlayerPrefs::SetDataDirectory(dataDir);
     if (!resources.empty()) Platform::Resources::SetRoot(resources);
+    auto problems = Scripts::Blocks::BlockKinds::Load();
+    // The painter is asked here so that a pattern it lacks stops a headless run too.
+    for (const Scripts::Blocks::BlockKind* kind : Scripts::Blocks::BlockKinds::All())
+        if (kind->layers > 0 && !Scenes::GameArt::HasPattern(kind->art.pattern))
+            problems.push_back(kind->file + ": unknown art pattern \"" + kind->art.pattern + "\"");
+    for (auto& problem : Scripts::Items::ItemTemplates::CheckRecords())
+        problems.push_back(std::move(problem));
+    for (const auto& problem : problems)
+        err << problem << '\n';
+    err.flush();
+    return problems.empty();
 }
 
 void AppOptions::AddTo(CLI::App& app) {

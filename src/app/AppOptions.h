@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 
 namespace CLI {
@@ -14,8 +15,10 @@ struct CommonOptions {
     std::string resources;  // empty: found next to the executable, in the prefix or the source tree
 
     void AddTo(CLI::App& app);
-    // Points the key-value store and the resource lookup at the chosen folders.
-    void Apply() const;
+    // Points the key-value store and the resource lookup at the chosen folders, then reads the
+    // square and item kinds' records. False, with one line per bad record written to `err`,
+    // when a record is malformed or takes another's name or number: nothing may start then.
+    bool Apply(std::ostream& err) const;
 };
 
 // `toffola [--level N] [--headless] [--max-seconds S] [--server URL]

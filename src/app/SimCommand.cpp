@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/ScratchDataDir.h"
+#include "app/SimCommandTable.h"
 #include "app/SimGame.h"
 #include "app/SimScript.h"
 #include "board/LevelRecord.h"
@@ -33,6 +34,7 @@ void SimCommand::AddTo(CLI::App& app) {
         ->check(CLI::PositiveNumber);
     sim_->add_option("--max-seconds", maxSeconds, "Bound of every wait, in game seconds")
         ->check(CLI::PositiveNumber);
+    sim_->footer(SimCommandTable::Help());
 }
 
 bool SimCommand::Chosen() const {
@@ -48,7 +50,7 @@ int SimCommand::Run(std::istream& in, std::ostream& out, std::ostream& err) {
         err << "sim: --server goes with --scene main" << std::endl;
         return SimGame::kBadInput;
     }
-    common.Apply();
+    if (!common.Apply(err)) return SimGame::kBadInput;
     // Standard error carries only the one-line reason of a bad input; the log goes to the
     // output as JSON lines.
     const bool console = Platform::Log::consoleOutput();
@@ -112,7 +114,7 @@ int SimCommand::Simulate(std::istream& in, std::ostream& out, std::ostream& err)
         auto record =
             file ? Scripts::Level::LevelRecord::FromText(text.str(), 1, problems) : nullptr;
         if (!file) reason = "cannot be read";
-        if (!problems.empty()) reason = problems.front().what;
+        if (!problems.empty()) reason = problems.front().Describe();
         if (record) {
             record->LoadTargetObject();
             record->InitTargetObjects();

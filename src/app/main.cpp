@@ -29,7 +29,7 @@ void OnSignal(int) {
 
 int RunGame(const Toffola::App::AppOptions& options) {
     using namespace Toffola::Platform;
-    options.common.Apply();
+    if (!options.common.Apply(std::cerr)) return 2;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     // Outlives the engine, whose objects show its pictures.

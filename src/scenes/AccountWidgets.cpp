@@ -1,7 +1,10 @@
 #include "scenes/AccountWidgets.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/draw/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -9,6 +12,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UIBuilder.h"
 #include "scenes/GameArt.h"
+#include "scenes/OrientationLayout.h"
 
 namespace Toffola::Scenes {
 
@@ -64,6 +68,18 @@ GameObject* AccountWidgets::Background(GameObject* parent) const {
     auto* image = UIBuilder::CreateImage("Background", parent, Sprite("map_bg"));
     image->color = art_ ? Platform::Color::white() : Platform::Color::FromBytes(143, 214, 255);
     return image->gameObject();
+}
+
+GameObject* AccountWidgets::Screen() const {
+    auto* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform()->SetPosition({0, 0, -10});
+    camera->AddComponent<Platform::Camera>()->backgroundColor =
+        Platform::Color::FromBytes(58, 36, 98);
+    auto* canvas = UIBuilder::CreateCanvas("Canvas")->gameObject();
+    canvas->AddComponent<OrientationLayout>();
+    Background(canvas);
+    return canvas;
 }
 
 GameObject* AccountWidgets::Logo(GameObject* parent, float scale) const {

@@ -40,6 +40,9 @@ class AccountWidgets {
     Platform::GameObject* Popup(const std::string& name, Platform::GameObject* parent,
                                 const std::string& title, Platform::Vector2 size) const;
     Platform::GameObject* Background(Platform::GameObject* parent) const;
+    // The main camera and the screen's canvas with its background; the canvas root is returned
+    // (it carries the orientation layout).
+    Platform::GameObject* Screen() const;
     // The game's name with a row of sweets under it.
     Platform::GameObject* Logo(Platform::GameObject* parent, float scale = 1) const;
 

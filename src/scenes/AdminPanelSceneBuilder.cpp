@@ -9,9 +9,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
-#include "platform/draw/Camera.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -167,15 +165,8 @@ void AdminPanelSceneBuilder::RegisterTemplates(const GameArt* art) {
 void AdminPanelSceneBuilder::Build(const GameArt* art) {
     RegisterTemplates(art);
     const AccountWidgets ui(art);
-    auto* camera = GameObject::Create("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform()->SetPosition({0, 0, -10});
-    camera->AddComponent<Platform::Camera>()->backgroundColor =
-        Platform::Color::FromBytes(58, 36, 98);
-
-    auto* canvas = UIBuilder::CreateCanvas("Canvas")->gameObject();
-    auto* layout = canvas->AddComponent<OrientationLayout>();
-    ui.Background(canvas);
+    GameObject* canvas = ui.Screen();
+    auto* layout = canvas->GetComponent<OrientationLayout>();
     auto* title = UIBuilder::CreateImage("Header", canvas, ui.Sprite("panel_header"),
                                          Platform::Image::Type::Sliced);
     UIBuilder::Place(title, {0.5f, 1}, {420, 72}, {0, -12});

@@ -1,8 +1,8 @@
 #include "scenes/BoardArt.h"
 
+#include "board/BlockKinds.h"
 #include "board/FieldBoard.h"
 #include "board/Square.h"
-#include "board/SquareTypes.h"
 #include "level_play/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/draw/SpriteRenderer.h"
@@ -34,10 +34,10 @@ void BoardArt::LateUpdate() {
                 art->Get("square_" + std::to_string((square->col + square->row) % 2)), -20);
         for (const auto& layer : square->subSquares)
             if (layer && layer.Get() != square)
-                Picture(*layer->gameObject(),
-                        art->Get(std::string(Scripts::Level::SquareTypesNames.Name(layer->type)) +
-                                 "_1"),
-                        -10);
+                Picture(
+                    *layer->gameObject(),
+                    art->Get(std::string(Scripts::Blocks::BlockKinds::Name(layer->type)) + "_1"),
+                    -10);
     }
 }
 

@@ -16,7 +16,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
-#include "platform/draw/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -511,15 +510,8 @@ void MainSceneBuilder::Build(const GameArt* art, bool connectionProbe) {
     ban->Login = portalis;
     portalis->Ban = ban;
 
-    auto* camera = GameObject::Create("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform()->SetPosition({0, 0, -10});
-    camera->AddComponent<Platform::Camera>()->backgroundColor =
-        Platform::Color::FromBytes(58, 36, 98);
-
-    auto* canvas = UIBuilder::CreateCanvas("Canvas")->gameObject();
-    auto* layout = canvas->AddComponent<OrientationLayout>();
-    ui.Background(canvas);
+    GameObject* canvas = ui.Screen();
+    auto* layout = canvas->GetComponent<OrientationLayout>();
     GameObject* logo = ui.Logo(canvas);
     layout->Place(logo->GetComponent<Platform::RectTransform>(), {{0.5f, 1}, {620, 230}, {0, -40}},
                   {{0.5f, 0.5f}, {620, 230}, {-560, 60}, 1.6f});

@@ -14,12 +14,6 @@
 #include "tests/scenes/support/ScreenTempDir.h"
 #include "tests/scenes/support/WindowTestScene.h"
 
-// The desktop bus library that SDL's X11 video opens keeps one buffer until the process ends
-// (SDL_Quit does not free it); the leak checker of sanitizer builds is told so.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-
 namespace Toffola::Platform {
 namespace {
 

@@ -8,6 +8,7 @@
 #include "board/BlockTemplates.h"
 #include "board/FieldBoard.h"
 #include "board/Square.h"
+#include "board/TargetEditorScriptable.h"
 #include "board/TargetKinds.h"
 #include "level_play/CrosssceneData.h"
 #include "platform/core/GameObject.h"
@@ -213,14 +214,17 @@ void TestBoard::PlayDirectionAnimation(Item&, std::function<void()> finished) {
 
 LevelWorld::LevelWorld() : dataDir(FreshDataDir()) {
     Platform::PlayerPrefs::SetDataDirectory(dataDir);
-    Platform::Resources::SetRoot(std::filesystem::path(TOFFOLA_SOURCE_DIR) /
-                                 "tests/level_play/fixtures/resources");
+    // The shipped square kinds and catalogue are read before the fixture folder, which has
+    // neither, takes over the resources.
     Scripts::Blocks::BlockTemplates::Register();
-    for (auto name : Scripts::TargetScripts::TargetKinds::Names)
+    const auto catalogue = Scripts::Level::TargetEditorScriptable::Load().value();
+    for (const auto& kind : catalogue.targets)
         Scripts::TargetScripts::TargetKinds::Register(
-            name, []() -> std::unique_ptr<Scripts::TargetScripts::Target> {
+            kind.name, []() -> std::unique_ptr<Scripts::TargetScripts::Target> {
                 return std::make_unique<SwitchTarget>();
             });
+    Platform::Resources::SetRoot(std::filesystem::path(TOFFOLA_SOURCE_DIR) /
+                                 "tests/level_play/fixtures/resources");
     SwitchTarget::totalReached = false;
     SwitchTarget::sublevelReached = false;
     SwitchTarget::totalChecks = 0;
