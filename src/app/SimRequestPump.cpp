@@ -5,6 +5,7 @@
 #include "accounts/kt_DataBase.h"
 #include "accounts/kt_Portalis.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/net/WebClient.h"
 
 namespace Toffola::App {
@@ -21,6 +22,10 @@ void SimRequestPump::Pump() {
     if (client.inFlight() < before) stalled_ = false;
     while (!stalled_ && client.inFlight() > 0)
         if (!client.PumpFor(kStallMs)) stalled_ = true;
+    // A reply later than the bound: game time goes on at the pace of real time until it comes.
+    if (stalled_ && client.inFlight() > 0 &&
+        client.PumpFor(static_cast<int>(Platform::Time::unscaledDeltaTime() * 1000)))
+        stalled_ = false;
     // Nothing is started while pumping: what left the client was answered.
     windowReplies_ += static_cast<int>(before - client.inFlight());
     const auto now = Clock::now();

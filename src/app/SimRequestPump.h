@@ -11,7 +11,8 @@ namespace Toffola::App {
 // How the simulator lets real time pass for requests: loopback replies take well under a
 // millisecond of real time but would arrive only after many virtual frames if frames ran on
 // without them, so each frame waits for the requests in flight. One that takes longer than the
-// bound is left to arrive in its own time (game time runs on) until some reply comes in.
+// bound is left to arrive in its own time: until some reply comes in, each frame lets a frame's
+// worth of real time pass, so game time keeps the pace of real time meanwhile.
 // Game time runs far faster than real time, and the sign-in screen's refresh and probe ask once
 // a frame or two: answered requests are held to a rate a backend's per-address limit takes
 // (real time passes when more come in a second).
