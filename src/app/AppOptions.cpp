@@ -43,6 +43,9 @@ void AppOptions::AddTo(CLI::App& app) {
     app.add_option("--screenshot", screenshot, "Write a PNG of the window and exit");
     app.add_option("--after", after, "Seconds of play before the screenshot")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--script", script, "UI commands to play first (click, type, wait-for, wait)");
+    app.add_option("--width", width, "Window width")->check(CLI::Range(64, 8192));
+    app.add_option("--height", height, "Window height")->check(CLI::Range(64, 8192));
 }
 
 }  // namespace Toffola::App

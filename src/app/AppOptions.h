@@ -22,15 +22,18 @@ struct CommonOptions {
 };
 
 // `toffola [--level N] [--headless] [--max-seconds S] [--server URL]
-//  [--screenshot PATH [--after S]]`.
+//  [--screenshot PATH [--after S]] [--script PATH] [--width W --height H]`.
 struct AppOptions {
     CommonOptions common;
-    int level = 1;  // the level the game opens into play
+    int level = 0;  // the level the game opens into play; 0: the sign-in screen
     bool headless = false;
     double maxSeconds = 0.0;  // 0: until quit or Ctrl-C
     std::string server;       // backend base URL; empty: the shipped setting
     std::string screenshot;   // write a PNG of the window after `after` seconds, then exit
     double after = 1.0;
+    std::string script;  // UI commands (click, type, wait-for, wait) played first
+    int width = 720;     // the window's size
+    int height = 1280;
 
     void AddTo(CLI::App& app);
 };

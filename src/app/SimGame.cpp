@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "accounts/kt_Portalis.h"
+#include "accounts/kt_PortalisDataBase.h"
+#include "app/ScenePath.h"
 #include "app/SimCommandTable.h"
 #include "board/BlockKinds.h"
 #include "board/FieldBoard.h"
@@ -25,10 +28,11 @@
 #include "platform/draw/TextMesh.h"
 #include "platform/input/Input.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameSceneBuilder.h"
+#include "scenes/SceneCatalog.h"
 
 namespace Toffola::App {
 
@@ -45,40 +49,6 @@ using Fields = SimReporter::Fields;
 namespace {
 
 constexpr int kQuietFrames = 5;
-
-// The objects at the end of `path` (names joined by "/"), anywhere in the loaded scenes, the
-// first active match.
-GameObject* FindPath(const std::string& path) {
-    std::vector<std::string> names;
-    for (std::size_t from = 0;;) {
-        const auto slash = path.find('/', from);
-        names.push_back(path.substr(from, slash - from));
-        if (slash == std::string::npos) break;
-        from = slash + 1;
-    }
-    auto matches = [&](GameObject* go) {
-        for (auto it = names.rbegin(); it != names.rend(); ++it) {
-            if (!go || go->name != *it) return false;
-            go = go->parent();
-        }
-        return true;
-    };
-    std::vector<GameObject*> stack;
-    auto* engine = Platform::Engine::Current();
-    for (auto* scene : engine->loadedScenes()) {
-        auto roots = scene->GetRootGameObjects();
-        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-            stack.push_back(*it);
-    }
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        if (go->activeInHierarchy() && matches(go)) return go;
-        for (int i = go->childCount() - 1; i >= 0; --i)
-            stack.push_back(go->GetChild(i));
-    }
-    return nullptr;
-}
 
 // "#rrggbbaa".
 std::string ColourText(const Platform::Color& c) {
@@ -116,6 +86,7 @@ SimGame::SimGame(const Settings& settings, std::ostream& out, std::ostream& err)
 
 SimGame::~SimGame() {
     if (turnEndSubscription_ >= 0) LevelManager::OnTurnEnd.Unsubscribe(turnEndSubscription_);
+    if (sceneLoadedHook_ >= 0) Platform::SceneManager::RemoveSceneLoaded(sceneLoadedHook_);
     Platform::Log::RemoveSink(logSink_);
 }
 
@@ -132,6 +103,7 @@ std::shared_ptr<Scripts::Level::LevelData> SimGame::PlayCopy(
 }
 
 int SimGame::Start() {
+    if (settings_.scene == "main") return StartAtSignIn();
     Platform::Random::InitState(settings_.seed);
     Scenes::GameSceneBuilder::Settings scene;
     scene.services = services_;
@@ -140,6 +112,17 @@ int SimGame::Start() {
     const auto built = Scenes::GameSceneBuilder::Build(scene);
     controller_ = built.controller;
     ai_ = built.ai;
+    ReportTurnEnds();
+    Scenes::GameSceneBuilder::OpenLevel(settings_.level);
+    return RunUntil(
+        [this] {
+            const GameState s = controller_->gameStatus();
+            return s == GameState::Playing || s == GameState::Tutorial;
+        },
+        "the level did not reach Playing");
+}
+
+void SimGame::ReportTurnEnds() {
     turnEndSubscription_ = LevelManager::OnTurnEnd.Subscribe([this] {
         auto* c = controller_.Get();
         if (!c) return;
@@ -149,13 +132,28 @@ int SimGame::Start() {
                                           {"combo", c->turnCombo},
                                           {"passes", c->destLoopIterations}});
     });
-    Scenes::GameSceneBuilder::OpenLevel(settings_.level);
-    return RunUntil(
-        [this] {
-            const GameState s = controller_->gameStatus();
-            return s == GameState::Playing || s == GameState::Tutorial;
-        },
-        "the level did not reach Playing");
+}
+
+int SimGame::StartAtSignIn() {
+    Platform::Random::InitState(settings_.seed);
+    Accounts::kt_PortalisDataBase::UseServer(settings_.server);
+    requests_.AttachTo(engine_);
+    Scenes::SceneCatalog::Settings catalog;
+    catalog.services = [this](std::shared_ptr<Scripts::Level::IAccountRecord> record) {
+        services_->account = std::move(record);
+        return services_;
+    };
+    Scenes::SceneCatalog::OpenMain(catalog);
+    // A level opened from the sign-in screen is the one the commands play.
+    sceneLoadedHook_ = Platform::SceneManager::AddSceneLoaded([this](Platform::Scene&) {
+        controller_ = LevelManager::THIS;
+        reportedState_.reset();
+    });
+    ReportTurnEnds();
+    const int status = RunUntil([] { return Accounts::kt_Portalis::Instance != nullptr; },
+                                "the sign-in scene did not open");
+    // Until its start-up checks are done and the player may act.
+    return status == kOk ? RunUntilIdle() : status;
 }
 
 int SimGame::Run(const SimScript& script) {
@@ -179,6 +177,12 @@ int SimGame::Execute(const SimScript& script, const SimScript::Command& command)
             !why.empty())
             return Refuse(why);
     }
+    // Without a level (the sign-in scene, the moderation scene) the board commands have
+    // nothing to act on.
+    static const char* const kBoardCommands[] = {"swap", "touch", "boost", "paint", "dump", "hint"};
+    if (!controller_)
+        for (const char* board : kBoardCommands)
+            if (command.name == board) return Refuse("no level is open");
     const auto* row = SimCommandTable::Find(command.name);
     const int status = row ? row->action(*this, script, command) : Refuse("unknown command");
     script_ = nullptr;
@@ -192,7 +196,7 @@ int SimGame::Refuse(const std::string& why) {
 }
 
 GameObject* SimGame::Target(const std::string& path) {
-    GameObject* target = FindPath(path);
+    GameObject* target = ScenePath::Find(path);
     if (!target) Refuse("no active object at \"" + path + "\"");
     return target;
 }
@@ -200,7 +204,8 @@ GameObject* SimGame::Target(const std::string& path) {
 int SimGame::Click(const std::string& path) {
     GameObject* target = Target(path);
     if (!target) return kBadInput;
-    auto* button = target->GetComponent<Platform::Button>();
+    // Buttons, toggles and drop-downs take a click alike.
+    auto* button = target->GetComponent<Platform::Selectable>();
     if (!button) return Refuse("\"" + path + "\" is not a button");
     button->OnPointerClick();
     return RunUntilIdle();
@@ -239,12 +244,18 @@ int SimGame::Text(const std::string& path) {
 }
 
 int SimGame::WaitFor(const std::string& path) {
-    return RunUntil([path] { return FindPath(path) != nullptr; }, "wait-for " + path);
+    return RunUntil([path] { return ScenePath::Find(path) != nullptr; }, "wait-for " + path);
 }
 
 int SimGame::Scene() {
     Fields popups = Fields::array();
-    reporter_.Write("scene", Fields{{"name", "game"}, {"popups", popups}});
+    if (settings_.scene == "main")
+        for (const std::string& popup : ScenePath::ActiveTagged("Popup"))
+            popups.push_back(popup);
+    const std::string name = settings_.scene == "main"
+                                 ? Platform::SceneManager::GetActiveScene().name
+                                 : std::string("game");
+    reporter_.Write("scene", Fields{{"name", name}, {"popups", popups}});
     return kOk;
 }
 
@@ -299,6 +310,7 @@ bool SimGame::LevelEnded() const {
 }
 
 bool SimGame::Idle() const {
+    if (settings_.scene == "main" && !SimRequestPump::AccountsIdle()) return false;
     LevelManager* c = controller_.Get();
     if (!c) return true;
     if (LevelEnded()) return !c->findMatchesStarted;
@@ -495,6 +507,15 @@ int SimGame::Hint() {
 
 void SimGame::End() {
     LevelManager* c = controller_.Get();
+    if (!c) {
+        reporter_.Write("end", Fields{{"state", "None"},
+                                      {"score", 0},
+                                      {"stars", 0},
+                                      {"limit", 0},
+                                      {"moveID", 0},
+                                      {"target", false}});
+        return;
+    }
     auto* target = c && c->levelData ? c->levelData->GetTargetObject() : nullptr;
     reporter_.Write("end", Fields{{"state", StateName(c->gameStatus())},
                                   {"score", LevelManager::Score},

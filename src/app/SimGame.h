@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/SimReporter.h"
+#include "app/SimRequestPump.h"
 #include "app/SimScript.h"
 #include "app/SimServices.h"
 #include "board/ItemsTypes.h"
@@ -48,6 +49,9 @@ class SimGame {
         int seed = 1;
         double frameDt = 1.0 / 60.0;
         double maxSeconds = 600.0;
+        // "main": the run starts at the sign-in scene against the backend at `server`.
+        std::string scene = "game";
+        std::string server;
     };
 
     SimGame(const Settings& settings, std::ostream& out, std::ostream& err);
@@ -100,6 +104,8 @@ class SimGame {
 
   private:
     int Execute(const SimScript& script, const SimScript::Command& command);
+    int StartAtSignIn();
+    void ReportTurnEnds();
     // Runs frames until `pred` holds; the time bound prints an error line.
     int RunUntil(const std::function<bool()>& pred, const std::string& what);
     bool Idle() const;
@@ -133,6 +139,8 @@ class SimGame {
     int logSink_ = -1;
     int turnEndSubscription_ = -1;
     int idleFrames_ = 0;
+    int sceneLoadedHook_ = -1;
+    SimRequestPump requests_;
 };
 
 }  // namespace Toffola::App

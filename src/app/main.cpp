@@ -4,9 +4,11 @@
 #include <memory>
 #include <optional>
 
+#include "accounts/kt_PortalisDataBase.h"
 #include "app/AppOptions.h"
 #include "app/LevelsCommand.h"
 #include "app/SimCommand.h"
+#include "app/WindowScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/RealClock.h"
 #include "platform/net/WebClient.h"
@@ -14,6 +16,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameSceneBuilder.h"
+#include "scenes/SceneCatalog.h"
 
 namespace {
 
@@ -34,14 +37,28 @@ int RunGame(const Toffola::App::AppOptions& options) {
     Engine engine(std::make_unique<RealClock>());
     WebClient::Instance().AttachTo(engine);
     const bool window = !options.headless || !options.screenshot.empty();
-    const bool drawing = window && WindowRunner::Attach(engine, {});
+    WindowRunner::Options shape;
+    shape.window.width = options.width;
+    shape.window.height = options.height;
+    const bool drawing = window && WindowRunner::Attach(engine, shape);
     if (window && !drawing) std::cerr << "no window could be opened; running headless" << std::endl;
     // Painted when there is a window to show it; the fitter repaints it to the window's size.
     if (drawing) art.emplace();
-    Toffola::Scenes::GameSceneBuilder::Settings scene;
-    scene.art = art ? &*art : nullptr;
-    Toffola::Scenes::GameSceneBuilder::Build(scene);
-    Toffola::Scenes::GameSceneBuilder::OpenLevel(options.level);
+    if (options.level > 0) {
+        Toffola::Scenes::GameSceneBuilder::Settings scene;
+        scene.art = art ? &*art : nullptr;
+        Toffola::Scenes::GameSceneBuilder::Build(scene);
+        Toffola::Scenes::GameSceneBuilder::OpenLevel(options.level);
+    } else {
+        // The whole game from the sign-in screen, against --server or the settings' address.
+        if (!options.server.empty())
+            Toffola::Accounts::kt_PortalisDataBase::UseServer(options.server);
+        Toffola::Scenes::SceneCatalog::OpenMain({art ? &*art : nullptr, nullptr, true});
+    }
+    if (!options.script.empty()) {
+        const int status = Toffola::App::WindowScript::RunFile(engine, options.script, std::cerr);
+        if (status != 0) return status;
+    }
     if (!options.screenshot.empty()) {
         const int status = WindowRunner::Run(engine, options.screenshot, options.after);
         PlayerPrefs::Flush();
