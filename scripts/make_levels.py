@@ -327,6 +327,8 @@ def later_levels():
     return L
 
 
+# The target kinds with classes of their own; every square kind whose record in
+# Resources/Blocks/ has a target adds its own to the catalogue when the game reads it.
 CATALOGUE = {"targets": [
     {"name": "CollectItems", "Description": "Collect the items", "FailedDescription":
         "You did not collect all the items", "descriptionLocalizationRefrence": 0,
@@ -334,18 +336,9 @@ CATALOGUE = {"targets": [
     {"name": "Ingredients", "Description": "Bring the ingredients down", "FailedDescription":
         "You did not bring all the ingredients down", "descriptionLocalizationRefrence": 0,
      "failedLocalizationRefrence": 0, "templates": ["Ingredient_0", "Ingredient_1"]},
-    {"name": "JellyBlock", "Description": "Spread the jelly everywhere", "FailedDescription":
-        "You did not spread the jelly everywhere", "descriptionLocalizationRefrence": 0,
-     "failedLocalizationRefrence": 0, "templates": ["Blocks/JellyBlock"]},
-    {"name": "SolidBlock", "Description": "Break the solid blocks", "FailedDescription":
-        "You did not break all the solid blocks", "descriptionLocalizationRefrence": 0,
-     "failedLocalizationRefrence": 0, "templates": ["Blocks/SolidBlock"]},
     {"name": "Stars", "Description": "Reach the score", "FailedDescription":
         "You did not reach the score", "descriptionLocalizationRefrence": 0,
      "failedLocalizationRefrence": 0, "templates": []},
-    {"name": "SugarSquare", "Description": "Clear the sugar", "FailedDescription":
-        "You did not clear all the sugar", "descriptionLocalizationRefrence": 0,
-     "failedLocalizationRefrence": 0, "templates": ["Blocks/SugarSquare"]},
 ]}
 
 

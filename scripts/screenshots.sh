@@ -26,11 +26,12 @@ shots=(
 )
 for shot in "${shots[@]}"; do
   IFS='|' read -r name after options <<<"$shot"
-  for shape in portrait:540x960 landscape:960x540; do
+  for shape in portrait:540:960 landscape:960:540; do
+    IFS=: read -r orientation width height <<<"$shape"
     rm -rf "$data"/*
     # shellcheck disable=SC2086
-    env -u DISPLAY "$game" $options --size "${shape#*:}" --frame-dt 0.016667 --data-dir "$data" \
-      --screenshot "$out/$name-${shape%%:*}.png" --after "$after" >/dev/null 2>&1
+    env -u DISPLAY "$game" $options --width "$width" --height "$height" --frame-dt 0.016667 --data-dir "$data" \
+      --screenshot "$out/$name-$orientation.png" --after "$after" >/dev/null 2>&1
   done
 done
 ls -l "$out"

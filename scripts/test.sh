@@ -1,14 +1,32 @@
 #!/usr/bin/env bash
 # Runs every test: installs missing Debian packages, builds the release and the sanitizer
-# configurations, starts the services the tests use, runs CTest on both and a short fuzz pass.
+# configurations, starts the services the tests use, runs CTest on each and a short fuzz pass.
+# The thread-sanitizer configuration builds and runs the server's tests only (the whole game
+# under it would cost CI more time than its few threads are worth). After each CTest run it says
+# how many tests skipped and why.
 # Usage: scripts/test.sh [extra ctest arguments, e.g. -L unit]
+#   TOFFOLA_JOBS   build and test jobs at once (default: one per processor)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
-jobs=$(nproc)
+jobs=${TOFFOLA_JOBS:-$(nproc)}
 
 source scripts/test-services.sh
+
+# The skipped tests of the last CTest run in build folder $2 (preset $1), counted by the reason
+# their GTEST_SKIP gave.
+skip_summary() {
+  local log="$2/Testing/Temporary/LastTest.log" reasons total
+  [ -f "$log" ] || return 0
+  reasons=$(awk '
+    /: Skipped$/ { reason = ""; open = 1; next }
+    open && /^\[  SKIPPED \]/ { print (reason == "" ? "(no reason given)" : reason); open = 0; next }
+    open { reason = reason == "" ? $0 : reason " " $0 }' "$log" | sort | uniq -c | sort -rn)
+  total=$(awk '{ n += $1 } END { print n + 0 }' <<<"$reasons")
+  echo "== $1: $total tests skipped"
+  if [ -n "$reasons" ]; then echo "$reasons"; fi
+}
 
 status=0
 for preset in release asan; do
@@ -17,7 +35,15 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: test"
   if ! ctest --preset "$preset" -j "$jobs" --timeout 600 "$@"; then status=1; fi
+  skip_summary "$preset" "build/$preset"
 done
+
+echo "== tsan: configure and build (the server and its tests)"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+echo "== tsan: test (the server's tests)"
+if ! ctest --preset tsan -j "$jobs" --timeout 600 "$@"; then status=1; fi
+skip_summary tsan build/tsan
 
 # A short fuzz pass over every parser of outside input (skipped when only some tests were asked for).
 if (($# == 0)); then

@@ -2,10 +2,12 @@
 
 #include <CLI/CLI.hpp>
 #include <limits>
-#include <sstream>
 
+#include "board/BlockKinds.h"
+#include "board/ItemTemplates.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Resources.h"
+#include "scenes/GameArt.h"
 
 namespace Toffola::App {
 
@@ -14,9 +16,20 @@ void CommonOptions::AddTo(CLI::App& app) {
     app.add_option("--resources", resources, "Directory holding the game's resources");
 }
 
-void CommonOptions::Apply() const {
+bool CommonOptions::Apply(std::ostream& err) const {
     if (!dataDir.empty()) Platform::PlayerPrefs::SetDataDirectory(dataDir);
     if (!resources.empty()) Platform::Resources::SetRoot(resources);
+    auto problems = Scripts::Blocks::BlockKinds::Load();
+    // The painter is asked here so that a pattern it lacks stops a headless run too.
+    for (const Scripts::Blocks::BlockKind* kind : Scripts::Blocks::BlockKinds::All())
+        if (kind->layers > 0 && !Scenes::GameArt::HasPattern(kind->art.pattern))
+            problems.push_back(kind->file + ": unknown art pattern \"" + kind->art.pattern + "\"");
+    for (auto& problem : Scripts::Items::ItemTemplates::CheckRecords())
+        problems.push_back(std::move(problem));
+    for (const auto& problem : problems)
+        err << problem << '\n';
+    err.flush();
+    return problems.empty();
 }
 
 void AppOptions::AddTo(CLI::App& app) {
@@ -33,14 +46,12 @@ void AppOptions::AddTo(CLI::App& app) {
     app.add_option("--screenshot", screenshot, "Write a PNG of the window and exit");
     app.add_option("--after", after, "Seconds of play before the screenshot")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--size", "Window size in pixels, WxH (default: fitted to the display)")
-        ->each([this](const std::string& text) {
-            char x = 0;
-            std::istringstream in(text);
-            if (!(in >> width >> x >> height) || x != 'x' || !in.eof() || width < 1 || height < 1 ||
-                width > 16384 || height > 16384)
-                throw CLI::ValidationError("--size", "must be WIDTHxHEIGHT, e.g. 720x1280");
-        });
+    app.add_option("--script", script, "UI commands to play first (click, type, wait-for, wait)");
+    auto* wide = app.add_option("--width", width, "Window width (default: fitted to the display)")
+                     ->check(CLI::Range(64, 8192));
+    auto* high = app.add_option("--height", height, "Window height")->check(CLI::Range(64, 8192));
+    wide->needs(high);
+    high->needs(wide);
     app.add_option("--frame-dt", frameDt,
                    "Seconds of game time per frame on a virtual clock (default: the real clock)")
         ->check(CLI::Range(0.001, 1.0));

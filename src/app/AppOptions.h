@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 
 namespace CLI {
@@ -14,21 +15,25 @@ struct CommonOptions {
     std::string resources;  // empty: found next to the executable, in the prefix or the source tree
 
     void AddTo(CLI::App& app);
-    // Points the key-value store and the resource lookup at the chosen folders.
-    void Apply() const;
+    // Points the key-value store and the resource lookup at the chosen folders, then reads the
+    // square and item kinds' records. False, with one line per bad record written to `err`,
+    // when a record is malformed or takes another's name or number: nothing may start then.
+    bool Apply(std::ostream& err) const;
 };
 
 // `toffola [--level N | --level-file PATH] [--headless] [--max-seconds S] [--server URL]
-//  [--screenshot PATH [--after S]] [--size WxH] [--frame-dt S] [--autoplay]`.
+//  [--screenshot PATH [--after S]] [--script PATH] [--width W --height H] [--frame-dt S]
+//  [--autoplay]`.
 struct AppOptions {
     CommonOptions common;
-    int level = 1;          // the level the game opens into play
+    int level = 0;          // the level the game opens into play; 0: the sign-in screen
     std::string levelFile;  // a level record to play instead
     bool headless = false;
     double maxSeconds = 0.0;  // 0: until quit or Ctrl-C
     std::string server;       // backend base URL; empty: the shipped setting
     std::string screenshot;   // write a PNG of the window after `after` seconds, then exit
     double after = 1.0;
+    std::string script;  // UI commands (click, type, wait-for, wait) played first
     // The window's size in pixels; 0: a portrait window fitted to the display.
     int width = 0;
     int height = 0;

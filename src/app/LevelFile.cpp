@@ -20,7 +20,7 @@ std::shared_ptr<Scripts::Level::LevelData> LevelFile::Read(const std::string& pa
     text << file.rdbuf();
     std::vector<Scripts::Level::LevelProblem> problems;
     auto record = Scripts::Level::LevelRecord::FromText(text.str(), 1, problems);
-    if (!problems.empty()) reason = problems.front().what;
+    if (!problems.empty()) reason = problems.front().Describe();
     if (!record) return nullptr;
     record->LoadTargetObject();
     record->InitTargetObjects(false);

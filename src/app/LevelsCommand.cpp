@@ -51,7 +51,8 @@ int LevelsCommand::Run() {
 }
 
 int LevelsCommand::Check() {
-    common_.Apply();
+    if (!common_.Apply(std::cout)) return 1;
+    Scripts::TargetScripts::TargetRegistry::Register();
     std::string dir = dir_;
     if (dir.empty()) {
         const auto root = Platform::Resources::Root();
@@ -61,11 +62,11 @@ int LevelsCommand::Check() {
         }
         dir = (root / "Levels").string();
     }
-    return Scripts::Level::RunLevelsCheck(dir, std::cout);
+    return Scripts::Level::RunLevelsCheck(dir, std::cout, true);
 }
 
 int LevelsCommand::Stats() {
-    statsCommon_.Apply();
+    if (!statsCommon_.Apply(std::cerr)) return 2;
     std::optional<ScratchDataDir> scratch;
     if (statsCommon_.dataDir.empty()) scratch.emplace();
     // The games' own log would drown the figures.

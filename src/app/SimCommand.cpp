@@ -8,6 +8,7 @@
 
 #include "app/LevelFile.h"
 #include "app/ScratchDataDir.h"
+#include "app/SimCommandTable.h"
 #include "app/SimGame.h"
 #include "app/SimScript.h"
 #include "board/LoadingManager.h"
@@ -33,6 +34,7 @@ void SimCommand::AddTo(CLI::App& app) {
         ->check(CLI::PositiveNumber);
     sim_->add_option("--max-seconds", maxSeconds, "Bound of every wait, in game seconds")
         ->check(CLI::PositiveNumber);
+    sim_->footer(SimCommandTable::Help());
 }
 
 bool SimCommand::Chosen() const {
@@ -40,12 +42,15 @@ bool SimCommand::Chosen() const {
 }
 
 int SimCommand::Run(std::istream& in, std::ostream& out, std::ostream& err) {
-    if (scene != "game" || !server.empty()) {
-        err << "sim: only the \"game\" scene without a server can be simulated in this build"
-            << std::endl;
+    if (scene == "main" && server.empty()) {
+        err << "sim: --scene main needs --server URL" << std::endl;
         return SimGame::kBadInput;
     }
-    common.Apply();
+    if (scene == "game" && !server.empty()) {
+        err << "sim: --server goes with --scene main" << std::endl;
+        return SimGame::kBadInput;
+    }
+    if (!common.Apply(err)) return SimGame::kBadInput;
     // Standard error carries only the one-line reason of a bad input; the log goes to the
     // output as JSON lines.
     const bool console = Platform::Log::consoleOutput();
@@ -85,6 +90,12 @@ int SimCommand::Simulate(std::istream& in, std::ostream& out, std::ostream& err)
     settings.seed = seed;
     settings.frameDt = frameDt;
     settings.maxSeconds = maxSeconds;
+    if (scene == "main") {
+        // The whole game from the sign-in screen: a level opens only from its buttons.
+        settings.scene = scene;
+        settings.server = server;
+        return Play(settings, *parsed, out, err, !scratch);
+    }
     // The level is made for play once before the run, as the run will make it; what the
     // loader logs on the way names the reason when it cannot be.
     std::string reason;
@@ -125,11 +136,16 @@ int SimCommand::Simulate(std::istream& in, std::ostream& out, std::ostream& err)
         return SimGame::kBadInput;
     }
 
+    return Play(settings, *parsed, out, err, !scratch);
+}
+
+int SimCommand::Play(const SimGame::Settings& settings, const SimScript& script, std::ostream& out,
+                     std::ostream& err, bool keepData) {
     SimGame game(settings, out, err);
     int status = game.Start();
-    if (status == SimGame::kOk) status = game.Run(*parsed);
+    if (status == SimGame::kOk) status = game.Run(script);
     // A chosen data folder keeps what the run stored, as the game keeps it at quit.
-    if (!scratch) Platform::PlayerPrefs::Flush();
+    if (keepData) Platform::PlayerPrefs::Flush();
     return status;
 }
 

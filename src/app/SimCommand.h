@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/SimGame.h"
 
 namespace CLI {
 class App;
@@ -11,8 +12,9 @@ class App;
 
 namespace Toffola::App {
 
-// `toffola sim`: plays one level headless on a virtual clock, driven by a script, printing one
-// JSON line per event. Exit status 0 when the script ran, 2 for bad input (arguments, a script
+// `toffola sim`: plays one level headless on a virtual clock (or, with --scene main --server URL,
+// the whole game from the sign-in screen against that backend), driven by a script, printing
+// one JSON line per event. Exit status 0 when the script ran, 2 for bad input (arguments, a script
 // line, a level that cannot be loaded), 3 when a wait ran into --max-seconds.
 class SimCommand {
   public:
@@ -32,6 +34,8 @@ class SimCommand {
 
   private:
     int Simulate(std::istream& in, std::ostream& out, std::ostream& err);
+    static int Play(const SimGame::Settings& settings, const SimScript& script, std::ostream& out,
+                    std::ostream& err, bool keepData);
 
     CLI::App* sim_ = nullptr;
 };

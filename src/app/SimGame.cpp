@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "accounts/kt_Portalis.h"
+#include "accounts/kt_PortalisDataBase.h"
+#include "app/ScenePath.h"
+#include "app/SimCommandTable.h"
+#include "board/BlockKinds.h"
 #include "board/FieldBoard.h"
 #include "board/Item.h"
 #include "board/Square.h"
-#include "board/SquareTypes.h"
 #include "board/Target.h"
 #include "level_play/BoostAnimation.h"
 #include "level_play/BoostIconBase.h"
@@ -20,17 +25,20 @@
 #include "platform/core/Transform.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/draw/Camera.h"
+#include "platform/draw/TextMesh.h"
 #include "platform/input/Input.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameSceneBuilder.h"
+#include "scenes/SceneCatalog.h"
 
 namespace Toffola::App {
 
 using Platform::GameObject;
 using Platform::Vector3;
+using Scripts::Blocks::BlockKinds;
 using Scripts::Items::Item;
 using Scripts::Items::ItemsTypes;
 using Scripts::Level::FieldBoard;
@@ -42,38 +50,15 @@ namespace {
 
 constexpr int kQuietFrames = 5;
 
-// The objects at the end of `path` (names joined by "/"), anywhere in the loaded scenes, the
-// first active match.
-GameObject* FindPath(const std::string& path) {
-    std::vector<std::string> names;
-    for (std::size_t from = 0;;) {
-        const auto slash = path.find('/', from);
-        names.push_back(path.substr(from, slash - from));
-        if (slash == std::string::npos) break;
-        from = slash + 1;
-    }
-    auto matches = [&](GameObject* go) {
-        for (auto it = names.rbegin(); it != names.rend(); ++it) {
-            if (!go || go->name != *it) return false;
-            go = go->parent();
-        }
-        return true;
+// "#rrggbbaa".
+std::string ColourText(const Platform::Color& c) {
+    char text[10];
+    auto byte = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
     };
-    std::vector<GameObject*> stack;
-    auto* engine = Platform::Engine::Current();
-    for (auto* scene : engine->loadedScenes()) {
-        auto roots = scene->GetRootGameObjects();
-        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-            stack.push_back(*it);
-    }
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        if (go->activeInHierarchy() && matches(go)) return go;
-        for (int i = go->childCount() - 1; i >= 0; --i)
-            stack.push_back(go->GetChild(i));
-    }
-    return nullptr;
+    std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b),
+                  byte(c.a));
+    return text;
 }
 
 std::string StateName(GameState state) {
@@ -101,7 +86,7 @@ SimGame::SimGame(const Settings& settings, std::ostream& out, std::ostream& err)
 
 SimGame::~SimGame() {
     if (turnEndSubscription_ >= 0) LevelManager::OnTurnEnd.Unsubscribe(turnEndSubscription_);
-    if (sceneLoaded_ >= 0) Platform::SceneManager::RemoveSceneLoaded(sceneLoaded_);
+    if (sceneLoadedHook_ >= 0) Platform::SceneManager::RemoveSceneLoaded(sceneLoadedHook_);
     Platform::Log::RemoveSink(logSink_);
 }
 
@@ -118,6 +103,7 @@ std::shared_ptr<Scripts::Level::LevelData> SimGame::PlayCopy(
 }
 
 int SimGame::Start() {
+    if (settings_.scene == "main") return StartAtSignIn();
     Platform::Random::InitState(settings_.seed);
     Scenes::GameSceneBuilder::Settings scene;
     scene.services = services_;
@@ -126,11 +112,28 @@ int SimGame::Start() {
     const auto built = Scenes::GameSceneBuilder::Build(scene);
     controller_ = built.controller;
     ai_ = built.ai;
-    // A panel's retry or next reloads the scene: the run goes on with its new controller.
-    sceneLoaded_ = Platform::SceneManager::AddSceneLoaded([this](Platform::Scene&) {
+    FollowSceneLoads();
+    ReportTurnEnds();
+    Scenes::GameSceneBuilder::OpenLevel(settings_.level);
+    return RunUntil(
+        [this] {
+            const GameState s = controller_->gameStatus();
+            return s == GameState::Playing || s == GameState::Tutorial;
+        },
+        "the level did not reach Playing");
+}
+
+// A level opened from the sign-in screen, or a panel's retry or next reloading the scene: the
+// commands go on with the new scene's controller.
+void SimGame::FollowSceneLoads() {
+    sceneLoadedHook_ = Platform::SceneManager::AddSceneLoaded([this](Platform::Scene&) {
         controller_ = LevelManager::THIS;
         ai_ = Scripts::Core::AI::THIS;
+        reportedState_.reset();
     });
+}
+
+void SimGame::ReportTurnEnds() {
     turnEndSubscription_ = LevelManager::OnTurnEnd.Subscribe([this] {
         auto* c = controller_.Get();
         if (!c) return;
@@ -140,13 +143,24 @@ int SimGame::Start() {
                                           {"combo", c->turnCombo},
                                           {"passes", c->destLoopIterations}});
     });
-    Scenes::GameSceneBuilder::OpenLevel(settings_.level);
-    return RunUntil(
-        [this] {
-            const GameState s = controller_->gameStatus();
-            return s == GameState::Playing || s == GameState::Tutorial;
-        },
-        "the level did not reach Playing");
+}
+
+int SimGame::StartAtSignIn() {
+    Platform::Random::InitState(settings_.seed);
+    Accounts::kt_PortalisDataBase::UseServer(settings_.server);
+    requests_.AttachTo(engine_);
+    Scenes::SceneCatalog::Settings catalog;
+    catalog.services = [this](std::shared_ptr<Scripts::Level::IAccountRecord> record) {
+        services_->account = std::move(record);
+        return services_;
+    };
+    Scenes::SceneCatalog::OpenMain(catalog);
+    FollowSceneLoads();
+    ReportTurnEnds();
+    const int status = RunUntil([] { return Accounts::kt_Portalis::Instance != nullptr; },
+                                "the sign-in scene did not open");
+    // Until its start-up checks are done and the player may act.
+    return status == kOk ? RunUntilIdle() : status;
 }
 
 int SimGame::Run(const SimScript& script) {
@@ -160,79 +174,95 @@ int SimGame::Run(const SimScript& script) {
 }
 
 int SimGame::Execute(const SimScript& script, const SimScript::Command& command) {
+    script_ = &script;
+    command_ = &command;
     // The script was checked against the level before the run; a later field may be smaller.
     if (FieldBoard* f = Field()) {
         const int colours = controller_->levelData ? controller_->levelData->colorLimit : 0;
         if (auto why =
                 SimScript::Misfit(command, f->fieldData.maxCols, f->fieldData.maxRows, colours);
-            !why.empty()) {
-            err_ << script.Where(command, why) << std::endl;
-            return kBadInput;
-        }
+            !why.empty())
+            return Refuse(why);
     }
-    const auto& name = command.name;
-    const auto& n = command.numbers;
-    if (name == "swap") return Swap(n[0], n[1], n[2], n[3]);
-    if (name == "touch") return Touch(n[0], n[1]);
-    if (name == "boost") return Boost(command.args[0]);
-    if (name == "paint") return Paint(command);
-    if (name == "prefs") {
-        Platform::PlayerPrefs::SetInt(command.args[0], n[0]);
-        return kOk;
-    }
-    if (name == "wait") return Wait(command.seconds, "wait " + command.args[0]);
-    if (name == "idle") return RunUntilIdle();
-    if (name == "dump") {
-        Dump();
-        return kOk;
-    }
-    if (name == "hint") {
-        Hint();
-        return kOk;
-    }
-    if (name == "scene") {
-        Fields popups = Fields::array();
-        reporter_.Write("scene", Fields{{"name", "game"}, {"popups", popups}});
-        return kOk;
-    }
-    if (name == "wait-for") {
-        const std::string path = command.args[0];
-        return RunUntil([path] { return FindPath(path) != nullptr; }, "wait-for " + path);
-    }
-    GameObject* target = FindPath(command.args[0]);
-    if (!target) {
-        err_ << script.Where(command, "no active object at \"" + command.args[0] + "\"")
-             << std::endl;
-        return kBadInput;
-    }
-    if (name == "click") {
-        auto* button = target->GetComponent<Platform::Button>();
-        if (!button) {
-            err_ << script.Where(command, "\"" + command.args[0] + "\" is not a button")
-                 << std::endl;
-            return kBadInput;
-        }
-        button->OnPointerClick();
-        return RunUntilIdle();
-    }
-    if (name == "type") {
-        auto* field = target->GetComponent<Platform::InputField>();
-        if (!field) {
-            err_ << script.Where(command, "\"" + command.args[0] + "\" is not a text input")
-                 << std::endl;
-            return kBadInput;
-        }
-        field->Type(command.args[1]);
-        Frames(1);
-        return kOk;
-    }
-    // text
+    // Without a level (the sign-in scene, the moderation scene) the board commands have
+    // nothing to act on.
+    static const char* const kBoardCommands[] = {"swap", "touch", "boost", "paint", "dump", "hint"};
+    if (!controller_)
+        for (const char* board : kBoardCommands)
+            if (command.name == board) return Refuse("no level is open");
+    const auto* row = SimCommandTable::Find(command.name);
+    const int status = row ? row->action(*this, script, command) : Refuse("unknown command");
+    script_ = nullptr;
+    command_ = nullptr;
+    return status;
+}
+
+int SimGame::Refuse(const std::string& why) {
+    err_ << (script_ && command_ ? script_->Where(*command_, why) : why) << std::endl;
+    return kBadInput;
+}
+
+GameObject* SimGame::Target(const std::string& path) {
+    GameObject* target = ScenePath::Find(path);
+    if (!target) Refuse("no active object at \"" + path + "\"");
+    return target;
+}
+
+int SimGame::Click(const std::string& path) {
+    GameObject* target = Target(path);
+    if (!target) return kBadInput;
+    // Buttons, toggles and drop-downs take a click alike.
+    auto* button = target->GetComponent<Platform::Selectable>();
+    if (!button) return Refuse("\"" + path + "\" is not a button");
+    button->OnPointerClick();
+    return RunUntilIdle();
+}
+
+int SimGame::Type(const std::string& path, const std::string& text) {
+    GameObject* target = Target(path);
+    if (!target) return kBadInput;
+    auto* field = target->GetComponent<Platform::InputField>();
+    if (!field) return Refuse("\"" + path + "\" is not a text input");
+    field->Type(text);
+    Frames(1);
+    return kOk;
+}
+
+int SimGame::Text(const std::string& path) {
+    GameObject* target = Target(path);
+    if (!target) return kBadInput;
+    // A text input shows its text in its label; a world label (TextMesh) has text and colour
+    // as a UI label has. An object with no label prints an empty text and no colour.
     std::string text;
-    if (auto* field = target->GetComponent<Platform::InputField>())
+    Fields color = nullptr;
+    if (auto* field = target->GetComponent<Platform::InputField>()) {
         text = field->text();
-    else if (auto* label = target->GetComponentInChildren<Platform::Text>())
+        if (auto* label = field->textComponent.Get()) color = ColourText(label->color);
+    } else if (auto* label = target->GetComponentInChildren<Platform::Text>()) {
         text = label->text;
-    reporter_.Write("text", Fields{{"path", command.args[0]}, {"text", text}, {"active", true}});
+        color = ColourText(label->color);
+    } else if (auto* mesh = target->GetComponentInChildren<Platform::TextMesh>()) {
+        text = mesh->text;
+        color = ColourText(mesh->color);
+    }
+    reporter_.Write("text",
+                    Fields{{"path", path}, {"text", text}, {"active", true}, {"color", color}});
+    return kOk;
+}
+
+int SimGame::WaitFor(const std::string& path) {
+    return RunUntil([path] { return ScenePath::Find(path) != nullptr; }, "wait-for " + path);
+}
+
+int SimGame::Scene() {
+    Fields popups = Fields::array();
+    if (settings_.scene == "main")
+        for (const std::string& popup : ScenePath::ActiveTagged("Popup"))
+            popups.push_back(popup);
+    const std::string name = settings_.scene == "main"
+                                 ? Platform::SceneManager::GetActiveScene().name
+                                 : std::string("game");
+    reporter_.Write("scene", Fields{{"name", name}, {"popups", popups}});
     return kOk;
 }
 
@@ -244,10 +274,6 @@ int SimGame::RunUntil(const std::function<bool()>& pred, const std::string& what
                     Fields{{"text", what + ": no result within " +
                                         std::to_string(settings_.maxSeconds) + " s of game time"}});
     return kTimeBound;
-}
-
-int SimGame::Wait(double seconds) {
-    return Wait(seconds, "wait");
 }
 
 int SimGame::Wait(double seconds, const std::string& what) {
@@ -262,12 +288,20 @@ double SimGame::GameSeconds() {
 
 int SimGame::RunUntilIdle() {
     idleFrames_ = 0;
-    return RunUntil(
+    const int status = RunUntil(
         [this] {
             idleFrames_ = Idle() ? idleFrames_ + 1 : 0;
             return idleFrames_ > kQuietFrames;
         },
         "idle");
+    // Nothing accepted a swap that returned early by the time the board rests: refused.
+    if (swapPending_) ReportSwapDecision(false);
+    return status;
+}
+
+int SimGame::RunFrames(int n) {
+    int run = 0;
+    return RunUntil([&run, n] { return run++ >= n; }, "frames " + std::to_string(n));
 }
 
 bool SimGame::LevelEnded() const {
@@ -283,6 +317,7 @@ bool SimGame::LevelEnded() const {
 }
 
 bool SimGame::Idle() const {
+    if (settings_.scene == "main" && !SimRequestPump::AccountsIdle()) return false;
     LevelManager* c = controller_.Get();
     if (!c) return true;
     if (LevelEnded()) return !c->findMatchesStarted;
@@ -343,6 +378,7 @@ void SimGame::Release() {
 void SimGame::ReportSwapDecision(bool accepted) {
     if (swapDecided_) return;
     swapDecided_ = true;
+    swapPending_ = false;
     lastSwapAccepted_ = accepted;
     LevelManager* c = controller_.Get();
     reporter_.Write("swap", Fields{{"accepted", accepted},
@@ -350,8 +386,11 @@ void SimGame::ReportSwapDecision(bool accepted) {
                                    {"limit", c && c->levelData ? c->levelData->limit : 0}});
 }
 
-int SimGame::Swap(int col1, int row1, int col2, int row2) {
+int SimGame::Swap(int col1, int row1, int col2, int row2, bool untilIdle) {
+    // A swap still undecided when the next begins was not taken.
+    if (swapPending_) ReportSwapDecision(false);
     swapDecided_ = false;
+    swapPending_ = true;
     if (ItemAt(col1, row1) && ItemAt(col2, row2)) {
         const Vector3 from = SquarePosition(col1, row1);
         const Vector3 to = SquarePosition(col2, row2);
@@ -360,10 +399,9 @@ int SimGame::Swap(int col1, int row1, int col2, int row2) {
         Frames(2);
         Release();
     }
-    const int status = RunUntilIdle();
+    if (!untilIdle) return kOk;
     // Nothing accepted it by the time the board rests: it was refused (or never began).
-    ReportSwapDecision(false);
-    return status;
+    return RunUntilIdle();
 }
 
 int SimGame::Touch(int col, int row) {
@@ -389,19 +427,17 @@ int SimGame::Boost(const std::string& name) {
     return RunUntilIdle();
 }
 
-int SimGame::Paint(const SimScript::Command& command) {
-    const auto& n = command.numbers;
+int SimGame::Paint(int col, int row, ItemsTypes type, int colour) {
     FieldBoard* f = Field();
-    auto* square = f ? f->GetSquare(n[0], n[1]) : nullptr;
+    auto* square = f ? f->GetSquare(col, row) : nullptr;
     if (!square || square->IsNone()) return kOk;
-    const auto type = *Scripts::Items::ItemsTypesNames.Parse(command.args[2]);
     Item* item = square->Item();
     if (item && item->currentType == type) {
-        item->SetColor(n[2]);
+        item->SetColor(colour);
         return kOk;
     }
     // The new item takes the square first: an emptied enter square would start refilling.
-    Item* made = square->GenItem(false, type, n[2]);
+    Item* made = square->GenItem(false, type, colour);
     // In play the generator leaves a square with resting items above to the refill; the
     // changer puts the item there itself.
     if (made && square->Item() != made) square->SetItem(made);
@@ -414,7 +450,7 @@ int SimGame::Paint(const SimScript::Command& command) {
 
 // --- Reports ----------------------------------------------------------------------------------
 
-void SimGame::Dump() {
+int SimGame::Dump() {
     LevelManager* c = controller_.Get();
     FieldBoard* f = Field();
     Fields cells = Fields::array();
@@ -428,11 +464,10 @@ void SimGame::Dump() {
             if (!square || square->IsNone()) {
                 cell["square"] = "NONE";
             } else {
-                cell["square"] = std::string(Scripts::Level::SquareTypesNames.Name(square->type));
+                cell["square"] = std::string(BlockKinds::Name(square->type));
                 for (const auto& layer : square->subSquares)
                     if (layer && layer.Get() != square)
-                        layers.push_back(
-                            std::string(Scripts::Level::SquareTypesNames.Name(layer->type)));
+                        layers.push_back(std::string(BlockKinds::Name(layer->type)));
             }
             cell["layers"] = layers;
             Item* item = square ? square->Item() : nullptr;
@@ -453,9 +488,10 @@ void SimGame::Dump() {
                                     {"moveID", c->moveID},
                                     {"stars", c->stars},
                                     {"cells", cells}});
+    return kOk;
 }
 
-void SimGame::Hint() {
+int SimGame::Hint() {
     auto* ai = ai_.Get();
     const bool found = ai && ai->FindMove();
     auto at = [](const Item* item) -> Fields {
@@ -473,10 +509,20 @@ void SimGame::Hint() {
         direction = Fields::array({static_cast<int>(std::lround(ai->vDirection.x)),
                                    static_cast<int>(std::lround(ai->vDirection.y))});
     reporter_.Write("hint", Fields{{"tipItem", tip}, {"direction", direction}, {"items", items}});
+    return kOk;
 }
 
 void SimGame::End() {
     LevelManager* c = controller_.Get();
+    if (!c) {
+        reporter_.Write("end", Fields{{"state", "None"},
+                                      {"score", 0},
+                                      {"stars", 0},
+                                      {"limit", 0},
+                                      {"moveID", 0},
+                                      {"target", false}});
+        return;
+    }
     auto* target = c && c->levelData ? c->levelData->GetTargetObject() : nullptr;
     reporter_.Write("end", Fields{{"state", StateName(c->gameStatus())},
                                   {"score", LevelManager::Score},

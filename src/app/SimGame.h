@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "app/SimReporter.h"
+#include "app/SimRequestPump.h"
 #include "app/SimScript.h"
 #include "app/SimServices.h"
+#include "board/ItemsTypes.h"
 #include "board/LevelData.h"
 #include "level_play/GameState.h"
 #include "platform/core/Engine.h"
@@ -16,6 +18,9 @@
 
 namespace Toffola::Scripts::Core {
 class AI;
+}
+namespace Toffola::Platform {
+class GameObject;
 }
 namespace Toffola::Scripts::Items {
 class Item;
@@ -44,6 +49,9 @@ class SimGame {
         int seed = 1;
         double frameDt = 1.0 / 60.0;
         double maxSeconds = 600.0;
+        // "main": the run starts at the sign-in scene against the backend at `server`.
+        std::string scene = "game";
+        std::string server;
     };
 
     SimGame(const Settings& settings, std::ostream& out, std::ostream& err);
@@ -61,14 +69,31 @@ class SimGame {
     // first that fails. Prints the `end` line last.
     int Run(const SimScript& script);
 
-    // What a player (the bot) drives and reads between commands.
-    // The swap of the items at two neighbouring squares as `swap` plays it; then until idle.
-    int Swap(int col1, int row1, int col2, int row2);
+    // What a player (the bot, a script command) drives and reads between commands. Each
+    // returns the exit status: kOk to go on.
+    // The swap of the items at two neighbouring squares as `swap` plays it: press, drag half a
+    // square, release; then until idle, or with `untilIdle` false back at once (its decision is
+    // reported when it is taken, a refusal when the board next rests).
+    int Swap(int col1, int row1, int col2, int row2, bool untilIdle = true);
     // The last swap was accepted (a move was spent).
     bool LastSwapAccepted() const { return lastSwapAccepted_; }
     int RunUntilIdle();
     // Runs `seconds` of game time.
-    int Wait(double seconds);
+    int Wait(double seconds, const std::string& what = "wait");
+    // Runs `n` frames.
+    int RunFrames(int n);
+    int Touch(int col, int row);
+    int Boost(const std::string& name);
+    int Paint(int col, int row, Scripts::Items::ItemsTypes type, int colour);
+    int Dump();
+    int Hint();
+    // The UI object at `path` (object names joined by "/", starting anywhere, the first active
+    // match): press and release on it, type into it, print its label, wait for it.
+    int Click(const std::string& path);
+    int Type(const std::string& path, const std::string& text);
+    int Text(const std::string& path);
+    int WaitFor(const std::string& path);
+    int Scene();
     bool LevelEnded() const;
     // Prints the `end` line.
     void End();
@@ -79,16 +104,16 @@ class SimGame {
 
   private:
     int Execute(const SimScript& script, const SimScript::Command& command);
+    int StartAtSignIn();
+    void FollowSceneLoads();
+    void ReportTurnEnds();
     // Runs frames until `pred` holds; the time bound prints an error line.
     int RunUntil(const std::function<bool()>& pred, const std::string& what);
-    int Wait(double seconds, const std::string& what);
     bool Idle() const;
-
-    int Touch(int col, int row);
-    int Boost(const std::string& name);
-    int Paint(const SimScript::Command& command);
-    void Dump();
-    void Hint();
+    // The command being run cannot be: its line and `why` on standard error.
+    int Refuse(const std::string& why);
+    // The active object at `path`, or none (refused).
+    Platform::GameObject* Target(const std::string& path);
 
     Scripts::Items::Item* ItemAt(int col, int row) const;
     Platform::Vector3 SquarePosition(int col, int row) const;
@@ -108,11 +133,15 @@ class SimGame {
     std::vector<Platform::Ref<Scripts::Level::BoostIconBase>> boosts_;
     std::optional<Scripts::Level::GameState> reportedState_;
     bool swapDecided_ = false;
+    bool swapPending_ = false;           // a swap returned before its decision
+    const SimScript* script_ = nullptr;  // the command being run, for Refuse
+    const SimScript::Command* command_ = nullptr;
     bool lastSwapAccepted_ = false;
     int logSink_ = -1;
     int turnEndSubscription_ = -1;
-    int sceneLoaded_ = -1;
     int idleFrames_ = 0;
+    int sceneLoadedHook_ = -1;
+    SimRequestPump requests_;
 };
 
 }  // namespace Toffola::App

@@ -1,11 +1,10 @@
 #include "app/SimScript.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <sstream>
 
-#include "board/ItemsTypes.h"
-#include "level_play/BoostType.h"
+#include "app/SimCommandTable.h"
 
 namespace Toffola::App {
 
@@ -48,57 +47,58 @@ std::vector<std::string> Words(const std::string& line, std::size_t keepRestAfte
     return words;
 }
 
-struct Shape {
-    const char* name;
-    int args;     // -1: any number from 1
-    int numbers;  // leading integer arguments
-};
-
-constexpr Shape kShapes[] = {
-    {"swap", 4, 4}, {"touch", 2, 2}, {"boost", 1, 0},    {"paint", 4, 2}, {"prefs", 2, 0},
-    {"wait", 1, 0}, {"idle", 0, 0},  {"dump", 0, 0},     {"hint", 0, 0},  {"click", 1, 0},
-    {"type", 2, 0}, {"text", 1, 0},  {"wait-for", 1, 0}, {"scene", 0, 0},
-};
-
-// Why `command` is bad, or empty when it is sound.
+// Why `command` is bad, or empty when it is sound: its row of the command table says which
+// arguments it takes and what else to check.
 std::string Check(SimScript::Command& command) {
-    const Shape* shape = nullptr;
-    for (const auto& s : kShapes)
-        if (command.name == s.name) shape = &s;
-    if (!shape) return "unknown command \"" + command.name + "\"";
-    if (static_cast<int>(command.args.size()) != shape->args)
-        return command.name + " takes " + std::to_string(shape->args) + " argument(s)";
-    for (int i = 0; i < shape->numbers; ++i) {
+    using Kind = SimCommandTable::Kind;
+    const auto* row = SimCommandTable::Find(command.name);
+    if (!row) return "unknown command \"" + command.name + "\"";
+    const auto& arguments = row->arguments;
+    const auto optional = static_cast<std::size_t>(std::count_if(
+        arguments.begin(), arguments.end(), [](const auto& a) { return a.kind == Kind::Keyword; }));
+    const std::size_t most = arguments.size(), least = most - optional;
+    if (command.args.size() < least || command.args.size() > most)
+        return command.name + " takes " + std::to_string(least) +
+               (optional ? " or " + std::to_string(most) : std::string{}) + " argument(s)";
+    for (std::size_t i = 0; i < command.args.size(); ++i) {
+        const std::string& arg = command.args[i];
         int value = 0;
-        if (!ParseInt(command.args[static_cast<std::size_t>(i)], value))
-            return "\"" + command.args[static_cast<std::size_t>(i)] + "\" is not an integer";
-        command.numbers.push_back(value);
+        switch (arguments[i].kind) {
+            case Kind::Integer:
+                if (!ParseInt(arg, value)) return "\"" + arg + "\" is not an integer";
+                command.numbers.push_back(value);
+                break;
+            case Kind::Colour:
+                if (!ParseInt(arg, value) || value < 0) return "\"" + arg + "\" is not a colour";
+                command.numbers.push_back(value);
+                break;
+            case Kind::Seconds:
+                if (!ParseSeconds(arg, command.seconds))
+                    return "\"" + arg + "\" is not a number of seconds";
+                break;
+            case Kind::Keyword:
+                if (arg != arguments[i].name)
+                    return "\"" + arg + "\" where only " + arguments[i].name + " may follow";
+                break;
+            case Kind::Word:
+            case Kind::Rest:
+                break;
+        }
     }
-    if (command.name == "swap") {
-        const int dc = command.numbers[2] - command.numbers[0];
-        const int dr = command.numbers[3] - command.numbers[1];
-        if (std::abs(dc) + std::abs(dr) != 1) return "swap needs two neighbouring squares";
-    } else if (command.name == "boost") {
-        auto type = Scripts::Level::BoostTypeNames.Parse(command.args[0]);
-        if (!type || *type == Scripts::Level::BoostType::None)
-            return "unknown boost \"" + command.args[0] + "\"";
-    } else if (command.name == "paint") {
-        if (!Scripts::Items::ItemsTypesNames.Parse(command.args[2]))
-            return "unknown item type \"" + command.args[2] + "\"";
-        int colour = 0;
-        if (!ParseInt(command.args[3], colour) || colour < 0)
-            return "\"" + command.args[3] + "\" is not a colour";
-        command.numbers.push_back(colour);
-    } else if (command.name == "prefs") {
-        int value = 0;
-        if (!ParseInt(command.args[1], value))
-            return "\"" + command.args[1] + "\" is not an integer";
-        command.numbers.push_back(value);
-    } else if (command.name == "wait") {
-        if (!ParseSeconds(command.args[0], command.seconds))
-            return "\"" + command.args[0] + "\" is not a number of seconds";
-    }
-    return {};
+    return row->check ? row->check(command) : std::string{};
+}
+
+// How many words of the line are split off before the rest is kept whole: the name and the
+// arguments before a Rest argument (`type PATH TEXT` keeps the spaces of its text).
+std::size_t WordsBeforeRest(const std::string& line) {
+    std::istringstream in(line);
+    std::string name;
+    in >> name;
+    const auto* row = SimCommandTable::Find(name);
+    if (!row) return std::string::npos;
+    for (std::size_t i = 0; i < row->arguments.size(); ++i)
+        if (row->arguments[i].kind == SimCommandTable::Kind::Rest) return i + 1;
+    return std::string::npos;
 }
 
 }  // namespace
@@ -113,10 +113,7 @@ std::optional<SimScript> SimScript::Parse(std::istream& in, const std::string& f
         ++number;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        // `type PATH TEXT` keeps the spaces of its text.
-        const bool typing = line.find_first_not_of(" \t") != std::string::npos &&
-                            line.substr(line.find_first_not_of(" \t"), 5) == "type ";
-        auto words = Words(line, typing ? 2 : std::string::npos);
+        auto words = Words(line, WordsBeforeRest(line));
         if (words.empty()) continue;
         Command command;
         command.line = number;
@@ -132,19 +129,24 @@ std::optional<SimScript> SimScript::Parse(std::istream& in, const std::string& f
 }
 
 std::string SimScript::Misfit(const Command& command, int cols, int rows, int colours) {
+    const auto* row = SimCommandTable::Find(command.name);
+    if (!row) return {};
     const auto& n = command.numbers;
-    const int squares = command.name == "swap"                               ? 2
-                        : command.name == "touch" || command.name == "paint" ? 1
-                                                                             : 0;
-    for (int i = 0; i < squares; ++i) {
+    for (int i = 0; i < row->squares; ++i) {
         const int col = n[static_cast<std::size_t>(2 * i)];
-        const int row = n[static_cast<std::size_t>(2 * i + 1)];
-        if (col < 0 || row < 0 || col >= cols || row >= rows)
-            return "square (" + std::to_string(col) + ", " + std::to_string(row) +
+        const int r = n[static_cast<std::size_t>(2 * i + 1)];
+        if (col < 0 || r < 0 || col >= cols || r >= rows)
+            return "square (" + std::to_string(col) + ", " + std::to_string(r) +
                    ") is outside the field";
     }
-    if (command.name == "paint" && n[2] >= colours)
-        return "colour " + std::to_string(n[2]) + " is not below the level's colour limit";
+    // The numbers come in the order of the arguments that give them.
+    std::size_t number = 0;
+    for (const auto& a : row->arguments) {
+        if (a.kind == SimCommandTable::Kind::Colour && number < n.size() && n[number] >= colours)
+            return "colour " + std::to_string(n[number]) + " is not below the level's colour limit";
+        if (a.kind == SimCommandTable::Kind::Integer || a.kind == SimCommandTable::Kind::Colour)
+            ++number;
+    }
     return {};
 }
 

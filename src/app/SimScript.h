@@ -8,7 +8,8 @@
 namespace Toffola::App {
 
 // A simulator script: one command a line, `#` starts a comment. Parsing checks every line
-// (command name, argument count and kinds) before anything runs, so a bad script runs nothing.
+// (command name, argument count and kinds, as the command table gives them) before anything
+// runs, so a bad script runs nothing.
 class SimScript {
   public:
     struct Command {

@@ -5,11 +5,13 @@
 #include <memory>
 #include <optional>
 
+#include "accounts/kt_PortalisDataBase.h"
 #include "app/AppOptions.h"
 #include "app/LevelFile.h"
 #include "app/LevelsCommand.h"
 #include "app/SimCommand.h"
 #include "app/SimGame.h"
+#include "app/WindowScript.h"
 #include "board/LevelData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/RealClock.h"
@@ -19,6 +21,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameSceneBuilder.h"
+#include "scenes/SceneCatalog.h"
 
 namespace {
 
@@ -31,7 +34,7 @@ void OnSignal(int) {
 
 int RunGame(const Toffola::App::AppOptions& options) {
     using namespace Toffola::Platform;
-    options.common.Apply();
+    if (!options.common.Apply(std::cerr)) return 2;
     Toffola::Scenes::GameSceneBuilder::Settings scene;
     int level = options.level;
     if (!options.levelFile.empty()) {
@@ -64,10 +67,21 @@ int RunGame(const Toffola::App::AppOptions& options) {
     if (window && !drawing) std::cerr << "no window could be opened; running headless" << std::endl;
     // Painted when there is a window to show it; the fitter repaints it to the window's size.
     if (drawing) art.emplace();
-    scene.art = art ? &*art : nullptr;
-    scene.autoplay = options.autoplay;
-    Toffola::Scenes::GameSceneBuilder::Build(scene);
-    Toffola::Scenes::GameSceneBuilder::OpenLevel(level);
+    if (level > 0) {
+        scene.art = art ? &*art : nullptr;
+        scene.autoplay = options.autoplay;
+        Toffola::Scenes::GameSceneBuilder::Build(scene);
+        Toffola::Scenes::GameSceneBuilder::OpenLevel(level);
+    } else {
+        // The whole game from the sign-in screen, against --server or the settings' address.
+        if (!options.server.empty())
+            Toffola::Accounts::kt_PortalisDataBase::UseServer(options.server);
+        Toffola::Scenes::SceneCatalog::OpenMain({art ? &*art : nullptr, nullptr, true});
+    }
+    if (!options.script.empty()) {
+        const int status = Toffola::App::WindowScript::RunFile(engine, options.script, std::cerr);
+        if (status != 0) return status;
+    }
     if (!options.screenshot.empty()) {
         const int status = WindowRunner::Run(engine, options.screenshot, options.after);
         PlayerPrefs::Flush();

@@ -1,6 +1,6 @@
 #include "board/BlockTemplates.h"
 
-#include "board/BlockSettings.h"
+#include "board/BlockKinds.h"
 #include "board/LayeredBlock.h"
 #include "board/SubSquare.h"
 #include "board/ThrivingBlock.h"
@@ -13,20 +13,18 @@ using Level::SquareTypes;
 
 namespace {
 
-// One layer level of `kind`: a Square of the layer's class carrying the kind's settings.
-Platform::GameObject* MakeLayer(SquareTypes kind, Platform::GameObject* parent) {
-    auto* go =
-        Platform::GameObject::Create(std::string(Level::SquareTypesNames.Name(kind)), parent);
+// One layer level of `type`: a Square of the layer's class carrying the kind's settings.
+Platform::GameObject* MakeLayer(SquareTypes type, Platform::GameObject* parent) {
+    const BlockKind& kind = BlockKinds::Of(type);
+    auto* go = Platform::GameObject::Create(kind.name, parent);
     if (!go) return nullptr;
-    Square* layer = kind == SquareTypes::ThrivingBlock
-                        ? static_cast<Square*>(go->AddComponent<ThrivingBlock>())
-                        : static_cast<Square*>(go->AddComponent<SubSquare>());
-    const auto settings = BlockSettings::Of(kind);
-    layer->type = kind;
-    layer->canMoveIn = settings.canMoveIn;
-    layer->canMoveOut = settings.canMoveOut;
-    layer->undestroyable = settings.undestroyable;
-    layer->score = settings.score;
+    Square* layer = kind.spreads ? static_cast<Square*>(go->AddComponent<ThrivingBlock>())
+                                 : static_cast<Square*>(go->AddComponent<SubSquare>());
+    layer->type = type;
+    layer->canMoveIn = kind.canMoveIn;
+    layer->canMoveOut = kind.canMoveOut;
+    layer->undestroyable = kind.undestroyable;
+    layer->score = kind.score;
     return go;
 }
 
@@ -38,25 +36,18 @@ const std::vector<std::string>& BlockTemplates::Empty() {
 }
 
 void BlockTemplates::Register() {
-    for (int k = static_cast<int>(SquareTypes::SugarSquare);
-         k <= static_cast<int>(SquareTypes::UndestrBlock); ++k) {
-        const auto kind = static_cast<SquareTypes>(k);
-        const int levels = BlockSettings::Of(kind).levels;
-        if (levels == 0) continue;
-        const std::string path = "Blocks/" + std::string(Level::SquareTypesNames.Name(kind));
-        if (levels == 1) {
-            Platform::Templates::Register(
-                path, [kind](Platform::GameObject* parent) { return MakeLayer(kind, parent); });
-            continue;
-        }
+    for (const BlockKind* kind : BlockKinds::All()) {
+        if (kind->layers == 0) continue;
+        // The kind is read again when a layer is made: the table may be read anew meanwhile.
+        const SquareTypes type = kind->type;
+        auto make = [type](Platform::GameObject* parent) { return MakeLayer(type, parent); };
         std::vector<std::string> layers;
-        for (int i = 1; i <= levels; ++i) {
-            layers.push_back(path + "_" + std::to_string(i));
-            Platform::Templates::Register(layers.back(), [kind](Platform::GameObject* parent) {
-                return MakeLayer(kind, parent);
-            });
+        for (int level = 1; level <= kind->layers; ++level) {
+            layers.push_back(kind->LayerTemplatePath(level));
+            Platform::Templates::Register(layers.back(), make);
         }
-        Platform::Templates::Register(path, [layers](Platform::GameObject* parent) {
+        if (kind->layers == 1) continue;
+        Platform::Templates::Register(kind->TemplatePath(), [layers](Platform::GameObject* parent) {
             auto* go = Platform::GameObject::Create("LayeredBlock", parent);
             if (go) go->AddComponent<LayeredBlock>()->layers = layers;
             return go;

@@ -17,6 +17,11 @@ std::vector<std::string> BoardServices::List(const std::string& folder) {
     return Platform::Resources::List(folder);
 }
 
+std::string BoardServices::FileOf(const std::string& path) {
+    auto file = Platform::Resources::Find(path);
+    return file ? file->string() : path + ".json";
+}
+
 void BoardServices::LogError(const std::string& text) {
     Platform::Log::Error(text);
 }

@@ -17,6 +17,8 @@ class BoardServices {
     static std::optional<std::string> LoadText(const std::string& path);
     // The resource paths of the files directly in `folder`, sorted.
     static std::vector<std::string> List(const std::string& folder);
+    // The file the resource at `path` is read from, as a message names it.
+    static std::string FileOf(const std::string& path);
     static void LogError(const std::string& text);
     static void LogWarning(const std::string& text);
     static void Log(const std::string& text);

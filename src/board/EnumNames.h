@@ -1,11 +1,19 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+// The parts of a list macro LIST(X) whose entries are X(name, number), in list order: its
+// enumerators, its names and its numbers. The list is the one place a stored enumeration is
+// written; its enumeration, name table and size all come from it.
+#define TOFFOLA_ENUM_VALUE(name, number) name = number,
+#define TOFFOLA_ENUM_NAME(name, number) #name,
+#define TOFFOLA_ENUM_NUMBER(name, number) number,
 
 namespace Toffola::Scripts::Core {
 
@@ -14,6 +22,8 @@ namespace Toffola::Scripts::Core {
 template <typename E, std::size_t N>
 struct EnumNames {
     std::array<std::string_view, N> names;
+
+    static constexpr std::size_t size() { return N; }
 
     std::string_view Name(E value) const {
         auto i = static_cast<std::size_t>(value);
@@ -37,5 +47,23 @@ struct EnumNames {
         return std::nullopt;
     }
 };
+
+// The name table of a list: MakeEnumNames<E>({LIST(TOFFOLA_ENUM_NAME)}).
+template <typename E, std::size_t N>
+constexpr EnumNames<E, N> MakeEnumNames(const char* const (&names)[N]) {
+    EnumNames<E, N> table{};
+    for (std::size_t i = 0; i < N; ++i)
+        table.names[i] = names[i];
+    return table;
+}
+
+// The numbers of a list are 0, 1, 2, ... in order, so that a value indexes its name table:
+// static_assert(NumberedInOrder({LIST(TOFFOLA_ENUM_NUMBER)})).
+template <std::size_t N>
+constexpr bool NumberedInOrder(const int (&numbers)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (numbers[i] != static_cast<int>(i)) return false;
+    return true;
+}
 
 }  // namespace Toffola::Scripts::Core

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/BlockKinds.h"
 #include "board/BoardServices.h"
 #include "board/ILongDestroyable.h"
 #include "board/Item.h"
@@ -15,6 +16,7 @@
 
 namespace Toffola::Scripts::Level {
 
+using Blocks::BlockKinds;
 using Blocks::Square;
 using Items::Item;
 
@@ -46,13 +48,11 @@ Square* FieldBoard::At(int index) const {
 }
 
 const std::vector<std::string>& FieldBoard::GetBlockTemplates(SquareTypes kind) {
-    auto k = static_cast<std::size_t>(kind);
-    if (k >= blockTemplates_.size()) return blockTemplates_[0];
-    if (!blockTemplatesLoaded_[k]) {
-        blockTemplates_[k] = Square::GetBlockTemplates(kind);
-        blockTemplatesLoaded_[k] = true;
-    }
-    return blockTemplates_[k];
+    const auto k = static_cast<std::size_t>(kind);
+    if (k >= blockTemplates_.size()) blockTemplates_.resize(std::max(k + 1, BlockKinds::Count()));
+    auto& templates = blockTemplates_[k];
+    if (!templates) templates = Square::GetBlockTemplates(kind);
+    return *templates;
 }
 
 void FieldBoard::CreateField() {
@@ -337,12 +337,15 @@ int FieldBoard::CountSquaresByType(const std::string& type) const {
     for (const std::string prefix :
          {"Toffola.Scripts.TargetScripts.", "Toffola::Scripts::TargetScripts::"})
         if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());
-    auto kind = SquareTypesNames.Parse(name);
-    if (!kind) return 0;
+    const auto* kind = BlockKinds::Find(name);
+    return kind ? CountSquaresByType(kind->type) : 0;
+}
+
+int FieldBoard::CountSquaresByType(SquareTypes kind) const {
     int count = 0;
     for (const auto& s : squaresArray)
         for (const auto& layer : s ? s->subSquares : Square::Sequence{})
-            if (layer && layer->type == *kind) ++count;
+            if (layer && layer->type == kind) ++count;
     return count;
 }
 

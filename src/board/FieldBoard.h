@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -75,6 +76,8 @@ class FieldBoard : public Platform::Behaviour {
     std::vector<Items::Item*> GetLonelyItemsOrCage() const;
     // `type` is a SquareTypes name, optionally with the target kinds' namespace prefix.
     int CountSquaresByType(const std::string& type) const;
+    // The layers of `kind` over all squares.
+    int CountSquaresByType(SquareTypes kind) const;
     std::vector<Blocks::Square*> GetFieldSeqment(const Platform::Rect& rect) const;
     void DestroyItemsAround(Blocks::Square* square, Items::Item* item1);
     // The nine squares of the 3 x 3 block centred on `square`, row by row; `clamped` moves the
@@ -131,8 +134,8 @@ class FieldBoard : public Platform::Behaviour {
     std::vector<LongDestroyable> longDestroyables_;
     void PruneLongDestroyables();
     bool refused_ = false;
-    std::array<std::vector<std::string>, 9> blockTemplates_;
-    std::array<bool, 9> blockTemplatesLoaded_{};
+    // Indexed by kind number, grown to the kind asked for.
+    std::vector<std::optional<std::vector<std::string>>> blockTemplates_;
 };
 
 }  // namespace Toffola::Scripts::Level

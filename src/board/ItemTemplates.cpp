@@ -1,5 +1,6 @@
 #include "board/ItemTemplates.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -115,7 +116,6 @@ Sprites ColorSprites(const Sprites& placeholders, const std::string& stem) {
     return sprites;
 }
 
-template <class Kind>
 Platform::GameObject* MakeItem(Platform::GameObject* parent, const std::string& name,
                                ItemsTypes type, const Settings& s, const Sprites& sprites,
                                const Platform::SpritePtr& picture, float pictureScale) {
@@ -146,7 +146,7 @@ Platform::GameObject* MakeItem(Platform::GameObject* parent, const std::string& 
     auto& factories = KindFactories();
     auto made = factories.find(type);
     Item* item =
-        made != factories.end() && made->second ? made->second(*go) : go->AddComponent<Kind>();
+        made != factories.end() && made->second ? made->second(*go) : go->AddComponent<Item>();
     item->currentType = type;
     item->Combinable = s.combinable;
     item->CombinableWithBonus = s.combinableWithBonus;
@@ -156,53 +156,114 @@ Platform::GameObject* MakeItem(Platform::GameObject* parent, const std::string& 
     return go;
 }
 
-// The template's settings as its record Resources/Items/<name>.json gives them under "Item".
-// The code's values stand for a missing record or field; a field of the wrong type is logged
-// and left at the code's value.
-void ReadSettings(const std::string& name, Settings& s) {
+// One item template as its record Resources/Items/<name>.json describes it.
+struct Record {
+    std::string name;  // the template's, which is the record's
+    ItemsTypes type = ItemsTypes::NONE;
+    Settings settings;
+    std::string art;  // the stem of the colour set, or the one picture of a colourless kind
+};
+
+// Reads the record of the template `name` of kind `type`: at the top its "itemType" (which
+// must be `type`), whether it is "colored" and its "art"; under "Item" the item's settings. The
+// code's values stand for a missing record or key; a key of the wrong type adds one problem
+// "Items/<name>: ..." and keeps the code's value.
+Record ReadRecord(const std::string& name, ItemsTypes type, std::vector<std::string>& problems) {
+    Record r{name, type, Settings{}, ""};
     const std::string path = "Items/" + name;
-    auto record = Core::BoardServices::LoadJson(path);
-    if (!record || !record->is_object() || !record->contains("Item")) return;
-    const nlohmann::json& data = (*record)["Item"];
-    if (!data.is_object()) {
-        Core::BoardServices::LogError(path + ": \"Item\" must be an object");
-        return;
+    auto problem = [&](const std::string& what) { problems.push_back(path + ": " + what); };
+    auto text = Core::BoardServices::LoadText(path);
+    if (!text) return r;
+    auto record = nlohmann::json::parse(*text, nullptr, false);
+    if (record.is_discarded() || !record.is_object()) {
+        problem("not a JSON object");
+        return r;
     }
-    auto flag = [&](const char* key, bool& out) {
+    auto flag = [&](const nlohmann::json& data, const char* key, bool& out) {
         if (!data.contains(key)) return;
         if (data[key].is_boolean())
             out = data[key].get<bool>();
         else
-            Core::BoardServices::LogError(path + ": \"" + key + "\" must be true or false");
+            problem(std::string("\"") + key + "\" must be true or false");
     };
-    flag("Combinable", s.combinable);
-    flag("CombinableWithBonus", s.combinableWithBonus);
-    flag("ActivateByExplosion", s.activateByExplosion);
-    flag("StaticOnStart", s.staticOnStart);
+    if (record.contains("itemType") && ItemsTypesNames.FromJson(record["itemType"]) != type)
+        problem("\"itemType\" must be " + std::string(ItemsTypesNames.Name(type)));
+    flag(record, "colored", r.settings.colored);
+    if (record.contains("art")) {
+        if (record["art"].is_string())
+            r.art = record["art"].get<std::string>();
+        else
+            problem("\"art\" must be the name of a picture");
+    }
+    if (!record.contains("Item")) return r;
+    const nlohmann::json& data = record["Item"];
+    if (!data.is_object()) {
+        problem("\"Item\" must be an object");
+        return r;
+    }
+    Settings& s = r.settings;
+    flag(data, "Combinable", s.combinable);
+    flag(data, "CombinableWithBonus", s.combinableWithBonus);
+    flag(data, "ActivateByExplosion", s.activateByExplosion);
+    flag(data, "StaticOnStart", s.staticOnStart);
     if (data.contains("scoreForItem")) {
         if (data["scoreForItem"].is_number_integer() && data["scoreForItem"].get<int>() >= 0)
             s.scoreForItem = data["scoreForItem"].get<int>();
         else
-            Core::BoardServices::LogError(path +
-                                          ": \"scoreForItem\" must be a whole number, 0 or more");
+            problem("\"scoreForItem\" must be a whole number, 0 or more");
     }
+    return r;
 }
 
-// `art` names the template's pictures: the stem of its colour set, or the one picture of a
-// colourless kind.
-template <class Kind>
-void RegisterItem(const std::string& name, ItemsTypes type, Settings s, const Sprites& placeholders,
-                  const std::string& art) {
-    ReadSettings(name, s);
-    const Sprites sprites = s.colored ? ColorSprites(placeholders, art) : placeholders;
-    const Platform::SpritePtr picture = s.colored ? nullptr : Picture(art);
+// Every item template: one per kind, named as the kind is pooled, and one per record of kind
+// INGREDIENT (ingredients are the one kind with several templates, each its own record).
+std::vector<Record> ReadRecords(std::vector<std::string>& problems) {
+    std::vector<Record> records;
+    for (std::size_t k = 0; k < ItemsTypesNames.size(); ++k) {
+        const auto type = static_cast<ItemsTypes>(k);
+        if (type != ItemsTypes::INGREDIENT)
+            records.push_back(
+                ReadRecord(ItemTemplates::PoolName(static_cast<int>(k)), type, problems));
+    }
+    for (const std::string& path : Core::BoardServices::List("Items")) {
+        const std::string name = Platform::Templates::NameOf(path);
+        if (std::any_of(records.begin(), records.end(),
+                        [&](const Record& r) { return r.name == name; }))
+            continue;
+        auto record =
+            nlohmann::json::parse(Core::BoardServices::LoadText(path).value_or(""), nullptr, false);
+        const auto type = record.is_object() && record.contains("itemType")
+                              ? ItemsTypesNames.FromJson(record["itemType"])
+                              : std::nullopt;
+        if (type == ItemsTypes::INGREDIENT)
+            records.push_back(ReadRecord(name, ItemsTypes::INGREDIENT, problems));
+        else
+            problems.push_back(path + ": only an ingredient has a record of its own name; " +
+                               (type ? std::string(ItemsTypesNames.Name(*type)) +
+                                           " is described by Items/" +
+                                           ItemTemplates::PoolName(static_cast<int>(*type))
+                                     : std::string("\"itemType\" must be INGREDIENT")));
+    }
+    return records;
+}
+
+std::vector<std::string>& IngredientNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+void RegisterItem(const Record& record, const Sprites& placeholders) {
+    const Settings& s = record.settings;
+    const Sprites sprites = s.colored ? ColorSprites(placeholders, record.art) : placeholders;
+    const Platform::SpritePtr picture = s.colored ? nullptr : Picture(record.art);
     // Painted pictures are drawn as wide as the collider; the placeholders keep their size.
     const Platform::SpritePtr shown = s.colored ? sprites->front() : picture;
     const float scale =
         Lookup() && shown && shown->size().x > 0 ? 2.0f * kColliderRadius / shown->size().x : 1.0f;
-    Platform::Templates::Register(name, [=](Platform::GameObject* parent) {
-        return MakeItem<Kind>(parent, name, type, s, sprites, picture, scale);
-    });
+    Platform::Templates::Register(
+        record.name, [=, name = record.name, type = record.type](Platform::GameObject* parent) {
+            return MakeItem(parent, name, type, s, sprites, picture, scale);
+        });
 }
 
 void RegisterSplash(const std::string& name) {
@@ -211,6 +272,11 @@ void RegisterSplash(const std::string& name) {
         if (go) go->AddComponent<ItemSplash>();
         return go;
     });
+}
+
+template <class Kind>
+Item* Add(Platform::GameObject& go) {
+    return go.AddComponent<Kind>();
 }
 
 }  // namespace
@@ -229,35 +295,31 @@ std::string ItemTemplates::PoolName(int type) {
 }
 
 bool ItemTemplates::IsIngredient(const std::string& templatePath) {
-    const std::string name = Platform::Templates::NameOf(templatePath);
-    for (int i = 0; i < kIngredients; ++i)
-        if (name == "Ingredient_" + std::to_string(i)) return true;
-    return false;
+    const auto& names = IngredientNames();
+    return std::find(names.begin(), names.end(), Platform::Templates::NameOf(templatePath)) !=
+           names.end();
+}
+
+std::vector<std::string> ItemTemplates::CheckRecords() {
+    std::vector<std::string> problems;
+    ReadRecords(problems);
+    return problems;
 }
 
 void ItemTemplates::Register() {
+    // The board's own item classes; the bonus kinds' are set by the matching code.
+    SetKind(ItemsTypes::NONE, &Add<ItemSimple>);
+    SetKind(ItemsTypes::SPIRAL, &Add<ItemSpiral>);
+    SetKind(ItemsTypes::INGREDIENT, &Add<ItemIngredient>);
+    std::vector<std::string> problems;
     const Sprites sprites = MakeColorSprites();
-    const Settings plain{};
-    const Settings colourless{.colored = false};
-    const Settings obstacle{
-        .combinable = false, .combinableWithBonus = false, .staticOnStart = true, .colored = false};
-    const Settings ingredient{.combinable = false, .combinableWithBonus = false, .colored = false};
-    RegisterItem<ItemSimple>("Item", ItemsTypes::NONE, plain, sprites, "item");
-    RegisterItem<Item>("VERTICAL_STRIPED", ItemsTypes::VERTICAL_STRIPED, plain, sprites,
-                       "item_striped_v");
-    RegisterItem<Item>("HORIZONTAL_STRIPED", ItemsTypes::HORIZONTAL_STRIPED, plain, sprites,
-                       "item_striped_h");
-    RegisterItem<Item>("PACKAGE", ItemsTypes::PACKAGE, plain, sprites, "item_package");
-    RegisterItem<Item>("TimeBomb", ItemsTypes::TimeBomb, plain, sprites, "item_timebomb");
-    // A multicolour has no colour of its own: it never matches by colour. A marmalade keeps the
-    // colour of the items it was formed from (a multicolour swapped with it converts that colour).
-    RegisterItem<Item>("MULTICOLOR", ItemsTypes::MULTICOLOR, colourless, sprites,
-                       "item_multicolor");
-    RegisterItem<Item>("MARMALADE", ItemsTypes::MARMALADE, plain, sprites, "item_marmalade");
-    RegisterItem<ItemSpiral>("SPIRAL", ItemsTypes::SPIRAL, obstacle, sprites, "item_spiral");
-    for (int i = 0; i < kIngredients; ++i)
-        RegisterItem<ItemIngredient>("Ingredient_" + std::to_string(i), ItemsTypes::INGREDIENT,
-                                     ingredient, sprites, "ingredient_" + std::to_string(i));
+    IngredientNames().clear();
+    for (const Record& record : ReadRecords(problems)) {
+        RegisterItem(record, sprites);
+        if (record.type == ItemsTypes::INGREDIENT) IngredientNames().push_back(record.name);
+    }
+    for (const auto& problem : problems)
+        Core::BoardServices::LogError(problem);
     RegisterSplash("FireworkSplash");
     RegisterSplash("FireworkSplashMulticolor");
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "board/ItemsTypes.h"
 #include "platform/draw/Sprite.h"
@@ -15,13 +16,14 @@ namespace Toffola::Scripts::Items {
 class Item;
 
 // The pooled item templates: "Item" (the plain piece), one per bonus kind named after the kind
-// ("PACKAGE", "VERTICAL_STRIPED", ...), one per ingredient ("Ingredient_0", "Ingredient_1"), and
+// ("PACKAGE", "VERTICAL_STRIPED", ...), one per ingredient record ("Ingredient_0", ...), and
 // the effects "FireworkSplash" and "FireworkSplashMulticolor". Each item template is an object on
-// the layer "Item" with a collider, a picture node as its first child and the kind's behaviour.
+// the layer "Item" with a collider, a picture node as its first child and the kind's behaviour;
+// its record Resources/Items/<template>.json gives whether it is coloured, its pictures and the
+// item's settings.
 class ItemTemplates {
   public:
     static constexpr int kColors = 6;  // pictures per colour set
-    static constexpr int kIngredients = 2;
 
     // Adds the item component of one kind to a template object being built; the bonus kinds'
     // behaviours live with the matching code, which sets them here. A kind with none set is a
@@ -36,9 +38,12 @@ class ItemTemplates {
     static void SetSpriteLookup(SpriteLookup lookup);
 
     static void Register();
+    // What is wrong with the item records, one line "Items/<name>: <what>" each (Register logs
+    // the same lines and keeps the code's values for what it cannot read).
+    static std::vector<std::string> CheckRecords();
     // The template name an item of `type` is pooled under (not for ingredients).
     static std::string PoolName(int type);
-    // `templatePath` names one of the ingredient templates.
+    // `templatePath` names one of the ingredient templates registered.
     static bool IsIngredient(const std::string& templatePath);
 };
 

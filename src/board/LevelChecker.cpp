@@ -6,7 +6,7 @@
 #include <regex>
 #include <sstream>
 
-#include "board/BlockSettings.h"
+#include "board/BlockKinds.h"
 #include "board/FallGraph.h"
 #include "board/LevelRecord.h"
 #include "board/TargetKinds.h"
@@ -25,8 +25,10 @@ bool IsColoured(Items::ItemsTypes t) {
     return t != ItemsTypes::MULTICOLOR && t != ItemsTypes::INGREDIENT && t != ItemsTypes::SPIRAL;
 }
 
-std::string KindName(SquareTypes t) {
-    return std::string(SquareTypesNames.Name(t));
+// A square kind whose record gives it a target kind of its name.
+bool KindTarget(const std::string& name) {
+    const auto* kind = Blocks::BlockKinds::Find(name);
+    return kind && kind->target;
 }
 
 bool ReadFile(const std::filesystem::path& path, std::string& text) {
@@ -64,13 +66,12 @@ void LevelChecker::CheckField(const FieldData& field, int fieldIndex, int colorL
         const auto& cell = field.levelSquares[static_cast<std::size_t>(i)];
         if (cell.block == SquareTypes::NONE) continue;
         hasEnter = hasEnter || cell.enterSquare;
-        for (auto [kind, layers] : {std::pair{cell.block, cell.blockLayer},
+        for (auto [type, layers] : {std::pair{cell.block, cell.blockLayer},
                                     std::pair{cell.obstacle, cell.obstacleLayer}}) {
-            int most = Blocks::BlockSettings::Of(kind).levels;
-            if (kind > SquareTypes::EmptySquare && kind != SquareTypes::SpiralBlock &&
-                layers > most)
+            const auto& kind = Blocks::BlockKinds::Of(type);
+            if (kind.layers > 0 && layers > kind.layers)
                 problems.push_back(At(fieldIndex, i, cols,
-                                      KindName(kind) + " has " + std::to_string(most) +
+                                      kind.name + " has " + std::to_string(kind.layers) +
                                           " layer levels, not " + std::to_string(layers)));
         }
         if (cell.item && IsColoured(cell.item->ItemType) &&
@@ -118,19 +119,26 @@ void LevelChecker::CheckAuthoredMatches(const FieldData& field, int fieldIndex,
 
 void LevelChecker::Check(const LevelData& level, const TargetEditorScriptable* catalogue,
                          std::vector<LevelProblem>& problems) {
+    std::optional<TargetEditorScriptable> shipped;
+    if (!catalogue) {
+        shipped = TargetEditorScriptable::Load();
+        catalogue = shipped ? &*shipped : nullptr;
+    }
+    auto listed = [&](const std::string& name) {
+        return catalogue && std::any_of(catalogue->targets.begin(), catalogue->targets.end(),
+                                        [&](const TargetContainer& t) { return t.name == name; });
+    };
     const std::string name = level.target ? level.target->name : std::string{};
     if (!level.target)
         problems.push_back({-1, -1, -1, "no target kind"});
-    else if (!TargetScripts::TargetKinds::IsKind(name))
+    else if (!listed(name) && !TargetScripts::TargetKinds::IsKind(name) && !KindTarget(name))
         problems.push_back({-1, -1, -1, "unknown target kind \"" + name + "\""});
-    else if (catalogue && !catalogue->targets.empty() &&
-             std::none_of(catalogue->targets.begin(), catalogue->targets.end(),
-                          [&](const TargetContainer& t) { return t.name == name; }))
+    else if (!listed(name) && catalogue && !catalogue->targets.empty())
         problems.push_back({-1, -1, -1, "target kind \"" + name + "\" is not in the catalogue"});
     for (const auto& s : level.subTargetsContainers) {
         const std::string prefix = "Blocks/";
         if (s->targetTemplate.rfind(prefix, 0) == 0 &&
-            !SquareTypesNames.Parse(s->targetTemplate.substr(prefix.size())))
+            !Blocks::BlockKinds::Find(s->targetTemplate.substr(prefix.size())))
             problems.push_back(
                 {-1, -1, -1, "unknown sub-target template \"" + s->targetTemplate + "\""});
     }
@@ -148,7 +156,7 @@ std::vector<LevelProblem> LevelChecker::CheckText(const std::string& text, int l
     return problems;
 }
 
-int RunLevelsCheck(const std::string& dir, std::ostream& out) {
+int RunLevelsCheck(const std::string& dir, std::ostream& out, bool targetClasses) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
@@ -168,10 +176,15 @@ int RunLevelsCheck(const std::string& dir, std::ostream& out) {
     if (ReadFile(catalogueFile, text)) {
         auto record = nlohmann::json::parse(text, nullptr, false);
         catalogue = TargetEditorScriptable::FromJson(record);
-        if (!catalogue) report(catalogueFile, {{-1, -1, -1, "not a target catalogue"}});
-        for (const auto& t : catalogue ? catalogue->targets : std::vector<TargetContainer>{})
+        if (catalogue)
+            catalogue->AddKindTargets();
+        else
+            report(catalogueFile, {{-1, -1, -1, "not a target catalogue"}});
+        const bool classes = catalogue.has_value() && targetClasses;
+        for (const auto& t : classes ? catalogue->targets : std::vector<TargetContainer>{})
             if (!TargetScripts::TargetKinds::IsKind(t.name))
-                report(catalogueFile, {{-1, -1, -1, "unknown target kind \"" + t.name + "\""}});
+                report(catalogueFile,
+                       {{-1, -1, -1, "target kind \"" + t.name + "\" has no class"}});
     }
     const TargetEditorScriptable* cat = catalogue ? &*catalogue : nullptr;
 

@@ -38,7 +38,8 @@ class LevelChecker {
 
 // `toffola levels check [DIR]`: checks every Level_<n>.json (and LevelScriptable.json, and the
 // target catalogue) in `dir`, printing one line per problem: "<file>: cell (row, col): <what>"
-// or "<file>: <what>". Returns 1 when there is any problem, else 0.
-int RunLevelsCheck(const std::string& dir, std::ostream& out);
+// or "<file>: <what>". With `targetClasses` (the target kinds were registered) every kind of
+// the catalogue must have a constructor. Returns 1 when there is any problem, else 0.
+int RunLevelsCheck(const std::string& dir, std::ostream& out, bool targetClasses = false);
 
 }  // namespace Toffola::Scripts::Level

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/BlockKinds.h"
 #include "board/BoardServices.h"
 #include "board/LayeredBlock.h"
 #include "board/TargetKinds.h"
@@ -124,9 +125,7 @@ std::shared_ptr<LevelData> LevelData::DeepCopyForPlay(int level) const {
 }
 
 void LevelData::LoadTargetObject() {
-    auto record = Core::BoardServices::LoadJson("Levels/TargetEditorScriptable");
-    std::optional<TargetEditorScriptable> catalogue;
-    if (record) catalogue = TargetEditorScriptable::FromJson(*record);
+    auto catalogue = TargetEditorScriptable::Load();
     if (!catalogue) {
         SetTargetCatalogue(nullptr);
         return;
@@ -273,8 +272,8 @@ void LevelData::RemoveField() {
 
 void LevelData::SetSquareTarget(Blocks::Square& layer, SquareTypes type) {
     if (!target || !targetObject || target->name.empty()) return;
-    const std::string typeName{SquareTypesNames.Name(type)};
-    if (typeName.find(target->name) == std::string::npos) return;
+    const std::string& typeName = Blocks::BlockKinds::Of(type).name;
+    if (typeName.empty() || typeName.find(target->name) == std::string::npos) return;
     for (auto& s : subTargetsContainers) {
         if (s->targetTemplate.find(typeName) != std::string::npos) {
             s->changeCount(1);

@@ -14,8 +14,11 @@ struct LevelProblem {
 
     // "<source>: cell (row, col): what", with " (field N)" for a field after the first, or
     // "<source>: what" for a problem of the whole record.
-    std::string Format(const std::string& source) const {
-        std::string line = source + ": ";
+    std::string Format(const std::string& source) const { return source + ": " + Describe(); }
+
+    // The same without the source: "cell (row, col): what".
+    std::string Describe() const {
+        std::string line;
         if (row >= 0 && col >= 0)
             line += "cell (" + std::to_string(row) + ", " + std::to_string(col) + "): ";
         line += what;

@@ -1,5 +1,7 @@
 #include "board/LevelRecord.h"
 
+#include "board/BlockKinds.h"
+
 namespace Toffola::Scripts::Level {
 
 namespace {
@@ -43,6 +45,17 @@ class Reader {
             out = *e;
         else
             Report("unknown " + std::string(key) + " " + v->dump());
+    }
+
+    // A square kind, by the name or number of a kind that has a record.
+    void Kind(const char* key, SquareTypes& out) const {
+        const json* v = Find(key);
+        if (!v) return;
+        if (auto kind = Blocks::BlockKinds::FromJson(*v))
+            out = *kind;
+        else
+            Report("unknown " + std::string(key) + " " + v->dump() + " (no record in " +
+                   "Resources/Blocks)");
     }
 
     // Takes the value of `key` when it has the expected JSON type; reports it otherwise.
@@ -112,9 +125,9 @@ void ReadCell(const json& v, SquareBlocks& cell, const Reader& where) {
     }
     std::vector<LevelProblem> local;
     Reader r(v, local, {});
-    r.Enum("block", SquareTypesNames, cell.block);
+    r.Kind("block", cell.block);
     r.Int("blockLayer", cell.blockLayer);
-    r.Enum("obstacle", SquareTypesNames, cell.obstacle);
+    r.Kind("obstacle", cell.obstacle);
     r.Int("obstacleLayer", cell.obstacleLayer);
     r.Vector("direction", cell.direction);
     r.Bool("enterSquare", cell.enterSquare);
@@ -179,9 +192,10 @@ json VectorJson(IntVector2 v) {
 }
 
 json CellJson(const SquareBlocks& c) {
-    json cell = {{"block", SquareTypesNames.Name(c.block)},
+    using Blocks::BlockKinds;
+    json cell = {{"block", BlockKinds::Name(c.block)},
                  {"blockLayer", c.blockLayer},
-                 {"obstacle", SquareTypesNames.Name(c.obstacle)},
+                 {"obstacle", BlockKinds::Name(c.obstacle)},
                  {"obstacleLayer", c.obstacleLayer},
                  {"direction", VectorJson(c.direction)},
                  {"enterSquare", c.enterSquare},

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "board/BlockKinds.h"
 #include "board/BlockTemplates.h"
+#include "board/BoardServices.h"
 #include "board/FieldBoard.h"
 #include "board/Item.h"
 #include "board/LayeredBlock.h"
@@ -100,7 +102,7 @@ void Square::SetType(const Level::SquareBlocks& cell) {
 
 void Square::SetType(SquareTypes block, int sqLayer, SquareTypes obstacleType, int obLayer) {
     if (type != block && !IsTypeExist(block) && sqLayer > 0 && block > SquareTypes::EmptySquare) {
-        const auto& templates = field ? field->GetBlockTemplates(block) : BlockTemplates::Empty();
+        const auto& templates = LayerTemplates(block);
         for (int i = 0; i < sqLayer && i < static_cast<int>(templates.size()); ++i)
             NewLayer(templates[static_cast<std::size_t>(i)], -0.01f * static_cast<float>(i + 1),
                      false);
@@ -108,13 +110,22 @@ void Square::SetType(SquareTypes block, int sqLayer, SquareTypes obstacleType, i
     if (obstacleType != SquareTypes::NONE) CreateObstacle(obstacleType, obLayer);
 }
 
+const std::vector<std::string>& Square::LayerTemplates(SquareTypes kind) const {
+    const auto& templates = field ? field->GetBlockTemplates(kind) : BlockTemplates::Empty();
+    // A kind whose record gives layers but whose templates are missing would leave the cell
+    // looking plain: said, never silent.
+    if (templates.empty() && BlockKinds::Of(kind).layers > 0)
+        Core::BoardServices::LogError("cell (" + std::to_string(row) + ", " + std::to_string(col) +
+                                      "): no templates of " + std::string(BlockKinds::Name(kind)));
+    return templates;
+}
+
 void Square::CreateObstacle(SquareTypes obstacleType, int obLayer) {
-    if (obstacleType == SquareTypes::SpiralBlock) {
-        GenItem(false, Items::ItemsTypes::SPIRAL, -1);
+    if (auto made = BlockKinds::Of(obstacleType).item) {
+        GenItem(false, *made, -1);
         return;
     }
-    const auto& templates =
-        field ? field->GetBlockTemplates(obstacleType) : BlockTemplates::Empty();
+    const auto& templates = LayerTemplates(obstacleType);
     for (int i = 0; i < obLayer && i < static_cast<int>(templates.size()); ++i) {
         Square* layer = NewLayer(templates[static_cast<std::size_t>(i)], -0.5f, true);
         if (layer) undestroyable = layer->undestroyable;
@@ -329,7 +340,7 @@ Items::Item* Square::GenItem(bool falling, Items::ItemsTypes itemType, int color
 }
 
 std::vector<std::string> Square::GetBlockTemplates(SquareTypes kind) {
-    const std::string path = "Blocks/" + std::string(Level::SquareTypesNames.Name(kind));
+    const std::string path = BlockKinds::Of(kind).TemplatePath();
     if (!Platform::Templates::Has(path)) return {};
     auto* probe = Platform::Templates::Instantiate(path);
     if (!probe) return {};

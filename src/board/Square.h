@@ -121,6 +121,9 @@ class Square : public Platform::Behaviour {
     Square* Neighbor(int dRow, int dCol, Level::IntVector2 dir, bool considerRestrictions,
                      bool safe) const;
     void AddLayer(Square* layer);
+    // The templates of a layer kind on this cell's field; a kind with layers but no templates
+    // is logged.
+    const std::vector<std::string>& LayerTemplates(Level::SquareTypes kind) const;
     void UpdateTypeFromLayers();
     Square* NewLayer(const std::string& templatePath, float depth, bool obstacle);
     Platform::Routine CheckNullItem();

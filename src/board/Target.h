@@ -19,8 +19,9 @@ class Square;
 namespace Toffola::Scripts::TargetScripts {
 
 // The level's target: counts destroyed items and squares and decides the field and the level.
-// The kinds (CollectItems, Ingredients, JellyBlock, SolidBlock, Stars, SugarSquare) derive from
-// it and are made by name through TargetKinds.
+// The kinds (CollectItems, Ingredients, JellyBlock, Stars, and the obstacle target of every
+// square kind with a target: SolidBlock, SugarSquare) derive from it and are made by name
+// through TargetKinds.
 class Target {
   public:
     virtual ~Target() = default;

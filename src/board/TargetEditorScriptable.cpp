@@ -1,5 +1,10 @@
 #include "board/TargetEditorScriptable.h"
 
+#include <algorithm>
+
+#include "board/BlockKinds.h"
+#include "board/BoardServices.h"
+
 namespace Toffola::Scripts::Level {
 
 namespace {
@@ -36,6 +41,29 @@ std::optional<TargetEditorScriptable> TargetEditorScriptable::FromJson(
         catalogue.targets.push_back(std::move(target));
     }
     return catalogue;
+}
+
+std::optional<TargetEditorScriptable> TargetEditorScriptable::Load() {
+    auto record = Core::BoardServices::LoadJson("Levels/TargetEditorScriptable");
+    auto catalogue = record ? FromJson(*record) : std::nullopt;
+    if (catalogue) catalogue->AddKindTargets();
+    return catalogue;
+}
+
+void TargetEditorScriptable::AddKindTargets() {
+    for (const Blocks::BlockKind* kind : Blocks::BlockKinds::All()) {
+        if (!kind->target || std::any_of(targets.begin(), targets.end(),
+                                         [&](const auto& t) { return t.name == kind->name; }))
+            continue;
+        TargetContainer target;
+        target.name = kind->name;
+        target.Description = kind->target->Description;
+        target.FailedDescription = kind->target->FailedDescription;
+        target.descriptionLocalizationRefrence = kind->target->descriptionLocalizationRefrence;
+        target.failedLocalizationRefrence = kind->target->failedLocalizationRefrence;
+        target.templates = {kind->TemplatePath()};
+        targets.push_back(std::move(target));
+    }
 }
 
 nlohmann::json TargetEditorScriptable::ToJson() const {

@@ -1,38 +1,37 @@
 #include "board/TargetKinds.h"
 
-#include <algorithm>
+#include <map>
 
 namespace Toffola::Scripts::TargetScripts {
 
 namespace {
 
-std::size_t IndexOf(std::string_view name) {
-    auto it = std::find(TargetKinds::Names.begin(), TargetKinds::Names.end(), name);
-    return static_cast<std::size_t>(it - TargetKinds::Names.begin());
+std::map<std::string, TargetKinds::Constructor, std::less<>>& Table() {
+    static std::map<std::string, TargetKinds::Constructor, std::less<>> table;
+    return table;
 }
 
 }  // namespace
 
-std::array<TargetKinds::Constructor, TargetKinds::Names.size()>& TargetKinds::Table() {
-    static std::array<Constructor, Names.size()> table{};
-    return table;
-}
-
-bool TargetKinds::Register(std::string_view name, Constructor constructor) {
-    auto i = IndexOf(name);
-    if (i >= Names.size()) return false;
-    Table()[i] = constructor;
-    return true;
+void TargetKinds::Register(const std::string& name, Constructor constructor) {
+    Table()[name] = std::move(constructor);
 }
 
 std::unique_ptr<Target> TargetKinds::Create(std::string_view name) {
-    auto i = IndexOf(name);
-    if (i >= Names.size() || Table()[i] == nullptr) return nullptr;
-    return Table()[i]();
+    auto it = Table().find(name);
+    return it == Table().end() || !it->second ? nullptr : it->second();
 }
 
 bool TargetKinds::IsKind(std::string_view name) {
-    return IndexOf(name) < Names.size();
+    auto it = Table().find(name);
+    return it != Table().end() && it->second;
+}
+
+std::vector<std::string> TargetKinds::Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, constructor] : Table())
+        if (constructor) names.push_back(name);
+    return names;
 }
 
 }  // namespace Toffola::Scripts::TargetScripts

@@ -56,7 +56,7 @@ void ThrivingBlock::OnTurnEnd() {
         Items::Item* it = nb->Item();
         if (nb->CanGoInto() && nb->type == Level::SquareTypes::EmptySquare && it &&
             it->currentType == Items::ItemsTypes::NONE) {
-            nb->CreateObstacle(Level::SquareTypes::ThrivingBlock, 1);
+            nb->CreateObstacle(type, 1);  // a layer of its own kind
             it->DestroyBehaviour();
             return;
         }

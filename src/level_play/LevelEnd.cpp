@@ -94,6 +94,17 @@ Platform::Routine ConvertLeftOvers(Platform::Ref<LevelManager> c) {
     if (c && c->levelData) c->levelData->limit = 0;
 }
 
+// While the board has not settled: a cascade runs or something is still being destroyed (a
+// multicolour's paced clearing or a marmalade's flies outlast the cascade that set them off, and
+// would add score after the result is booked).
+auto Settling(const Platform::Ref<LevelManager>& c) {
+    return Platform::WaitWhile([c] {
+        if (!c) return false;
+        FieldBoard* field = c->field();
+        return c->findMatchesStarted || (field && field->DestroyingItemsExist());
+    });
+}
+
 // Steps 5 and 6: every bonus item left goes off, one at a time, until the board has none.
 Platform::Routine FireBonusItems(Platform::Ref<LevelManager> c) {
     std::vector<Platform::Ref<Item>> fired;
@@ -108,17 +119,16 @@ Platform::Routine FireBonusItems(Platform::Ref<LevelManager> c) {
             if (c) c->FindMatches();
         }
         if (!c) co_return;
-        // The board settles: no cascade runs and nothing is still being destroyed (a
-        // multicolour's paced clearing or a marmalade's flies outlast the cascade that set them
-        // off, and would add score after the result is booked).
-        Platform::WaitWhile settling([c] {
-            if (!c) return false;
-            FieldBoard* field = c->field();
-            return c->findMatchesStarted || (field && field->DestroyingItemsExist());
-        });
+        auto settling = Settling(c);
         co_await settling;
         if (c && !IsWon(c) && NextBonusItem(*c, fired)) continue;
-        if (c) c->FindMatches();
+        if (!c) co_return;
+        // The last search's cascade (refills lining up) ends before the result is booked too,
+        // and bonus items it forms go off like the others.
+        c->FindMatches();
+        auto settled = Settling(c);
+        co_await settled;
+        if (c && !IsWon(c) && NextBonusItem(*c, fired)) continue;
         co_return;
     }
 }

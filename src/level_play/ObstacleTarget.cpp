@@ -1,5 +1,6 @@
 #include "level_play/ObstacleTarget.h"
 
+#include "board/BlockKinds.h"
 #include "board/FieldBoard.h"
 #include "board/LevelData.h"
 #include "board/Square.h"
@@ -44,11 +45,11 @@ int ObstacleTarget::LiveCount() const {
 
 int ObstacleTarget::CountTargetSublevel() {
     const auto* field = TargetFields::ActiveField();
-    return field ? field->CountSquaresByType(std::string(Level::SquareTypesNames.Name(kind_))) : 0;
+    return field ? field->CountSquaresByType(kind_) : 0;
 }
 
 void ObstacleTarget::FulfillTarget(std::span<Blocks::Square* const> squares) {
-    const std::string typeName{Level::SquareTypesNames.Name(kind_)};
+    const std::string& typeName = Blocks::BlockKinds::Of(kind_).name;
     for (Blocks::Square* square : squares) {
         if (!square || square->type != kind_) continue;
         std::shared_ptr<Level::SubTargetContainer> counted;

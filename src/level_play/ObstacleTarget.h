@@ -5,11 +5,14 @@
 
 namespace Toffola::Scripts::TargetScripts {
 
-// Clear every obstacle of one square kind. Whether it is done is read from the board (marked
-// layers of the kind still there); the sub-target's count only feeds the icon's flights.
+// Clear every obstacle of one square kind: the target kind of a square kind whose record has a
+// target (the sugar and solid block targets among them). Whether it is done is read from the
+// board (marked layers of the kind still there); the sub-target's count only feeds the icon's
+// flights.
 class ObstacleTarget : public TargetBase {
   public:
-    explicit ObstacleTarget(Level::SquareTypes kind, bool countObstacleLayer)
+    // `countObstacleLayer`: the starting count takes the cells where the kind is an obstacle too.
+    ObstacleTarget(Level::SquareTypes kind, bool countObstacleLayer)
         : kind_(kind), countObstacleLayer_(countObstacleLayer) {}
 
     int GetDestinationCount() override { return LiveCount(); }

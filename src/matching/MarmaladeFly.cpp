@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/EnumNames.h"
+#include "board/BlockKinds.h"
 #include "board/FieldBoard.h"
 #include "board/Item.h"
 #include "board/LevelData.h"
@@ -167,11 +167,12 @@ std::vector<Item*> MarmaladeFly::Candidates() const {
     const auto* level = f->context->levelData.get();
     if (list.empty() && level && level->target && !level->target->templates.empty() &&
         level->target->templates.front().rfind("Blocks/", 0) == 0) {
-        if (auto kind = Level::SquareTypesNames.Parse(level->target->name)) {
+        if (const auto* target = Blocks::BlockKinds::Find(level->target->name)) {
+            const auto kind = target->type;
             for (const auto& ref : f->squaresArray) {
                 const Square* s = ref.Get();
                 Item* it = s ? s->Item() : nullptr;
-                if (s && (s->type == *kind || s->IsTypeExist(*kind)) && Eligible(it))
+                if (s && (s->type == kind || s->IsTypeExist(kind)) && Eligible(it))
                     list.push_back(it);
             }
             claimable(list);

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "board/BlockKinds.h"
 #include "board/FieldBoard.h"
 #include "board/Item.h"
 #include "board/ObjectPooler.h"
 #include "board/Square.h"
-#include "board/SquareTypes.h"
 #include "level_play/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -162,10 +162,10 @@ void BoardArt::LateUpdate() {
         if (mark) MarkSquare(*art, *square);
         for (const auto& layer : square->subSquares)
             if (layer && layer.Get() != square)
-                Picture(*layer->gameObject(),
-                        art->Get(std::string(Scripts::Level::SquareTypesNames.Name(layer->type)) +
-                                 "_1"),
-                        kLayerOrder);
+                Picture(
+                    *layer->gameObject(),
+                    art->Get(std::string(Scripts::Blocks::BlockKinds::Name(layer->type)) + "_1"),
+                    kLayerOrder);
         if (Scripts::Items::Item* item = square->Item()) {
             PictureFlies(*art, *item);
             StyleBombCounter(*item);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "board/BlockKinds.h"
 #include "platform/draw/Painter.h"
 
 namespace Toffola::Scenes {
@@ -189,7 +190,102 @@ void Gear(Painter& p, PaintPoint c, float r, const Paint& paint) {
     p.Circle(c, r * 0.3f, Paint::Solid(Pixel::Hex(0x3a3450ff)));
 }
 
+// The layer patterns a square kind's record may name. Each paints one layer level in the
+// kind's colour; the rim and detail colours it uses default to shades of that colour.
+using Art = Scripts::Blocks::BlockKind::Art;
+
+Pixel Rim(const Art& art, Pixel fallback) {
+    return art.rim ? Pixel::Hex(*art.rim) : fallback;
+}
+
+Pixel Detail(const Art& art, std::size_t i, Pixel fallback) {
+    return i < art.details.size() ? Pixel::Hex(art.details[i]) : fallback;
+}
+
+// Sugar: a glaze, darker and denser with sprinkles the more levels it has.
+void Sprinkles(Painter& p, const Art& art, int level) {
+    Pixel sugar = Shade(Pixel::Hex(art.color), 1.0f - 0.12f * (level - 1));
+    Tile(p, sugar.WithAlpha(0.55f + 0.15f * level), Rim(art, Shade(sugar, 0.6f)), 3 + level);
+    for (int i = 0; i < 4 + level * 3; ++i) {
+        float x = 18 + std::fmod(i * 37.0f, 84.0f), y = 18 + std::fmod(i * 53.0f, 84.0f);
+        p.Line({x, y}, {x + 7, y + 4}, 4, Paint::Solid(kItemColors[i % GameArt::kColors]));
+    }
+}
+
+// A block of brick courses: more courses, more hits.
+void Bricks(Painter& p, const Art& art, int level) {
+    const Pixel base = Pixel::Hex(art.color);
+    const Pixel rim = Rim(art, Shade(base, 0.5f));
+    Tile(p, base, rim, 4);
+    for (int row = 0; row < level; ++row) {
+        float y = 10 + (row + 1) * 100.0f / (level + 1);
+        p.Line({10, y}, {110, y}, 3, Paint::Solid(Detail(art, 0, Shade(base, 0.62f))));
+    }
+    p.Polyline(std::vector<PaintPoint>{{30, 24}, {44, 46}, {38, 64}, {56, 86}}, 3,
+               Paint::Solid(rim));
+}
+
+// A jelly sheet, thicker with every level.
+void Jelly(Painter& p, const Art& art, int level) {
+    Pixel jelly = Pixel::Hex(art.color).WithAlpha(0.35f + 0.2f * level);
+    Tile(p, jelly, Rim(art, Shade(Pixel::Hex(art.color), 0.6f)), 2.5f * level);
+    p.Ellipse({40, 30}, 22, 9, Paint::Solid(kWhite.WithAlpha(0.5f)));
+}
+
+// A cage of wires over the item.
+void Wire(Painter& p, const Art& art, int) {
+    const Pixel base = Pixel::Hex(art.color);
+    Paint wire = Paint::Solid(base).Outlined(1.5f, Rim(art, Shade(base, 0.35f)));
+    for (float k : {20.0f, 60.0f, 100.0f}) {
+        p.Line({k, 6}, {k, 114}, 7, wire);
+        p.Line({6, k}, {114, k}, 7, wire);
+    }
+}
+
+// A growing crust with bubbles.
+void Bubbles(Painter& p, const Art& art, int) {
+    const Pixel base = Pixel::Hex(art.color);
+    Tile(p, base, Rim(art, Shade(base, 0.55f)), 4);
+    for (PaintPoint b :
+         {PaintPoint{36, 38}, PaintPoint{80, 46}, PaintPoint{50, 82}, PaintPoint{88, 88}})
+        p.Circle(b, 13,
+                 Paint::Radial(Detail(art, 0, Shade(base, 1.4f)),
+                               Detail(art, 1, Shade(base, 0.85f)), {b.x - 4, b.y - 4}, 16));
+}
+
+// A bolted metal plate.
+void Bolts(Painter& p, const Art& art, int) {
+    const Pixel base = Pixel::Hex(art.color);
+    const Pixel rim = Rim(art, Shade(base, 0.45f));
+    Tile(p, base, rim, 5);
+    p.Line({22, 98}, {98, 22}, 10, Paint::Solid(kWhite.WithAlpha(0.25f)));
+    for (PaintPoint b :
+         {PaintPoint{20, 20}, PaintPoint{100, 20}, PaintPoint{20, 100}, PaintPoint{100, 100}})
+        p.Circle(b, 6, Paint::Solid(Detail(art, 0, Shade(base, 1.5f))).Outlined(2, rim));
+}
+
+struct Pattern {
+    std::string_view name;
+    void (*paint)(Painter&, const Art&, int level);
+    int levels;  // level pictures painted even when the kind has fewer layers
+};
+
+constexpr Pattern kPatterns[] = {
+    {"sprinkles", &Sprinkles, 3}, {"bricks", &Bricks, 3},   {"jelly", &Jelly, 3},
+    {"wire", &Wire, 1},           {"bubbles", &Bubbles, 1}, {"bolts", &Bolts, 1},
+};
+
+const Pattern* FindPattern(std::string_view name) {
+    for (const Pattern& pattern : kPatterns)
+        if (pattern.name == name) return &pattern;
+    return nullptr;
+}
+
 }  // namespace
+
+bool GameArt::HasPattern(std::string_view name) {
+    return FindPattern(name) != nullptr;
+}
 
 GameArt::GameArt(float pixelsPerUnit, float uiScale) {
     Instance = this;
@@ -319,54 +415,13 @@ void GameArt::Repaint(float pixelsPerUnit, float uiScale) {
          [&](Painter& p) { Tile(p, Pixel::Hex(0x2c3f7ae6), Pixel::Hex(0x1d2a55ff), 0, 1); });
     tile("square_1",
          [&](Painter& p) { Tile(p, Pixel::Hex(0x3b529ae6), Pixel::Hex(0x1d2a55ff), 0, 1); });
-    for (int level = 1; level <= 3; ++level) {
-        std::string n = std::to_string(level);
-        tile("SugarSquare_" + n, [&](Painter& p) {
-            Pixel sugar = Shade(Pixel::Hex(0xf7a8d0ff), 1.0f - 0.12f * (level - 1));
-            Tile(p, sugar.WithAlpha(0.55f + 0.15f * level), Shade(sugar, 0.6f), 3 + level);
-            for (int i = 0; i < 4 + level * 3; ++i) {
-                float x = 18 + std::fmod(i * 37.0f, 84.0f), y = 18 + std::fmod(i * 53.0f, 84.0f);
-                p.Line({x, y}, {x + 7, y + 4}, 4, Paint::Solid(kItemColors[i % kColors]));
-            }
-        });
-        tile("SolidBlock_" + n, [&](Painter& p) {
-            Tile(p, Pixel::Hex(0x9c8f86ff), Pixel::Hex(0x4b423cff), 4);
-            for (int row = 0; row < level; ++row) {  // brick courses: more courses, more hits
-                float y = 10 + (row + 1) * 100.0f / (level + 1);
-                p.Line({10, y}, {110, y}, 3, Paint::Solid(Pixel::Hex(0x5f544dff)));
-            }
-            p.Polyline(std::vector<PaintPoint>{{30, 24}, {44, 46}, {38, 64}, {56, 86}}, 3,
-                       Paint::Solid(Pixel::Hex(0x4b423cff)));
-        });
-        tile("JellyBlock_" + n, [&](Painter& p) {
-            Pixel jelly = Pixel::Hex(0x7fe3d2ff).WithAlpha(0.35f + 0.2f * level);
-            Tile(p, jelly, Pixel::Hex(0x2f9c8cff), 2.5f * level);
-            p.Ellipse({40, 30}, 22, 9, Paint::Solid(kWhite.WithAlpha(0.5f)));
-        });
+    for (const Scripts::Blocks::BlockKind* kind : Scripts::Blocks::BlockKinds::All()) {
+        const Pattern* pattern = FindPattern(kind->art.pattern);
+        if (!pattern || kind->layers == 0) continue;
+        for (int level = 1; level <= std::max(kind->layers, pattern->levels); ++level)
+            tile(kind->name + "_" + std::to_string(level),
+                 [&](Painter& p) { pattern->paint(p, kind->art, level); });
     }
-    tile("WireBlock_1", [&](Painter& p) {
-        Paint wire = Paint::Solid(Pixel::Hex(0xc9ced6ff)).Outlined(1.5f, Pixel::Hex(0x454b57ff));
-        for (float k : {20.0f, 60.0f, 100.0f}) {
-            p.Line({k, 6}, {k, 114}, 7, wire);
-            p.Line({6, k}, {114, k}, 7, wire);
-        }
-    });
-    tile("ThrivingBlock_1", [&](Painter& p) {
-        Tile(p, Pixel::Hex(0x6b3d22ff), Pixel::Hex(0x3a1f0fff), 4);
-        for (PaintPoint b :
-             {PaintPoint{36, 38}, PaintPoint{80, 46}, PaintPoint{50, 82}, PaintPoint{88, 88}})
-            p.Circle(b, 13,
-                     Paint::Radial(Pixel::Hex(0x9a6038ff), Pixel::Hex(0x5a3019ff),
-                                   {b.x - 4, b.y - 4}, 16));
-    });
-    tile("UndestrBlock_1", [&](Painter& p) {
-        Tile(p, Pixel::Hex(0x8f9bb0ff), Pixel::Hex(0x3e4656ff), 5);
-        p.Line({22, 98}, {98, 22}, 10, Paint::Solid(kWhite.WithAlpha(0.25f)));
-        for (PaintPoint b :
-             {PaintPoint{20, 20}, PaintPoint{100, 20}, PaintPoint{20, 100}, PaintPoint{100, 100}})
-            p.Circle(b, 6,
-                     Paint::Solid(Pixel::Hex(0xd6dce6ff)).Outlined(2, Pixel::Hex(0x3e4656ff)));
-    });
     // Borders, teleports, fall direction.
     world("border_h", 130, 16, [&](Painter& p) {
         p.RoundRect(0, 2, 130, 12, 6,

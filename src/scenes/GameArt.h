@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/draw/Sprite.h"
@@ -9,7 +10,8 @@
 namespace Toffola::Scenes {
 
 // The game's pictures, painted by code at start-up: items (a distinct shape per colour, so
-// they read by shape alone), the bonus kinds, squares, layers, borders, teleports, the level
+// they read by shape alone), the bonus kinds, squares, the layers of every square kind (in the
+// pattern and colour its record gives), borders, teleports, the level
 // map, stars, lock, buttons, panels and icons. Sprites are found by name ("item_0".."item_5",
 // "SugarSquare_1", "button_green", ...); level records refer to them by these names.
 // World pictures are painted at `pixelsPerUnit`, screen pictures at `uiScale` pixels per design
@@ -34,6 +36,9 @@ class GameArt {
 
     // The name of a bonus picture: "item_striped_h_2", "item_package_0", ...
     static std::string ItemSpriteName(const std::string& kind, int color);
+    // A square kind's record may name this layer pattern ("sprinkles", "bricks", "jelly",
+    // "wire", "bubbles", "bolts"); its layers are painted "<kind>_<level>" in its colour.
+    static bool HasPattern(std::string_view name);
 
   private:
     void Add(const std::string& name, Platform::Bitmap image, float ppu, int border = 0);

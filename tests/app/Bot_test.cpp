@@ -15,6 +15,14 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/app/support/ShippedGameTest.h"
 
+namespace Toffola::App {
+// Failure messages name the squares of a move.
+void PrintTo(const Bot::Move& m, std::ostream* os) {
+    *os << "(" << m.col1 << "," << m.row1 << ")-(" << m.col2 << "," << m.row2 << ")";
+    if (m.value != 0) *os << " worth " << m.value;
+}
+}  // namespace Toffola::App
+
 namespace Toffola::Tests {
 namespace {
 
@@ -53,11 +61,11 @@ class BotTest : public ShippedGameTest {
     std::unique_ptr<SimGame> game_;
 };
 
-// Colour (col + 2 row) mod 4 over the whole 9 x 9 board of level 8: nothing lines up and no
-// swap lines anything up. `extra` paints over it.
-std::string Quiet(const std::string& extra) {
+// Colour (col + 2 row) mod 4 over the first `rows` rows of a 9 x 9 board: nothing lines up and
+// no swap lines anything up. `extra` paints over it.
+std::string Quiet(const std::string& extra, int rows = 9) {
     std::string script;
-    for (int r = 0; r < 9; ++r)
+    for (int r = 0; r < rows; ++r)
         for (int c = 0; c < 9; ++c)
             script += "paint " + std::to_string(c) + " " + std::to_string(r) + " NONE " +
                       std::to_string((c + 2 * r) % 4) + "\n";
@@ -68,19 +76,23 @@ struct BoardCase {
     const char* name;
     std::string paint;
     Bot::Move expected;  // value not compared
+    int level = 8;       // level 8 has a row of holes, row 4
+    int rows = 9;        // the rows painted quiet
 };
+
+void PrintTo(const BoardCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BotChoice : public BotTest, public testing::WithParamInterface<BoardCase> {};
 
-// Level 8's row 4 is a row of holes.
 TEST_P(BotChoice, TakesTheSwapTheGameValuesMost) {
     const auto& c = GetParam();
-    Begin(8, Quiet(c.paint));
+    Begin(c.level, Quiet(c.paint, c.rows));
     Bot bot(*game_);
     const auto move = bot.BestMove();
     ASSERT_TRUE(move);
-    EXPECT_EQ(*move, c.expected) << "got (" << move->col1 << "," << move->row1 << ")-("
-                                 << move->col2 << "," << move->row2 << ")";
+    EXPECT_EQ(*move, c.expected);
     EXPECT_GT(move->value, 0);
 }
 
@@ -106,7 +118,26 @@ INSTANTIATE_TEST_SUITE_P(
         // the most items (twenty 0s against sixteen 3s above it; row 4 is holes).
         BoardCase{"AMulticolourSkipsATimeBomb",
                   "paint 3 3 MULTICOLOR 1\npaint 4 3 TimeBomb 2\n",
-                  {2, 3, 3, 3, 0}}),
+                  {2, 3, 3, 3, 0}},
+        // Level 3 counts sugar layers, which cover rows 3 - 5. Swapping (8, 4) and (8, 5) lines
+        // up three 2s on sugar; swapping (2, 7) and (2, 8) makes a four of 1s on row 8, a bigger
+        // group lower down that clears no sugar.
+        BoardCase{"ALineOnTheTargetsLayersBeatsABiggerGroup",
+                  "paint 6 4 NONE 2\npaint 7 4 NONE 2\npaint 8 4 NONE 0\npaint 8 5 NONE 2\n"
+                  "paint 8 3 NONE 1\npaint 0 8 NONE 1\npaint 1 8 NONE 1\npaint 2 8 NONE 3\n"
+                  "paint 3 8 NONE 1\npaint 2 7 NONE 1\n",
+                  {8, 4, 8, 5, 0},
+                  3},
+        // Level 6 counts the solid blocks on row 8, columns 1 - 7 (their squares hold no item).
+        // Swapping (4, 6) and (4, 7) lines up three 0s on row 7 beside three of them; swapping
+        // (6, 0) and (6, 1) makes a four of 1s on row 0 that touches none.
+        BoardCase{"ALineBesideTheTargetsObstaclesBeatsABiggerGroup",
+                  "paint 0 8 NONE 0\npaint 8 8 NONE 0\npaint 2 7 NONE 0\npaint 3 7 NONE 0\n"
+                  "paint 4 7 NONE 1\npaint 4 6 NONE 0\npaint 4 0 NONE 1\npaint 5 0 NONE 1\n"
+                  "paint 6 0 NONE 2\npaint 7 0 NONE 1\npaint 6 1 NONE 1\n",
+                  {4, 6, 4, 7, 0},
+                  6,
+                  8}),
     [](const testing::TestParamInfo<BoardCase>& info) { return info.param.name; });
 
 TEST_F(BotTest, FindsNoSwapOnABoardWithoutOneAndLeavesTheBoardAsItWas) {

@@ -17,16 +17,15 @@ namespace fs = std::filesystem;
 // What the game program writes to the terminal when started with `options` for a short run
 // (offscreen, on a virtual clock, in a fresh data folder), one entry a line.
 std::vector<std::string> StartUpLines(const std::string& options, int& status) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("toffola-start-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(std::hash<std::string>{}(options)));
+    const fs::path dir =
+        fs::temp_directory_path() / ("toffola-start-" + std::to_string(::getpid()) + "-" +
+                                     std::to_string(std::hash<std::string>{}(options)));
     fs::create_directories(dir);
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " +
-                                std::string(TOFFOLA_BINARY) + " --resources " +
-                                TOFFOLA_SOURCE_DIR + "/Resources --data-dir " +
-                                (dir / "data").string() + " --screenshot " +
-                                (dir / "shot.png").string() +
-                                " --after 0.5 --frame-dt 0.02 --size 360x640 " + options + " 2>&1";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(TOFFOLA_BINARY) + " --resources " +
+        TOFFOLA_SOURCE_DIR + "/Resources --data-dir " + (dir / "data").string() + " --screenshot " +
+        (dir / "shot.png").string() + " --after 0.5 --frame-dt 0.02 --width 360 --height 640 " +
+        options + " 2>&1";
     std::string out;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer{};

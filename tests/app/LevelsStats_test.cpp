@@ -35,11 +35,11 @@ struct Output {
 };
 
 // The program itself, standard output and error apart.
-Output RunStats(const std::string& args) {
+Output RunStats(const std::string& args, const std::string& resources = kResources) {
     const auto errPath = std::filesystem::temp_directory_path() /
                          ("toffola-stats-err-" + std::to_string(::getpid()) + ".txt");
     const std::string commandLine = std::string(TOFFOLA_BINARY) + " levels stats --resources " +
-                                    kResources + " " + args + " 2>" + errPath.string();
+                                    resources + " " + args + " 2>" + errPath.string();
     Output result;
     FILE* pipe = ::popen(commandLine.c_str(), "r");
     if (!pipe) return result;
@@ -106,6 +106,82 @@ TEST(LevelsStats, TheSameSeedsGiveTheSameLinesWhateverRunsAtOnce) {
         EXPECT_EQ(lines[i]["level"], i + 1);
         EXPECT_EQ(lines[i]["games"], 2);
     }
+}
+
+// A resources folder holding the shipped one's items and settings with the fixture levels of
+// tests/app/fixtures in place of the shipped levels. Copies: the resource store refuses links
+// that lead out of its folder.
+class FixtureResources {
+  public:
+    FixtureResources()
+        : root_(std::filesystem::temp_directory_path() /
+                ("toffola-stats-fixture-" + std::to_string(::getpid()))) {
+        namespace fs = std::filesystem;
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "Levels");
+        for (const auto& entry : fs::directory_iterator(kResources))
+            if (entry.path().filename() != "Levels")
+                fs::copy(entry.path(), root_ / entry.path().filename(),
+                         fs::copy_options::recursive);
+        fs::copy_file(fs::path(kResources) / "Levels/TargetEditorScriptable.json",
+                      root_ / "Levels/TargetEditorScriptable.json");
+        for (const auto& entry :
+             fs::directory_iterator(fs::path(TOFFOLA_SOURCE_DIR) / "tests/app/fixtures"))
+            fs::copy_file(entry.path(), root_ / "Levels" / entry.path().filename());
+    }
+    ~FixtureResources() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    FixtureResources(const FixtureResources&) = delete;
+    FixtureResources& operator=(const FixtureResources&) = delete;
+
+    std::string path() const { return root_.string(); }
+
+  private:
+    std::filesystem::path root_;
+};
+
+// The fixture level is a 4 x 3 field of two colours with two moves to score 750. The bot's
+// games on it end differently by seed: won, or stalled in a cascade that never settles (two
+// colours keep lining up, marmalades among them) until the wait bound of 600 game seconds.
+// Seed 3 is won and its board then keeps cascading behind the result.
+TEST(LevelsStats, SumsUpEverySeedsGameAsItEnded) {
+    struct KnownGame {
+        bool won, stalled;
+        int moves, score, stars;
+    };
+    // Seeds 1 to 5, in order.
+    const std::vector<KnownGame> known{{false, true, 1, 52620, 3},
+                                       {true, false, 2, 1280, 3},
+                                       {true, true, 2, 53270, 3},
+                                       {true, false, 1, 4350, 3},
+                                       {false, true, 1, 100930, 3}};
+    const int games = static_cast<int>(known.size());
+    int wins = 0, stalled = 0;
+    double moves = 0, score = 0, stars = 0;
+    for (const auto& game : known) {
+        wins += game.won ? 1 : 0;
+        stalled += game.stalled ? 1 : 0;
+        moves += game.moves;
+        score += game.score;
+        stars += game.stars;
+    }
+
+    FixtureResources fixture;
+    const auto run =
+        RunStats("--games " + std::to_string(games) + " --level 1 --jobs 5", fixture.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    const auto& line = lines[0];
+    EXPECT_EQ(line["games"], games);
+    EXPECT_EQ(line["wins"], wins);
+    EXPECT_DOUBLE_EQ(line["winRate"].get<double>(), static_cast<double>(wins) / games);
+    EXPECT_EQ(line["stalled"], stalled);
+    EXPECT_DOUBLE_EQ(line["meanMoves"].get<double>(), moves / games);
+    EXPECT_DOUBLE_EQ(line["meanScore"].get<double>(), score / games);
+    EXPECT_DOUBLE_EQ(line["meanStars"].get<double>(), stars / games);
 }
 
 struct BadCase {

@@ -14,7 +14,14 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include "app/ScratchDataDir.h"
+#include "app/SimCommandTable.h"
+#include "app/SimGame.h"
 #include "app/SimScript.h"
+#include "level_play/TargetRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/storage/Resources.h"
+#include "platform/ui/Text.h"
 
 namespace Toffola::Tests {
 namespace {
@@ -106,6 +113,83 @@ TEST(SimCommand, AScriptedSwapIsPlayedAndReported) {
     EXPECT_EQ(run.lines.back()["event"], "end");
     EXPECT_EQ(run.lines.back()["moveID"], 1);
     EXPECT_EQ(run.lines.back()["state"], "Playing");
+}
+
+// nowait hands the board back mid-move: the decision and the turn come while later commands
+// run frames.
+TEST(SimCommand, ASwapWithoutWaitingLeavesTheBoardMidMove) {
+    auto run = Simulate(ReadyLine() + "swap 2 0 2 1 nowait\ndump\nframes 30\ndump\nidle\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> order;
+    for (const auto& line : run.lines)
+        if (line["event"] == "board" || line["event"] == "swap") order.push_back(line["event"]);
+    // The first board is printed before the swap is decided.
+    EXPECT_EQ(order, (std::vector<std::string>{"board", "swap", "board", "board"}));
+    const auto boards = run.Events("board");
+    ASSERT_EQ(boards.size(), 3u);
+    EXPECT_EQ(boards[0]["moveID"], 0);
+    EXPECT_EQ(boards[2]["moveID"], 1);
+    EXPECT_EQ(run.Events("turnEnd").size(), 1u);
+    // Thirty frames of game time passed between the first two.
+    EXPECT_NEAR(boards[1]["t"].get<double>() - boards[0]["t"].get<double>(), 30.0 / 60.0, 1e-6);
+    EXPECT_EQ(run.Events("swap")[0]["accepted"], true);
+}
+
+TEST(SimCommand, ASwapReturnedEarlyAndRefusedIsReportedWhenTheBoardRests) {
+    auto run = Simulate(QuietBlock() + "swap 1 1 2 1 nowait\nidle\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto swaps = run.Events("swap");
+    ASSERT_EQ(swaps.size(), 1u);
+    EXPECT_EQ(swaps[0]["accepted"], false);
+}
+
+TEST(SimCommand, TextOfAPathThatFindsNothingStopsTheScript) {
+    auto run = Simulate("text Nowhere\ndump\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "-:1: no active object at \"Nowhere\"\n");
+    EXPECT_TRUE(run.Events("board").empty());
+}
+
+// A world label's text and colour (the time bomb's counter of level 4); an object with no label
+// gives an empty text and no colour.
+TEST(SimCommand, TextPrintsALabelsTextAndColour) {
+    auto run = Simulate("text Timer\ntext AI\n", {"--level", "4"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto texts = run.Events("text");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0]["path"], "Timer");
+    EXPECT_EQ(texts[0]["text"], "20");
+    EXPECT_EQ(texts[0]["active"], true);
+    EXPECT_EQ(texts[0]["color"], "#ffffffff");
+    EXPECT_EQ(texts[1]["text"], "");
+    EXPECT_TRUE(texts[1]["color"].is_null());
+}
+
+// A UI label, as the level screen's are: its text with its markup, and its colour.
+TEST(SimGame, TextPrintsAUiLabelsTextAndColour) {
+    App::ScratchDataDir data;
+    Platform::Resources::SetRoot(kResources);
+    Scripts::TargetScripts::TargetRegistry::Register();
+    std::ostringstream out, err;
+    {
+        App::SimGame::Settings settings;
+        settings.level = 8;
+        App::SimGame game(settings, out, err);
+        ASSERT_EQ(game.Start(), App::SimGame::kOk) << err.str();
+        auto* label = Platform::GameObject::Create("Moves")->AddComponent<Platform::Text>();
+        label->text = "<b>24</b>";
+        label->color = Platform::Color::FromBytes(255, 128, 0, 200);
+        EXPECT_EQ(game.Text("Moves"), App::SimGame::kOk);
+    }
+    Platform::Resources::SetRoot({});
+    std::istringstream lines(out.str());
+    json text;
+    for (std::string line; std::getline(lines, line);)
+        if (auto event = json::parse(line); event["event"] == "text") text = event;
+    EXPECT_EQ(text["path"], "Moves");
+    EXPECT_EQ(text["text"], "<b>24</b>");
+    EXPECT_EQ(text["active"], true);
+    EXPECT_EQ(text["color"], "#ff8000c8");
 }
 
 TEST(SimCommand, ASwapThatLinesUpNothingIsRefusedAndSpendsNoMove) {
@@ -225,6 +309,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownItemType", "paint 0 0 ROCKET 1\n", {"--level", "8"}, "-:1: unknown item"},
         BadCase{"ColourBeyondTheLevel", "paint 0 0 NONE 7\n", {"--level", "8"}, "-:1: colour 7"},
         BadCase{"UnknownBoost", "boost Hammer\n", {"--level", "8"}, "-:1: unknown boost"},
+        BadCase{"FramesBelowZero", "frames -2\n", {"--level", "8"}, "-:1: \"-2\" is not a number"},
+        BadCase{"SwapWithAnotherWord",
+                "swap 0 0 1 0 later\n",
+                {"--level", "8"},
+                "-:1: \"later\" where only nowait may follow"},
+        // A kind no record describes: the level does not load, and the line names the cell.
+        BadCase{"KindWithoutARecord",
+                "idle\n",
+                {"--level-file", std::string(TOFFOLA_SOURCE_DIR) +
+                                     "/tests/board/fixtures/broken/unknown_kind.json"},
+                "unknown_kind.json: the level cannot be loaded: cell (1, 1): unknown obstacle "
+                "\"ChocolateBlock\""},
         BadCase{"MissingLevel", "idle\n", {"--level", "999"}, "Level_999.json"},
         BadCase{"LevelFileThatIsNoLevel",
                 "idle\n",
@@ -272,6 +368,28 @@ TEST(SimProgram, RunsAScriptFromTheCommandLineTheSameWayTwice) {
     EXPECT_EQ(second, 0);
     EXPECT_EQ(a, b);
     EXPECT_NE(a.find("\"event\":\"turnEnd\""), std::string::npos) << a;
+}
+
+// The help lists every command of the table, each with its line, and the table has every
+// command the simulator's contract names.
+TEST(SimProgram, HelpListsEveryCommandWithItsLine) {
+    std::string help;
+    FILE* pipe = ::popen((std::string(TOFFOLA_BINARY) + " sim --help").c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        help.append(buffer.data(), n);
+    EXPECT_EQ(WEXITSTATUS(::pclose(pipe)), 0);
+    for (const auto& row : App::SimCommandTable::Rows()) {
+        const auto at = help.find("\n  " + App::SimCommandTable::Usage(row) + " ");
+        ASSERT_NE(at, std::string::npos) << row.name;
+        EXPECT_NE(help.find(row.help, at), std::string::npos) << row.name;
+    }
+    for (const char* name : {"swap", "frames", "touch", "boost", "paint", "prefs", "wait", "idle",
+                             "dump", "hint", "click", "type", "text", "wait-for", "scene"})
+        EXPECT_TRUE(App::SimCommandTable::Find(name)) << name;
+    EXPECT_EQ(App::SimCommandTable::Usage(*App::SimCommandTable::Find("swap")),
+              "swap C1 R1 C2 R2 [nowait]");
 }
 
 TEST(SimScript, KeepsTheTextOfTypeAndSkipsComments) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "board/Square.h"
 #include "level_play/GameBlocker.h"
 #include "level_play/LevelManager.h"
 #include "platform/core/GameObject.h"
@@ -43,6 +47,39 @@ TEST_F(CascadeTest, ASwapWithoutNewMatchesSettlesInOnePass) {
     ASSERT_EQ(world.board->pipelineCalls.size(), 1u);
     EXPECT_EQ(world.board->pipelineCalls[0].nextTypes.size(), 3u);
     EXPECT_EQ(controller->gameStatus(), GameState::Playing);
+}
+
+TEST_F(CascadeTest, AStartingCascadeHaltsTheAnimationsOfEveryItemNotBeingDestroyed) {
+    auto* leaving = world.ItemAt(4, 4);
+    leaving->destroying = true;  // its destruction clip must play on
+    std::vector<std::pair<int, int>> resting;
+    for (auto* item : controller->field()->GetItems())
+        if (item != leaving) resting.emplace_back(item->square->col, item->square->row);
+    Swap();
+    // Halted as the loop starts, before its first wait.
+    EXPECT_EQ(world.board->halted, resting);
+    leaving->destroying = false;
+    // And only then: the later passes leave the refills' animations alone.
+    ASSERT_TRUE(world.RunUntilSettled());
+    EXPECT_EQ(world.board->halted.size(), resting.size());
+}
+
+TEST_F(CascadeTest, TheTurnEndsOnlyOnceNoSquareIsLeftEmpty) {
+    // The refills of the three destroyed items enter a while after their squares emptied, with
+    // nothing falling, destroyed or matching meanwhile.
+    world.board->refillDelayFrames = 20;
+    std::size_t emptyAtTurnEnd = 99;
+    const int id = LevelManager::OnTurnEnd.Subscribe(
+        [&] { emptyAtTurnEnd = controller->field()->GetEmptySquares().size(); });
+    Swap();
+    world.engine.RunFor(10.0 / 60.0);
+    EXPECT_EQ(controller->field()->GetEmptySquares().size(), 3u);
+    EXPECT_TRUE(controller->findMatchesStarted);
+    ASSERT_TRUE(world.RunUntilSettled());
+    LevelManager::OnTurnEnd.Unsubscribe(id);
+    EXPECT_EQ(world.turnEnds, 1);
+    EXPECT_EQ(emptyAtTurnEnd, 0u);
+    EXPECT_EQ(SwitchTarget::totalChecks, 1);
 }
 
 TEST_F(CascadeTest, RefillsThatLineUpCascadeIntoAnotherPass) {

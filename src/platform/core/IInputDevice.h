@@ -14,8 +14,8 @@ class IInputDevice {
     // Queue this frame's events into `state` (QueuePointerMove, QueueButton, ...).
     virtual void Pump(InputState& state) = 0;
     // The system clipboard, where the device has one: false leaves `text` alone.
-    virtual bool ReadClipboard(std::string& text) const { return false; }
-    virtual void WriteClipboard(const std::string& text) {}
+    virtual bool ReadClipboard(std::string& /*text*/) const { return false; }
+    virtual void WriteClipboard(const std::string& /*text*/) {}
 };
 
 }  // namespace Toffola::Platform

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "board/LevelRecord.h"
+#include "board/TargetEditorScriptable.h"
 #include "board/TargetKinds.h"
 
 namespace Toffola::Tests {
@@ -34,9 +35,11 @@ std::shared_ptr<Scripts::Level::LevelData> LoadFixtureLevel(const std::string& n
 }
 
 void RecordingTarget::RegisterEverywhere() {
-    for (auto name : Scripts::TargetScripts::TargetKinds::Names)
+    // Every kind of the shipped catalogue, the square kinds' targets with them.
+    const auto catalogue = Scripts::Level::TargetEditorScriptable::Load().value();
+    for (const auto& kind : catalogue.targets)
         Scripts::TargetScripts::TargetKinds::Register(
-            name, []() -> std::unique_ptr<Scripts::TargetScripts::Target> {
+            kind.name, []() -> std::unique_ptr<Scripts::TargetScripts::Target> {
                 return std::make_unique<RecordingTarget>();
             });
 }

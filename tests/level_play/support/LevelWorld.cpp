@@ -8,6 +8,7 @@
 #include "board/BlockTemplates.h"
 #include "board/FieldBoard.h"
 #include "board/Square.h"
+#include "board/TargetEditorScriptable.h"
 #include "board/TargetKinds.h"
 #include "level_play/CrosssceneData.h"
 #include "platform/core/GameObject.h"
@@ -179,6 +180,19 @@ void TestBoard::DestroyPipeline(const std::vector<Item*>& items, const Scripts::
 
 void TestBoard::Refill(Square& square) {
     if (square.Item()) return;  // an enter square refills itself
+    if (auto* controller = LevelManager::THIS; controller && refillDelayFrames > 0)
+        controller->StartCoroutine(RefillLater(&square, refillDelayFrames));
+    else
+        Fill(square);
+}
+
+Platform::Routine TestBoard::RefillLater(Platform::Ref<Square> square, int frames) {
+    for (int i = 0; i < frames; ++i)
+        co_await Platform::NextFrame{};
+    if (square && !square->Item()) Fill(*square);
+}
+
+void TestBoard::Fill(Square& square) {
     int colour;
     if (!refillColours.empty()) {
         colour = refillColours.front();
@@ -202,6 +216,10 @@ void TestBoard::Landed(TestItem& item) {
     }
 }
 
+void TestBoard::HaltAnimator(Item& item) {
+    if (const Square* s = item.square.Get()) halted.emplace_back(s->col, s->row);
+}
+
 void TestBoard::SetHidden(Item& item, bool hidden) {
     if (auto* t = dynamic_cast<TestItem*>(&item)) t->hidden = hidden;
 }
@@ -213,14 +231,17 @@ void TestBoard::PlayDirectionAnimation(Item&, std::function<void()> finished) {
 
 LevelWorld::LevelWorld() : dataDir(FreshDataDir()) {
     Platform::PlayerPrefs::SetDataDirectory(dataDir);
-    Platform::Resources::SetRoot(std::filesystem::path(TOFFOLA_SOURCE_DIR) /
-                                 "tests/level_play/fixtures/resources");
+    // The shipped square kinds and catalogue are read before the fixture folder, which has
+    // neither, takes over the resources.
     Scripts::Blocks::BlockTemplates::Register();
-    for (auto name : Scripts::TargetScripts::TargetKinds::Names)
+    const auto catalogue = Scripts::Level::TargetEditorScriptable::Load().value();
+    for (const auto& kind : catalogue.targets)
         Scripts::TargetScripts::TargetKinds::Register(
-            name, []() -> std::unique_ptr<Scripts::TargetScripts::Target> {
+            kind.name, []() -> std::unique_ptr<Scripts::TargetScripts::Target> {
                 return std::make_unique<SwitchTarget>();
             });
+    Platform::Resources::SetRoot(std::filesystem::path(TOFFOLA_SOURCE_DIR) /
+                                 "tests/level_play/fixtures/resources");
     SwitchTarget::totalReached = false;
     SwitchTarget::sublevelReached = false;
     SwitchTarget::totalChecks = 0;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/Item.h"
@@ -78,7 +79,11 @@ class TestBoard : public Scripts::Level::CascadeBoard {
     Scripts::Items::ItemsTypes groupBonus = Scripts::Items::ItemsTypes::NONE;
     // Colours of the next refills, in order; then colours that form no line.
     std::vector<int> refillColours;
+    // Frames a destroyed item's square stays empty before its refill enters.
+    int refillDelayFrames = 0;
     std::vector<PipelineCall> pipelineCalls;
+    // The squares (column, row) of the items whose animator the controller halted, in order.
+    std::vector<std::pair<int, int>> halted;
     std::vector<Platform::Ref<Platform::GameObject>> flights;
     int directionAnimations = 0;
 
@@ -94,14 +99,18 @@ class TestBoard : public Scripts::Level::CascadeBoard {
     void DestroyPipeline(const std::vector<Scripts::Items::Item*>& items,
                          const Scripts::System::Delays& delays,
                          std::function<void()> finished) override;
+    void HaltAnimator(Scripts::Items::Item& item) override;
     void SetHidden(Scripts::Items::Item& item, bool hidden) override;
     void PlayDirectionAnimation(Scripts::Items::Item& item,
                                 std::function<void()> finished) override;
     std::vector<Platform::Ref<Platform::GameObject>> CollectFlights() override { return flights; }
 
     void Landed(TestItem& item);
-    // A destroyed item's square gets a new falling item at once (the items above stand still).
+    // A destroyed item's square gets a new falling item (the items above stand still), at once
+    // or after `refillDelayFrames`.
     void Refill(Scripts::Blocks::Square& square);
+    Platform::Routine RefillLater(Platform::Ref<Scripts::Blocks::Square> square, int frames);
+    void Fill(Scripts::Blocks::Square& square);
     // A colour for `square` that forms no line with its neighbours.
     int SafeColour(const Scripts::Blocks::Square& square) const;
 };

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "accounts/LoginUserInfo.h"
+#include "accounts/kt_PortalisDataBase.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+
+namespace Toffola::Accounts {
+
+// The single account holder: the signed-in record LocalUser, its saves, play time, the ban
+// re-check while playing and the connectivity probe. Created by the sign-in screen, kept across
+// scene loads. Other parts change a field of LocalUser and call SaveData() at once.
+class kt_DataBase : public Platform::Behaviour {
+  public:
+    static inline kt_DataBase* Instance = nullptr;
+    // Raised after a change was stored on the server.
+    static inline Platform::Event<const LoginUserInfo&> OnUpdateData;
+
+    Platform::Ref<Platform::GameObject> NoConnectionPanel;
+    // The signed-in record; replaced by a new object at every sign-in and refresh: readers
+    // fetch it anew each time.
+    std::shared_ptr<LoginUserInfo> LocalUser;
+    float StartPlayTime = 0;
+    bool isRunning = false;     // a connectivity probe is in flight
+    bool isSavingData = false;  // a record save is in flight
+    int TasksRunning = 0;       // record and play-time saves in flight
+    // The password typed at the last sign-in (memory only).
+    std::string CacheAccessToken;
+    // Scene data: the probe runs while this is on (off where nothing may touch the network).
+    bool runConnectionProbe = true;
+
+    bool isLogged() const { return isLogged_; }
+    bool isGuest() const { return isGuest_; }
+    bool IsRunningTask() const { return TasksRunning > 0; }
+    kt_PortalisDataBase* Data() const { return kt_PortalisDataBase::Instance(); }
+
+    void OnLogin(std::shared_ptr<LoginUserInfo> info);
+    // Guest play: no record is saved, stored or timed.
+    void PlayAsGuest();
+
+    void SaveData();
+    Platform::RoutineHandle SaveData(int score, int kills, int deaths);
+    void SaveNewCoins();
+    void SetGameCoins(int coins);
+    void SetGameScore(int score);
+    void SetPlayTime(int plusSeconds);
+    bool SubtractCoins(int coins);
+    void SavenAllCoins(int Coins) { (void)Coins; }
+    void RecordTime();
+    void StopAndSaveTime();
+    void BanComprobation();
+    void GetUserInfo(const std::string& userName);
+    void BanLocalUser(const std::string& reason);
+    std::string GetUserToken() const;
+    std::string GetUserTokenComplete() const;
+    void FireUpdateData();
+
+    // Adds the record's session ("session"), as every request about the own account carries it.
+    void AddSession(Platform::WebForm& form) const;
+    // Adds the acting staff account ("staff" and its "session") to a moderation request.
+    void AddStaff(Platform::WebForm& form) const;
+
+    // A change of the record is waiting to be stored or on its way: a refresh reply must not
+    // replace the record now.
+    bool HoldsUnsavedChange() const { return isSavingData || savePending_ || storesInFlight_ > 0; }
+    // Counts the changes handed to the holder for storing; a refresh reply asked for before
+    // the last one is older than the record.
+    unsigned ChangeCount() const { return changeCount_; }
+    bool banCheckArmed() const { return banCheckArmed_; }
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+  private:
+    struct Sent {
+        int kills, deaths, score, life, checkMessage;
+        bool operator==(const Sent&) const = default;
+    };
+    static Sent Snapshot(const LoginUserInfo& user);
+
+    Platform::Routine SaveRoutine();
+    Platform::Routine StoreRoutine(const char* field, int value);
+    Platform::Routine PlayTimeRoutine(int plusSeconds);
+    Platform::Routine BanCheckRoutine(kt_PortalisDataBase::URLType type, const char* bannedLog);
+    Platform::Routine BanLocalUserRoutine(std::string reason);
+    Platform::Routine ProbeRoutine();
+    void ArmBanCheck();
+    void DisarmBanCheck();
+    bool CanStore() const { return isLogged_ && LocalUser && !isGuest_; }
+
+    bool isLogged_ = false;
+    bool isGuest_ = false;
+    bool savePending_ = false;
+    int storesInFlight_ = 0;
+    unsigned changeCount_ = 0;
+    bool banCheckArmed_ = false;
+    bool probeFailing_ = false;
+};
+
+}  // namespace Toffola::Accounts

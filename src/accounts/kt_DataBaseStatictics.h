@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
+
+namespace Toffola::Accounts {
+
+// The backend totals of the moderation scene: players, recent players, banned players and the
+// play time of all players.
+class kt_DataBaseStatictics : public Platform::Behaviour {
+  public:
+    Platform::Ref<Platform::Text> PlayersText;
+    Platform::Ref<Platform::Text> RecentPlayersText;
+    Platform::Ref<Platform::Text> BannedPlayersText;
+    Platform::Ref<Platform::Text> PlayTimeText;
+
+    bool requesting() const { return requesting_; }
+    void Start() override;
+
+  private:
+    Platform::Routine LoadRoutine();
+    bool requesting_ = false;
+};
+
+}  // namespace Toffola::Accounts

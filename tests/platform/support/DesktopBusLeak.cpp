@@ -1,5 +1,0 @@
-// The desktop bus library that SDL's video and audio open keeps one buffer until the process
-// ends (SDL_Quit does not free it); the leak checker of sanitizer builds is told so.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
