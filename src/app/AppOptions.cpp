@@ -34,8 +34,11 @@ bool CommonOptions::Apply(std::ostream& err) const {
 
 void AppOptions::AddTo(CLI::App& app) {
     common.AddTo(app);
-    app.add_option("--level", level, "Level to play")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    auto* byNumber = app.add_option("--level", level, "Level to play")
+                         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    app.add_option("--level-file", levelFile, "Level record to play")
+        ->check(CLI::ExistingFile)
+        ->excludes(byNumber);
     app.add_flag("--headless", headless, "Run without a window, on the real clock");
     app.add_option("--max-seconds", maxSeconds, "Stop after this many seconds")
         ->check(CLI::NonNegativeNumber);
@@ -44,8 +47,15 @@ void AppOptions::AddTo(CLI::App& app) {
     app.add_option("--after", after, "Seconds of play before the screenshot")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--script", script, "UI commands to play first (click, type, wait-for, wait)");
-    app.add_option("--width", width, "Window width")->check(CLI::Range(64, 8192));
-    app.add_option("--height", height, "Window height")->check(CLI::Range(64, 8192));
+    auto* wide = app.add_option("--width", width, "Window width (default: fitted to the display)")
+                     ->check(CLI::Range(64, 8192));
+    auto* high = app.add_option("--height", height, "Window height")->check(CLI::Range(64, 8192));
+    wide->needs(high);
+    high->needs(wide);
+    app.add_option("--frame-dt", frameDt,
+                   "Seconds of game time per frame on a virtual clock (default: the real clock)")
+        ->check(CLI::Range(0.001, 1.0));
+    app.add_flag("--autoplay", autoplay, "The built-in player makes the moves");
 }
 
 }  // namespace Toffola::App

@@ -21,19 +21,25 @@ struct CommonOptions {
     bool Apply(std::ostream& err) const;
 };
 
-// `toffola [--level N] [--headless] [--max-seconds S] [--server URL]
-//  [--screenshot PATH [--after S]] [--script PATH] [--width W --height H]`.
+// `toffola [--level N | --level-file PATH] [--headless] [--max-seconds S] [--server URL]
+//  [--screenshot PATH [--after S]] [--script PATH] [--width W --height H] [--frame-dt S]
+//  [--autoplay]`.
 struct AppOptions {
     CommonOptions common;
-    int level = 0;  // the level the game opens into play; 0: the sign-in screen
+    int level = 0;          // the level the game opens into play; 0: the sign-in screen
+    std::string levelFile;  // a level record to play instead
     bool headless = false;
     double maxSeconds = 0.0;  // 0: until quit or Ctrl-C
     std::string server;       // backend base URL; empty: the shipped setting
     std::string screenshot;   // write a PNG of the window after `after` seconds, then exit
     double after = 1.0;
     std::string script;  // UI commands (click, type, wait-for, wait) played first
-    int width = 720;     // the window's size
-    int height = 1280;
+    // The window's size in pixels; 0: a portrait window fitted to the display.
+    int width = 0;
+    int height = 0;
+    // Seconds of game time per frame on a virtual clock; 0: the real clock.
+    double frameDt = 0.0;
+    bool autoplay = false;  // the built-in player makes the moves
 
     void AddTo(CLI::App& app);
 };

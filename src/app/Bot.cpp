@@ -193,6 +193,20 @@ std::optional<Bot::Move> Bot::BestMove() {
     return best;
 }
 
+std::optional<Bot::Move> Bot::TutorialMove() {
+    FieldBoard* field = game_.Field();
+    if (!field) return std::nullopt;
+    for (Item* item : field->GetItems()) {
+        if (!item->tutorialUsableItem || !Movable(item)) continue;
+        const Square* square = item->square.Get();
+        for (const Square* next : square->GetAllNeghborsCross()) {
+            Move move{square->col, square->row, next->col, next->row, 1};
+            if (next->Item() && !Refused(move)) return move;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Bot::Move> Bot::HintMove() {
     Scripts::Core::AI* ai = game_.Scanner();
     if (!ai || !ai->FindMove()) return std::nullopt;
@@ -227,7 +241,8 @@ int Bot::Play() {
             refused_.clear();
             refusedAtMove_ = controller->moveID;
         }
-        std::optional<Move> move = BestMove();
+        // While a tutorial's hand shows its move, only its item takes a touch.
+        std::optional<Move> move = controller->tutorialTime ? TutorialMove() : BestMove();
         if (!move) move = HintMove();
         if (!move) {
             if (game_.GameSeconds() - stuckSince > kStuckSeconds) return SimGame::kOk;

@@ -41,6 +41,9 @@ class Bot {
     std::optional<Move> BestMove();
     // The move-hint scanner's move, or none.
     std::optional<Move> HintMove();
+    // A swap of the item a tutorial's hand shows (the only one that takes a touch then), or
+    // none.
+    std::optional<Move> TutorialMove();
     // Plays until the level ends (or the bot is stuck); the simulator's status.
     int Play();
 

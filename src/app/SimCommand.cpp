@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/LevelFile.h"
 #include "app/ScratchDataDir.h"
 #include "app/SimCommandTable.h"
 #include "app/SimGame.h"
 #include "app/SimScript.h"
-#include "board/LevelRecord.h"
 #include "board/LoadingManager.h"
 #include "level_play/TargetRegistry.h"
 #include "platform/core/Log.h"
@@ -107,17 +107,7 @@ int SimCommand::Simulate(std::istream& in, std::ostream& out, std::ostream& err)
     std::shared_ptr<Scripts::Level::LevelData> play;
     if (!levelFile.empty()) {
         source = levelFile;
-        std::ifstream file(levelFile);
-        std::stringstream text;
-        text << file.rdbuf();
-        std::vector<Scripts::Level::LevelProblem> problems;
-        auto record =
-            file ? Scripts::Level::LevelRecord::FromText(text.str(), 1, problems) : nullptr;
-        if (!file) reason = "cannot be read";
-        if (!problems.empty()) reason = problems.front().Describe();
-        if (record) {
-            record->LoadTargetObject();
-            record->InitTargetObjects();
+        if (auto record = LevelFile::Read(levelFile, reason)) {
             settings.level = record->levelNum > 0 ? record->levelNum : 1;
             settings.levelRecord = record;
             play = SimGame::PlayCopy(record, settings.level);

@@ -112,6 +112,7 @@ int SimGame::Start() {
     const auto built = Scenes::GameSceneBuilder::Build(scene);
     controller_ = built.controller;
     ai_ = built.ai;
+    FollowSceneLoads();
     ReportTurnEnds();
     Scenes::GameSceneBuilder::OpenLevel(settings_.level);
     return RunUntil(
@@ -120,6 +121,16 @@ int SimGame::Start() {
             return s == GameState::Playing || s == GameState::Tutorial;
         },
         "the level did not reach Playing");
+}
+
+// A level opened from the sign-in screen, or a panel's retry or next reloading the scene: the
+// commands go on with the new scene's controller.
+void SimGame::FollowSceneLoads() {
+    sceneLoadedHook_ = Platform::SceneManager::AddSceneLoaded([this](Platform::Scene&) {
+        controller_ = LevelManager::THIS;
+        ai_ = Scripts::Core::AI::THIS;
+        reportedState_.reset();
+    });
 }
 
 void SimGame::ReportTurnEnds() {
@@ -144,11 +155,7 @@ int SimGame::StartAtSignIn() {
         return services_;
     };
     Scenes::SceneCatalog::OpenMain(catalog);
-    // A level opened from the sign-in screen is the one the commands play.
-    sceneLoadedHook_ = Platform::SceneManager::AddSceneLoaded([this](Platform::Scene&) {
-        controller_ = LevelManager::THIS;
-        reportedState_.reset();
-    });
+    FollowSceneLoads();
     ReportTurnEnds();
     const int status = RunUntil([] { return Accounts::kt_Portalis::Instance != nullptr; },
                                 "the sign-in scene did not open");

@@ -105,6 +105,7 @@ class SimGame {
   private:
     int Execute(const SimScript& script, const SimScript::Command& command);
     int StartAtSignIn();
+    void FollowSceneLoads();
     void ReportTurnEnds();
     // Runs frames until `pred` holds; the time bound prints an error line.
     int RunUntil(const std::function<bool()>& pred, const std::string& what);

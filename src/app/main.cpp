@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -6,11 +7,15 @@
 
 #include "accounts/kt_PortalisDataBase.h"
 #include "app/AppOptions.h"
+#include "app/LevelFile.h"
 #include "app/LevelsCommand.h"
 #include "app/SimCommand.h"
+#include "app/SimGame.h"
 #include "app/WindowScript.h"
+#include "board/LevelData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/RealClock.h"
+#include "platform/core/VirtualClock.h"
 #include "platform/net/WebClient.h"
 #include "platform/sdl/WindowRunner.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -30,25 +35,43 @@ void OnSignal(int) {
 int RunGame(const Toffola::App::AppOptions& options) {
     using namespace Toffola::Platform;
     if (!options.common.Apply(std::cerr)) return 2;
+    Toffola::Scenes::GameSceneBuilder::Settings scene;
+    int level = options.level;
+    if (!options.levelFile.empty()) {
+        std::string reason;
+        auto record = Toffola::App::LevelFile::Read(options.levelFile, reason);
+        if (!record) {
+            std::cerr << options.levelFile << ": the level cannot be loaded: " << reason
+                      << std::endl;
+            return 2;
+        }
+        level = std::max(record->levelNum, 1);
+        scene.levelSource = [record](int n) { return Toffola::App::SimGame::PlayCopy(record, n); };
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     // Outlives the engine, whose objects show its pictures.
     std::optional<Toffola::Scenes::GameArt> art;
-    Engine engine(std::make_unique<RealClock>());
+    std::unique_ptr<IClock> clock;
+    if (options.frameDt > 0)
+        clock = std::make_unique<VirtualClock>(options.frameDt);
+    else
+        clock = std::make_unique<RealClock>();
+    Engine engine(std::move(clock));
     WebClient::Instance().AttachTo(engine);
     const bool window = !options.headless || !options.screenshot.empty();
-    WindowRunner::Options shape;
-    shape.window.width = options.width;
-    shape.window.height = options.height;
-    const bool drawing = window && WindowRunner::Attach(engine, shape);
+    WindowRunner::Options shown;
+    shown.window.fitDisplay = options.width == 0;
+    if (options.width > 0) shown.window.width = options.width, shown.window.height = options.height;
+    const bool drawing = window && WindowRunner::Attach(engine, shown);
     if (window && !drawing) std::cerr << "no window could be opened; running headless" << std::endl;
     // Painted when there is a window to show it; the fitter repaints it to the window's size.
     if (drawing) art.emplace();
-    if (options.level > 0) {
-        Toffola::Scenes::GameSceneBuilder::Settings scene;
+    if (level > 0) {
         scene.art = art ? &*art : nullptr;
+        scene.autoplay = options.autoplay;
         Toffola::Scenes::GameSceneBuilder::Build(scene);
-        Toffola::Scenes::GameSceneBuilder::OpenLevel(options.level);
+        Toffola::Scenes::GameSceneBuilder::OpenLevel(level);
     } else {
         // The whole game from the sign-in screen, against --server or the settings' address.
         if (!options.server.empty())

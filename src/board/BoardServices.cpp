@@ -26,6 +26,10 @@ void BoardServices::LogError(const std::string& text) {
     Platform::Log::Error(text);
 }
 
+void BoardServices::LogWarning(const std::string& text) {
+    Platform::Log::Warning(text);
+}
+
 void BoardServices::Log(const std::string& text) {
     Platform::Log::Info(text);
 }

@@ -20,6 +20,7 @@ class BoardServices {
     // The file the resource at `path` is read from, as a message names it.
     static std::string FileOf(const std::string& path);
     static void LogError(const std::string& text);
+    static void LogWarning(const std::string& text);
     static void Log(const std::string& text);
 };
 

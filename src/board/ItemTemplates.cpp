@@ -12,6 +12,8 @@
 #include "board/ItemSimple.h"
 #include "board/ItemSpiral.h"
 #include "board/ItemSplash.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Templates.h"
@@ -33,6 +35,42 @@ using Sprites = std::shared_ptr<const std::vector<Platform::SpritePtr>>;
 
 // The collider is scaled with the item (0.42 on the board): about half a square wide.
 constexpr float kColliderRadius = 1.2f;
+
+// The items' animation: the move hint's "tip" pops and wiggles the picture node (the item's
+// first child). The default state puts the picture back at rest, so an item whose
+// animator is reset in the middle of a hint (a cascade starting) is not left askew; then the
+// animator idles with nothing to animate.
+std::shared_ptr<const Platform::AnimatorController> ItemAnimation() {
+    static const auto controller = [] {
+        using Property = Platform::AnimationClip::Property;
+        using Mode = Platform::AnimatorController::Mode;
+        auto rest = std::make_shared<Platform::AnimationClip>("rest", 0.01f);
+        rest->AddCurve(Property::Scale, {{0.0f, 1.0f}}, "Sprite");
+        rest->AddCurve(Property::Rotation, {{0.0f, 0.0f}}, "Sprite");
+        auto tip = std::make_shared<Platform::AnimationClip>("tip", 0.6f);
+        tip->AddCurve(Property::Scale,
+                      {{0.0f, 1.0f}, {0.12f, 1.28f}, {0.3f, 0.94f}, {0.42f, 1.08f}, {0.55f, 1.0f}},
+                      "Sprite");
+        tip->AddCurve(Property::Rotation,
+                      {{0.0f, 0.0f},
+                       {0.1f, 12.0f},
+                       {0.2f, -10.0f},
+                       {0.3f, 7.0f},
+                       {0.4f, -4.0f},
+                       {0.5f, 0.0f}},
+                      "Sprite");
+        auto c = std::make_shared<Platform::AnimatorController>();
+        c->AddParameter("tip", Platform::AnimatorController::ParameterType::Trigger);
+        c->AddState("Rest", rest);
+        c->AddState("Idle", nullptr);
+        c->AddState("Tip", tip);
+        c->AddTransition("", "Tip", {{Mode::If, "tip"}});
+        c->AddTransition("Rest", "Idle", {}, true, 1.0f);
+        c->AddTransition("Tip", "Idle", {}, true, 1.0f);
+        return c;
+    }();
+    return controller;
+}
 
 // The settings of one item template.
 struct Settings {
@@ -84,11 +122,18 @@ Platform::GameObject* MakeItem(Platform::GameObject* parent, const std::string& 
     auto* go = Platform::GameObject::Create(name, parent);
     if (!go) return nullptr;
     go->layer = Platform::LayerMask::NameToLayer("Item");
+    // The picture node (the first child, at scale 1, which the item's animations move) holds
+    // the picture at its painted size.
     auto* node = Platform::GameObject::Create("Sprite", go);
-    auto* renderer = node->AddComponent<Platform::SpriteRenderer>();
-    if (pictureScale != 1.0f) node->transform()->SetLocalScale({pictureScale, pictureScale, 1.0f});
+    auto* shown = Platform::GameObject::Create("Picture", node);
+    auto* renderer = shown->AddComponent<Platform::SpriteRenderer>();
+    if (pictureScale != 1.0f) shown->transform()->SetLocalScale({pictureScale, pictureScale, 1.0f});
     renderer->SetSortingLayerName("Item");
     go->AddComponent<Platform::CircleCollider2D>()->radius = kColliderRadius;
+    // Ingredients and spirals are never hinted; an ingredient's animator would also draw its
+    // idle offset from the shared random source each time it is placed.
+    if (type != ItemsTypes::INGREDIENT && type != ItemsTypes::SPIRAL)
+        go->AddComponent<Platform::Animator>()->controller = ItemAnimation();
     if (s.colored) {
         auto* colour = go->AddComponent<IColorableComponent>();
         colour->Sprites.push_back({1, *sprites});

@@ -72,6 +72,17 @@ std::shared_ptr<LevelData> LevelData::DeepCopy(int level) const {
         copy->fields.push_back(f.DeepCopy());
 
     const std::string name = target ? target->name : std::string{};
+    // A record that names no target is played without one (it can only end by its limit); the
+    // play copy reports it when it is prepared.
+    if (name.empty()) {
+        copy->target.reset();
+        copy->targetObject.reset();
+        copy->subTargetsContainers.clear();
+        for (const auto& s : subTargetsContainers)
+            copy->subTargetsContainers.push_back(
+                std::make_shared<SubTargetContainer>(s->DeepCopy()));
+        return copy;
+    }
     if (!copy->targetEditorArray.empty()) {
         copy->target.reset();
         for (const auto& entry : copy->targetEditorArray) {
@@ -128,12 +139,21 @@ void LevelData::SetTargetCatalogue(std::shared_ptr<const TargetEditorScriptable>
         targetEditorObject ? targetEditorObject->targets : std::vector<TargetContainer>{};
 }
 
-void LevelData::InitTargetObjects() {
-    if (!targetObject) return;
+void LevelData::InitTargetObjects(bool report) {
+    auto warn = [&](const std::string& text) {
+        if (report) Core::BoardServices::LogWarning(text);
+    };
+    const std::string level = "Level " + std::to_string(levelNum);
+    if (star1 <= 0 && star2 <= 0 && star3 <= 0) warn(level + " has no star thresholds");
+    if (!targetObject) {
+        warn(level + " has no target");
+        return;
+    }
     targetObject->subTargetContainers = subTargetsContainers;
-    if (targetObject->subTargetContainers.empty()) {
-        Core::BoardServices::LogError("set " + (target ? target->name : std::string{}) +
-                                      " more than 0");
+    // A kind whose catalogue entry lists nothing to collect (the score target) needs no list.
+    const bool collectsNothing = target && target->templates.empty() && targetEditorObject;
+    if (targetObject->subTargetContainers.empty() && !collectsNothing) {
+        warn("set " + (target ? target->name : std::string{}) + " more than 0");
         return;
     }
     targetObject->InitTarget();

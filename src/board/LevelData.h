@@ -74,8 +74,11 @@ class LevelData {
     void LoadTargetObject();
     // Uses `catalogue` as this level's target catalogue (the loaded one, or an authored one).
     void SetTargetCatalogue(std::shared_ptr<const TargetEditorScriptable> catalogue);
-    // Hands the sub-targets to the target object and initialises it.
-    void InitTargetObjects();
+    // Hands the sub-targets to the target object and initialises it. With `report` (the level is
+    // prepared for play) what the record lacks is logged as a warning: no star thresholds, no
+    // target, or no sub-target for a kind that collects something. The stored record a play copy
+    // is made from is initialised without it, so each problem is logged once.
+    void InitTargetObjects(bool report = true);
     TargetScripts::Target* GetTargetObject() const { return targetObject.get(); }
 
     // The sprite names of the sub-targets' icons for the target panel: the sprite of every

@@ -15,7 +15,7 @@ std::shared_ptr<LevelData> LoadingManager::LoadlLevel(int currentLevel,
     LevelData::THIS = level;
     if (!level) return nullptr;
     level->LoadTargetObject();
-    level->InitTargetObjects();
+    level->InitTargetObjects(false);
     return level;
 }
 

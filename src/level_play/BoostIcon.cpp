@@ -40,6 +40,13 @@ void BoostIcon::Start() {
     RefreshCount();
 }
 
+void BoostIcon::Update() {
+    if (!armedMark) return;
+    const LevelManager* controller = LevelManager::THIS;
+    const bool armed = controller && controller->ActivatedBoost() == this;
+    if (armedMark->activeSelf() != armed) armedMark->SetActive(armed);
+}
+
 void BoostIcon::RefreshCount() {
     const int count = Count();
     if (countText) countText->text = std::to_string(count);

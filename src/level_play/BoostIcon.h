@@ -23,6 +23,8 @@ class BoostIcon : public BoostIconBase {
     Platform::Ref<Platform::GameObject> buyMark;
     // The check mark of a pre-play boost ticked for the next level.
     Platform::Ref<Platform::GameObject> checkMark;
+    // Shown while this boost is the armed one.
+    Platform::Ref<Platform::GameObject> armedMark;
     std::shared_ptr<LevelScreenServices> services = std::make_shared<LevelScreenServices>();
 
     // Pre-play kinds are ticked for the level start; the others are armed in play.
@@ -39,6 +41,7 @@ class BoostIcon : public BoostIconBase {
     void RefreshCount();
 
     void Start() override;
+    void Update() override;
 
   private:
     void SetChecked(LevelManager& controller, bool checked);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -49,6 +50,16 @@ std::string Counter_::TimeText(int seconds) {
     const int minutes = seconds / 60;
     char out[16];
     std::snprintf(out, sizeof out, "%02d:%02d", minutes, seconds - 60 * minutes);
+    return out;
+}
+
+std::string Counter_::ColorText(const Platform::Text& text) {
+    auto byte = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    char out[16];
+    std::snprintf(out, sizeof out, "#%02x%02x%02x%02x", byte(text.color.r), byte(text.color.g),
+                  byte(text.color.b), byte(text.color.a));
     return out;
 }
 

@@ -52,6 +52,8 @@ class Counter_ : public Platform::Behaviour {
     static Kind KindOf(const std::string& objectName);
     // "mm:ss" of a time limit in seconds.
     static std::string TimeText(int seconds);
+    // A label's colour as "#rrggbbaa" (what a tint check reads).
+    static std::string ColorText(const Platform::Text& text);
 
     // Sets the text (and, for "Limit", the tint) now.
     void Refresh();

@@ -94,6 +94,17 @@ Platform::Routine ConvertLeftOvers(Platform::Ref<LevelManager> c) {
     if (c && c->levelData) c->levelData->limit = 0;
 }
 
+// While the board has not settled: a cascade runs or something is still being destroyed (a
+// multicolour's paced clearing or a marmalade's flies outlast the cascade that set them off, and
+// would add score after the result is booked).
+auto Settling(const Platform::Ref<LevelManager>& c) {
+    return Platform::WaitWhile([c] {
+        if (!c) return false;
+        FieldBoard* field = c->field();
+        return c->findMatchesStarted || (field && field->DestroyingItemsExist());
+    });
+}
+
 // Steps 5 and 6: every bonus item left goes off, one at a time, until the board has none.
 Platform::Routine FireBonusItems(Platform::Ref<LevelManager> c) {
     std::vector<Platform::Ref<Item>> fired;
@@ -108,12 +119,35 @@ Platform::Routine FireBonusItems(Platform::Ref<LevelManager> c) {
             if (c) c->FindMatches();
         }
         if (!c) co_return;
-        Platform::WaitWhile settling([c] { return c && c->findMatchesStarted; });
+        auto settling = Settling(c);
         co_await settling;
         if (c && !IsWon(c) && NextBonusItem(*c, fired)) continue;
-        if (c) c->FindMatches();
+        if (!c) co_return;
+        // The last search's cascade (refills lining up) ends before the result is booked too,
+        // and bonus items it forms go off like the others.
+        c->FindMatches();
+        auto settled = Settling(c);
+        co_await settled;
+        if (c && !IsWon(c) && NextBonusItem(*c, fired)) continue;
         co_return;
     }
+}
+
+Platform::GameObject* FindBelow(Platform::Transform& t, const std::string& name) {
+    for (int i = 0; i < t.childCount(); ++i) {
+        Platform::Transform* child = t.GetChild(i);
+        if (child->gameObject()->name == name) return child->gameObject();
+        if (Platform::GameObject* deeper = FindBelow(*child, name)) return deeper;
+    }
+    return nullptr;
+}
+
+// The banner by its name; a hidden one is looked for below "CanvasGlobal", where the popups are.
+Platform::GameObject* PreCompleteBanner() {
+    const std::string name = "PreCompleteBanner";
+    if (Platform::GameObject* shown = Platform::GameObject::Find(name)) return shown;
+    Platform::GameObject* canvas = Platform::GameObject::Find("CanvasGlobal");
+    return canvas ? FindBelow(*canvas->transform(), name) : nullptr;
 }
 
 }  // namespace
@@ -147,7 +181,7 @@ Platform::Routine LevelEnd::PreWinAnimationsCor(Platform::Ref<LevelManager> c,
     BookResult(*c, account.get());
 
     CrosssceneData::win = true;
-    Platform::Ref<Platform::GameObject> banner = Platform::GameObject::Find("PreCompleteBanner");
+    Platform::Ref<Platform::GameObject> banner = PreCompleteBanner();
     if (banner) banner->SetActive(true);
     co_await Platform::WaitForSeconds(kBannerSeconds);
     if (banner) banner->SetActive(false);

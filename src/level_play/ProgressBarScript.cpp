@@ -31,6 +31,12 @@ void ProgressBarScript::InitBar() {
     fillAmount = 0.0f;
     lit = {};
     if (fill) fill->fillAmount = 0.0f;
+    // A level without star thresholds has nothing to show on the bar.
+    const auto* level = PlayedLevel();
+    const bool thresholds = level && level->star3 > 0;
+    if (fill) fill->gameObject()->SetActive(thresholds);
+    for (const auto& mark : starMarks)
+        if (mark) mark->SetActive(thresholds);
     const auto positions = MarkPositions();
     for (std::size_t i = 0; i < starMarks.size(); ++i) {
         if (auto* mark = starMarks[i].Get()) {

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
+#include "platform/draw/Camera.h"
 #include "platform/draw/SpriteRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIBuilder.h"
@@ -16,13 +17,37 @@ namespace Toffola::Scripts::TargetScripts {
 
 namespace {
 
+// Where the icon is seen in the world: the point of the main camera's view under its place on
+// the screen; its own position until it is laid out.
+Platform::Vector3 WorldPosition(const TargetGUI& icon) {
+    auto* rect = icon.GetComponent<Platform::RectTransform>();
+    Platform::Camera* camera = Platform::Camera::main();
+    if (!rect || !rect->laidOut() || !camera) return icon.transform()->position();
+    const auto centre = rect->screenCenter();
+    const auto world = camera->ScreenToWorldPoint({centre.x, centre.y, 0.0f});
+    return {world.x, world.y, 0.0f};
+}
+
 template <class Match>
 Platform::Vector3 IconPosition(Match match) {
     if (auto* group = TargetGUIGroup::Find())
         for (const auto& icon : group->icons)
             if (icon && icon->gameObject()->activeInHierarchy() && match(*icon))
-                return icon->transform()->position();
+                return WorldPosition(*icon);
     return {0.0f, 0.0f, 0.0f};
+}
+
+// A mark over the icon: the scene's picture, else a coloured letter.
+Platform::GameObject* Mark(Platform::GameObject* icon, const char* name,
+                           const Platform::SpritePtr& sprite, const char* letter,
+                           Platform::Color color) {
+    Platform::Component* mark =
+        sprite ? static_cast<Platform::Component*>(
+                     Platform::UIBuilder::CreateImage(name, icon, sprite))
+               : Platform::UIBuilder::CreateText(name, icon, letter, 36, color);
+    Platform::UIBuilder::Place(mark, {0.5f, 0.0f}, {48.0f, 48.0f}, {0.0f, -6.0f});
+    mark->gameObject()->SetActive(false);
+    return mark->gameObject();
 }
 
 }  // namespace
@@ -57,25 +82,26 @@ Platform::SpritePtr TargetGUI::IconSprite(const Level::SubTargetContainer& sub) 
 }
 
 TargetGUI* TargetGUI::Create(Platform::GameObject* parent, const Level::SubTargetContainer& sub,
-                             int color) {
+                             int color, const Look& look) {
     auto* rect = Platform::UIBuilder::CreateRect("TargetGUI", parent);
     auto* go = rect->gameObject();
-    Platform::UIBuilder::Place(go, {0.5f, 0.5f}, {90.0f, 90.0f});
+    Platform::UIBuilder::Place(go, {0.5f, 0.5f}, {kSize, kSize});
     auto* icon = go->AddComponent<TargetGUI>();
     icon->color = color;
     icon->spriteName = sub.extraObject;
-    icon->image = Platform::UIBuilder::CreateImage("Image", go, IconSprite(sub));
-    Platform::UIBuilder::Place(icon->image.Get(), {0.5f, 0.5f}, {80.0f, 80.0f});
+    icon->image = Platform::UIBuilder::CreateImage("Image", go,
+                                                   look.picture ? look.picture : IconSprite(sub));
+    icon->image->preserveAspect = true;
+    Platform::UIBuilder::Place(icon->image.Get(), {0.5f, 0.5f}, {kSize - 24.0f, kSize - 24.0f},
+                               {0.0f, 10.0f});
     icon->text = Platform::UIBuilder::CreateText("Text", go, std::to_string(sub.count), 30);
-    Platform::UIBuilder::Place(icon->text.Get(), {0.5f, 0.0f}, {90.0f, 36.0f});
-    auto* check = Platform::UIBuilder::CreateText("Check", go, "<b>V</b>", 36,
-                                                  Platform::Color::FromBytes(60, 200, 80));
-    auto* cross = Platform::UIBuilder::CreateText("Uncheck", go, "<b>X</b>", 36,
-                                                  Platform::Color::FromBytes(220, 50, 50));
-    icon->check = check->gameObject();
-    icon->uncheck = cross->gameObject();
-    check->gameObject()->SetActive(false);
-    cross->gameObject()->SetActive(false);
+    icon->text->bold = true;
+    icon->text->outline = 3.0f;
+    Platform::UIBuilder::Place(icon->text.Get(), {0.5f, 0.0f}, {kSize, 36.0f}, {0.0f, -6.0f});
+    icon->check =
+        Mark(go, "Check", look.check, "<b>V</b>", Platform::Color::FromBytes(60, 200, 80));
+    icon->uncheck =
+        Mark(go, "Uncheck", look.cross, "<b>X</b>", Platform::Color::FromBytes(220, 50, 50));
     return icon;
 }
 

@@ -18,6 +18,7 @@ namespace Toffola::Scripts::TargetScripts {
 class TargetGUI : public Platform::Behaviour {
   public:
     static constexpr float kMarkPeriod = 0.2f;
+    static constexpr float kSize = 90.0f;  // canvas units, square
 
     Platform::Ref<Platform::Image> image;
     Platform::Ref<Platform::Text> text;
@@ -27,13 +28,21 @@ class TargetGUI : public Platform::Behaviour {
     std::string spriteName;
 
     // The world position of the active icon of colour `color` (or sprite `spriteName`) in the
-    // scene's icon group; (0, 0) when there is none.
+    // scene's icon group (under its place on the screen once laid out); (0, 0) when there is
+    // none.
     static Platform::Vector3 GetTargetGUIPosition(int color);
     static Platform::Vector3 GetTargetGUIPosition(const std::string& spriteName);
 
+    // The scene's pictures for an icon; each one left out falls back to the plain default.
+    struct Look {
+        Platform::SpritePtr picture;  // none: the picture of the sub-target's template
+        Platform::SpritePtr check;    // none: a "V"
+        Platform::SpritePtr cross;    // none: an "X"
+    };
+
     // A new icon for `sub` under `parent`: its picture, number, check mark and cross.
     static TargetGUI* Create(Platform::GameObject* parent, const Level::SubTargetContainer& sub,
-                             int color);
+                             int color, const Look& look = {});
     // The picture of what `sub` collects, from its template; none when it has none.
     static Platform::SpritePtr IconSprite(const Level::SubTargetContainer& sub);
 

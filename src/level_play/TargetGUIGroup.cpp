@@ -6,6 +6,7 @@
 #include "level_play/TargetFields.h"
 #include "level_play/TargetGUI.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Toffola::Scripts::TargetScripts {
 
@@ -36,12 +37,18 @@ void TargetGUIGroup::Fill() {
         if (text.empty() && level->target) text = level->target->GetDescription();
         description->text = text;
     }
+    if (noIcons) noIcons->SetActive(scoreTarget);
     if (scoreTarget) return;
     for (const auto& sub : level->subTargetsContainers) {
         if (!sub) continue;
-        auto* icon = TargetGUI::Create(gameObject(), *sub, TargetBase::CollectColor(*sub));
+        auto* icon = TargetGUI::Create(gameObject(), *sub, TargetBase::CollectColor(*sub),
+                                       look ? look(*sub) : TargetGUI::Look{});
         icons.emplace_back(icon);
     }
+    const float first = -spacing * (static_cast<float>(icons.size()) - 1.0f) / 2.0f;
+    for (std::size_t i = 0; i < icons.size(); ++i)
+        if (auto* rect = icons[i]->GetComponent<Platform::RectTransform>())
+            rect->SetAnchoredPosition({first + spacing * static_cast<float>(i), 0.0f});
 }
 
 }  // namespace Toffola::Scripts::TargetScripts

@@ -77,8 +77,11 @@ Platform::Routine TutorialManager::CheckTutorial() {
         for (Item* item :
              System::Combiner::BonusItemPrediction(c->CombineManager()).IsItemPredicted(*kind))
             items.emplace_back(item);
-        if (!items.empty() && c->gameStatus() != GameState::ChangeSubLevel) {
-            if (c->gameStatus() != GameState::Tutorial) c->gameStatus(GameState::Tutorial);
+        // Only play is taken back to Tutorial: the turn that raised OnTurnEnd may have ended the
+        // level (its end sequence or the continue offer runs), or changed the field.
+        const GameState state = c->gameStatus();
+        if (!items.empty() && (state == GameState::Playing || state == GameState::Tutorial)) {
+            if (state != GameState::Tutorial) c->gameStatus(GameState::Tutorial);
             CheckNewTarget(*kind);
         }
         WaitForNextMove moved;

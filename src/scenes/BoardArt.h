@@ -1,19 +1,29 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+namespace Toffola::Scripts::Level {
+class FieldBoard;
+}
 
 namespace Toffola::Scenes {
 
 class GameArt;
 
-// Gives the level controller's board its pictures: a tile under each square in a chess pattern
-// and a picture on each layer block. Squares and layers appear when a field opens and when a
+// Gives the level controller's board its pictures: a tile under each square in a chess pattern,
+// a picture on each layer block, walls on borders, teleport mouths, arrows where items fall
+// another way than down, the marmalades' flies, and the mask that hides items entering the field
+// until they are inside it. Squares and layers appear when a field opens and when a
 // layer grows, so every frame it pictures those that have none yet. Sits on the controller.
 class BoardArt : public Platform::Behaviour {
   public:
     const GameArt* art = nullptr;
 
     void LateUpdate() override;
+
+  private:
+    Platform::Ref<Scripts::Level::FieldBoard> marked_;
 };
 
 }  // namespace Toffola::Scenes

@@ -614,6 +614,10 @@ void GameArt::Repaint(float pixelsPerUnit, float uiScale) {
         p.RoundRect(16, 28, 34, 32, 12, skin);
         p.RoundRect(22, 4, 12, 38, 6, skin);
     });
+    ui("icon_pause", 64, 64, 0, [&](Painter& p) {
+        p.RoundRect(16, 12, 12, 40, 4, Paint::Solid(kWhite).Outlined(3, kInk));
+        p.RoundRect(36, 12, 12, 40, 4, Paint::Solid(kWhite).Outlined(3, kInk));
+    });
     ui("icon_trophy", 64, 64, 0, [&](Painter& p) {
         Paint gold = Paint::Vertical(Pixel::Hex(0xfff09aff), Pixel::Hex(0xe09a10ff), 6, 50)
                          .Outlined(3, Pixel::Hex(0x8a5a00ff));
@@ -632,6 +636,79 @@ void GameArt::Repaint(float pixelsPerUnit, float uiScale) {
         PaintPoint shield[] = {{32, 4}, {56, 14}, {52, 40}, {32, 60}, {12, 40}, {8, 14}};
         p.Polygon(shield, Paint::Vertical(Pixel::Hex(0x7ab8ffff), Pixel::Hex(0x2a5fc0ff), 4, 60)
                               .Outlined(3, Pixel::Hex(0x12306aff)));
+    });
+
+    // The level screen: the score bar, the boost buttons and their marks.
+    ui("bar_back", 64, 28, 13, [&](Painter& p) {
+        p.RoundRect(0, 0, 64, 28, 13,
+                    Paint::Vertical(Pixel::Hex(0x3a2a55ff), Pixel::Hex(0x5a4478ff), 0, 28)
+                        .Outlined(3, Pixel::Hex(0x24163aff)));
+    });
+    ui("bar_fill", 64, 20, 0, [&](Painter& p) {
+        p.RoundRect(0, 0, 64, 20, 0,
+                    Paint::Vertical(Pixel::Hex(0xfff07aff), Pixel::Hex(0xf59a12ff), 0, 20));
+        p.RoundRect(0, 3, 64, 5, 0, Paint::Solid(kWhite.WithAlpha(0.4f)));
+    });
+    ui("badge", 40, 40, 0, [&](Painter& p) {
+        p.Circle({20, 20}, 18,
+                 Paint::Vertical(Pixel::Hex(0xff6f91ff), Pixel::Hex(0xd8336aff), 2, 38)
+                     .Outlined(3, kWhite));
+    });
+    ui("boost_ring", 120, 120, 0, [&](Painter& p) {
+        p.Ring({60, 60}, 54, 9, Paint::Solid(Pixel::Hex(0xfff36aff)));
+        p.Ring({60, 60}, 54, 3, Paint::Solid(Pixel::Hex(0xffffffff)));
+    });
+    ui("boost_moves", 64, 64, 0, [&](Painter& p) {  // the button writes "+5" over it
+        p.Circle({32, 32}, 27,
+                 Paint::Radial(Pixel::Hex(0x9ef09aff), Pixel::Hex(0x2f9a3aff), {26, 24}, 34)
+                     .Outlined(3, Pixel::Hex(0x1d5a22ff)));
+    });
+    ui("boost_time", 64, 64, 0, [&](Painter& p) {
+        p.Circle({32, 34}, 25, Paint::Solid(kWhite).Outlined(5, Pixel::Hex(0x3a86eeff)));
+        p.RoundRect(26, 2, 12, 8, 3, Paint::Solid(Pixel::Hex(0x3a86eeff)));
+        p.Line({32, 34}, {32, 18}, 5, Paint::Solid(kInk)),
+            p.Line({32, 34}, {44, 40}, 5, Paint::Solid(kInk));
+    });
+    ui("boost_bomb", 64, 64, 0, [&](Painter& p) { Bomb(p, {30, 36}, 42); });
+    ui("boost_area", 64, 64, 0, [&](Painter& p) {
+        for (int i = 0; i < 8; ++i) {
+            float a = i * kPi / 4;
+            p.Line({32 + 18 * std::cos(a), 34 + 18 * std::sin(a)},
+                   {32 + 30 * std::cos(a), 34 + 30 * std::sin(a)}, 4,
+                   Paint::Solid(Pixel::Hex(0xffb02eff)));
+        }
+        p.Circle({32, 34}, 16,
+                 Paint::Radial(Pixel::Hex(0xff8a5aff), Pixel::Hex(0xc8281eff), {27, 29}, 20)
+                     .Outlined(3, Pixel::Hex(0x6a0f0aff)));
+    });
+    ui("boost_free", 64, 64, 0, [&](Painter& p) {
+        Paint arrow = Paint::Solid(Pixel::Hex(0xffe14aff)).Outlined(3, Pixel::Hex(0x8a5a00ff));
+        PaintPoint right[] = {{6, 22}, {38, 22}, {38, 10}, {58, 28}, {38, 46}, {38, 34}, {6, 34}};
+        p.Polygon(right, arrow);
+        p.Star({16, 50}, 9, 4, 5, 0, Paint::Solid(kWhite));
+    });
+
+    // Effects of the level: the tutorial hand, a marmalade fly, the trail of a left-over move.
+    world("tutorial_hand", 100, 116, [&](Painter& p) {
+        Paint skin = Paint::Vertical(Pixel::Hex(0xffeedeff), Pixel::Hex(0xf2c49aff), 0, 116)
+                         .Outlined(4.5f, Pixel::Hex(0x7a4a2aff));
+        p.RoundRect(14, 4, 22, 68, 11, skin);   // the pointing finger, its tip at the top left
+        p.RoundRect(10, 48, 76, 58, 22, skin);  // the fist
+        for (float x : {40.0f, 57.0f})
+            p.Line({x, 54}, {x, 74}, 3.5f, Paint::Solid(Pixel::Hex(0xb07a52ff)));
+        p.RoundRect(18, 106, 62, 9, 4, Paint::Solid(Pixel::Hex(0x3a86eeff)));
+    });
+    world("marmalade_fly", 88, 80, [&](Painter& p) {
+        Wings(p, {44, 48}, 44);
+        p.Circle({44, 48}, 22,
+                 Paint::Radial(Pixel::Hex(0xff9ac2ff), Pixel::Hex(0xc8286aff), {36, 40}, 28)
+                     .Outlined(4, Pixel::Hex(0x6a0f38ff)));
+        p.Ellipse({36, 40}, 8, 5, Paint::Solid(kWhite.WithAlpha(0.7f)));
+    });
+    world("win_trail", 50, 50, [&](Painter& p) {
+        p.Circle({25, 25}, 24,
+                 Paint::Radial(Pixel::Hex(0xfff6a8e0), Pixel::Hex(0xffb02e00), {25, 25}, 24));
+        p.Star({25, 25}, 15, 6, 5, 0, Paint::Solid(kWhite));
     });
 
     // Particles, tinted by the effect.

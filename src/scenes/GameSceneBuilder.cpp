@@ -5,22 +5,62 @@
 #include "board/ObjectPooler.h"
 #include "board/PoolSettings.h"
 #include "level_play/BoostTemplates.h"
-#include "level_play/Counter_.h"
 #include "level_play/LevelManager.h"
+#include "level_play/LevelRunServices.h"
 #include "level_play/TargetRegistry.h"
 #include "matching/AI.h"
 #include "matching/BonusTemplates.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Templates.h"
 #include "platform/draw/Camera.h"
+#include "platform/draw/SpriteRenderer.h"
+#include "platform/draw/TextMesh.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIBuilder.h"
+#include "scenes/AutoPlayer.h"
 #include "scenes/BoardArt.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameArtFitter.h"
+#include "scenes/LevelScreenBuilder.h"
+#include "scenes/LevelScreenFitter.h"
 
 namespace Toffola::Scenes {
 
 using Platform::GameObject;
+
+namespace {
+
+// The score won by a destroyed item, shown where it was for a moment (the controller colours it
+// and removes it).
+void RegisterScorePopup() {
+    Platform::Templates::Register("Prefabs/PopupScore", [](GameObject* parent) {
+        auto* go = GameObject::Create("PopupScore", parent);
+        auto* label = go->AddComponent<Platform::TextMesh>();
+        label->characterSize = 0.6f;
+        label->outline = 0.05f;
+        label->SetSortingLayerName("UI");
+        label->sortingOrder = 20;
+        return go;
+    });
+}
+
+// The spark that carries a left-over move to an item at the end of a won level.
+void RegisterWinTrail(const GameArt& art) {
+    Platform::Templates::Register("Prefabs/Effects/WinTrail", [&art](GameObject* parent) {
+        auto* go = GameObject::Create("WinTrail", parent);
+        auto* spark = go->AddComponent<Platform::SpriteRenderer>();
+        spark->sprite = art.Get("win_trail");
+        spark->SetSortingLayerName("UI");
+        spark->sortingOrder = 15;
+        return go;
+    });
+}
+
+}  // namespace
 
 GameSceneBuilder::Built GameSceneBuilder::Build(const Settings& settings) {
     using Items = Scripts::Items::ItemTemplates;
@@ -33,27 +73,43 @@ GameSceneBuilder::Built GameSceneBuilder::Build(const Settings& settings) {
     Scripts::Items::BonusTemplates::Register();
     Scripts::Level::BoostTemplates::Register();
     Scripts::TargetScripts::TargetRegistry::Register();
+    RegisterScorePopup();
+    if (settings.art) RegisterWinTrail(*settings.art);
+    Platform::SceneManager::Register(kScene, [settings] { Build(settings); });
+
     Built built;
     Platform::Engine::ConstructionScope scope;
+    // The floating scores' world-space canvas, the first root: the controller looks it up by its
+    // name for every score shown.
+    auto* scores = Platform::UIBuilder::CreateCanvas("CanvasScore");
+    scores->renderMode = Platform::Canvas::RenderMode::WorldSpace;
+    scores->GetComponent<Platform::RectTransform>()->sizeDelta = {0, 0};
     auto* pool = GameObject::Create("Pooler")->AddComponent<Scripts::System::ObjectPooler>();
     pool->itemsToPool = Scripts::System::PoolSettings::Load().itemsToPool;
-    // The level screen's limit label also runs a time level's clock.
-    GameObject::Create("Limit")->AddComponent<Scripts::Level::Counter_>();
+    // The level screen's "Limit" label also runs a time level's clock.
+    const LevelScreenBuilder::Built screen = LevelScreenBuilder::Build(settings.art);
     // The scene's move-hint scanner; the controller binds it when a level starts.
     built.ai = GameObject::Create("AI")->AddComponent<Scripts::Core::AI>();
     auto* camera = GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
     camera->AddComponent<Platform::Camera>();
     auto* controller = camera->AddComponent<Scripts::Level::LevelManager>();
-    if (settings.services) controller->services = settings.services;
+    auto services = settings.services;
+    if (!services) services = std::make_shared<Scripts::Level::LevelRunServices>();
+    if (auto* run = dynamic_cast<Scripts::Level::LevelRunServices*>(services.get()))
+        run->tutorialPresenter = screen.presenter;
+    controller->services = services;
     // Scene content: items fall at 6 units a second, speeding up to 12 within 0.4 s (the
     // controller's own default curve is flat at 0).
     controller->fallingCurve = {{0.0f, 6.0f}, {0.4f, 12.0f}};
     if (settings.levelSource) controller->levelSource = settings.levelSource;
+    LevelScreenBuilder::Connect(screen, *controller);
+    camera->AddComponent<LevelScreenFitter>()->screen = screen;
     if (settings.art) {
         camera->AddComponent<GameArtFitter>();
         camera->AddComponent<BoardArt>()->art = settings.art;
     }
+    if (settings.autoplay) camera->AddComponent<AutoPlayer>();
     built.controller = controller;
     return built;
 }

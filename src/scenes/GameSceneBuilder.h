@@ -18,17 +18,24 @@ namespace Toffola::Scenes {
 
 class GameArt;
 
-// Builds the "game" scene in the current engine: the templates and target kinds, the item pool, the
-// "Limit" label, the move-hint scanner and the main camera carrying the level controller. The
-// simulator builds it headless; the window builds the same scene and then paints it with GameArt.
+// Builds the "game" scene in the current engine: the templates and target kinds, the item pool,
+// the level screen (its cards, banners, result and pause panels, the tutorial presenter), the
+// move-hint scanner and the main camera carrying the level controller with the level screen's
+// fitter. The simulator and the window build the same scene, with the same level services;
+// the window adds the game's art. A reload of "game" (retry, next level) builds it again.
 class GameSceneBuilder {
   public:
+    static constexpr const char* kScene = "game";
+
     struct Settings {
-        std::shared_ptr<Scripts::Level::LevelServices> services;  // none: the controller's own
-        // Plays these records instead of the shipped levels (a test level of the simulator).
+        // None: the game scene's own (LevelRunServices, for a guest).
+        std::shared_ptr<Scripts::Level::LevelServices> services;
+        // Plays these records instead of the shipped levels (a level file).
         std::function<std::shared_ptr<Scripts::Level::LevelData>(int)> levelSource;
         // The pictures the templates take; none: flat placeholders (headless).
         const GameArt* art = nullptr;
+        // The built-in player makes the moves through the pointer (`--autoplay`).
+        bool autoplay = false;
     };
 
     struct Built {

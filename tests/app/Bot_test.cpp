@@ -9,14 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/LevelsStats.h"
-#include "app/ScratchDataDir.h"
 #include "app/SimGame.h"
 #include "app/SimScript.h"
 #include "level_play/LevelEnd.h"
-#include "level_play/TargetRegistry.h"
-#include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "platform/storage/Resources.h"
+#include "tests/app/support/ShippedGameTest.h"
 
 namespace Toffola::App {
 // Failure messages name the squares of a move.
@@ -34,20 +31,8 @@ using App::LevelsStats;
 using App::SimGame;
 using json = nlohmann::json;
 
-class BotTest : public testing::Test {
+class BotTest : public ShippedGameTest {
   protected:
-    void SetUp() override {
-        Platform::Resources::SetRoot(std::string(TOFFOLA_SOURCE_DIR) + "/Resources");
-        Scripts::TargetScripts::TargetRegistry::Register();
-        console_ = Platform::Log::consoleOutput();
-        Platform::Log::SetConsoleOutput(false);
-        scratch_.emplace();
-    }
-    void TearDown() override {
-        scratch_.reset();
-        Platform::Log::SetConsoleOutput(console_);
-    }
-
     // Starts level `level` and paints the board as `script` says.
     void Begin(int level, const std::string& script) {
         SimGame::Settings settings;
@@ -74,8 +59,6 @@ class BotTest : public testing::Test {
 
     std::ostringstream out_, err_;
     std::unique_ptr<SimGame> game_;
-    bool console_ = true;
-    std::optional<App::ScratchDataDir> scratch_;
 };
 
 // Colour (col + 2 row) mod 4 over the first `rows` rows of a 9 x 9 board: nothing lines up and

@@ -143,26 +143,26 @@ class FixtureResources {
 };
 
 // The fixture level is a 4 x 3 field of two colours with two moves to score 750. The bot's
-// games on it end differently by seed: won, lost, or stalled in a cascade that never settles
-// (two colours keep lining up) until the wait bound of 600 game seconds.
+// games on it end differently by seed: won, or stalled in a cascade that never settles (two
+// colours keep lining up, marmalades among them) until the wait bound of 600 game seconds.
+// Seed 3 is won and its board then keeps cascading behind the result.
 TEST(LevelsStats, SumsUpEverySeedsGameAsItEnded) {
-    enum class End { Won, Lost, Stalled };
     struct KnownGame {
-        End end;
+        bool won, stalled;
         int moves, score, stars;
     };
     // Seeds 1 to 5, in order.
-    const std::vector<KnownGame> known{{End::Won, 2, 880, 3},
-                                       {End::Lost, 2, 340, 0},
-                                       {End::Lost, 2, 350, 0},
-                                       {End::Won, 2, 880, 3},
-                                       {End::Stalled, 2, 52900, 3}};
+    const std::vector<KnownGame> known{{false, true, 1, 52620, 3},
+                                       {true, false, 2, 1280, 3},
+                                       {true, true, 2, 53270, 3},
+                                       {true, false, 1, 4350, 3},
+                                       {false, true, 1, 100930, 3}};
     const int games = static_cast<int>(known.size());
     int wins = 0, stalled = 0;
     double moves = 0, score = 0, stars = 0;
     for (const auto& game : known) {
-        wins += game.end == End::Won ? 1 : 0;
-        stalled += game.end == End::Stalled ? 1 : 0;
+        wins += game.won ? 1 : 0;
+        stalled += game.stalled ? 1 : 0;
         moves += game.moves;
         score += game.score;
         stars += game.stars;

@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"PACKAGE", ItemsTypes::PACKAGE, true, true, true, false, true},
         TemplateCase{"TimeBomb", ItemsTypes::TimeBomb, true, true, true, false, true},
         TemplateCase{"MULTICOLOR", ItemsTypes::MULTICOLOR, true, true, true, false, false},
-        TemplateCase{"MARMALADE", ItemsTypes::MARMALADE, true, true, true, false, false},
+        // A marmalade keeps the colour of the items it was formed from.
+        TemplateCase{"MARMALADE", ItemsTypes::MARMALADE, true, true, true, false, true},
         TemplateCase{"SPIRAL", ItemsTypes::SPIRAL, false, false, true, true, false},
         TemplateCase{"Ingredient_0", ItemsTypes::INGREDIENT, false, false, true, false, false},
         TemplateCase{"Ingredient_1", ItemsTypes::INGREDIENT, false, false, true, false, false}),

@@ -167,16 +167,57 @@ TEST_F(LevelDataTest, UnknownTargetKindFailsTheCopy) {
     EXPECT_TRUE(log.Contains("Check the target name or create class Treasure"));
 }
 
-TEST_F(LevelDataTest, TargetWithoutSubTargetsIsNotInitialised) {
+// What a record lacks is logged once, as a warning, when its play copy is prepared: a score
+// target needs no sub-targets, a counting kind does; a record may name no target at all, or
+// have no star thresholds. The stored record the copy comes from is initialised quietly.
+struct LackCase {
+    const char* name;
+    const char* target;  // "" : none named
+    bool subTargets;
+    int stars;           // every threshold
+    const char* logged;  // "" : nothing
+    int inits;           // InitTarget runs
+};
+
+class LevelDataLacks : public LevelDataTest, public testing::WithParamInterface<LackCase> {};
+
+TEST_P(LevelDataLacks, AreLoggedOnceAsAWarning) {
+    const LackCase& c = GetParam();
     auto level = LoadFixtureLevel("all_down_9x9.json");
     ASSERT_TRUE(level);
-    auto copy = level->DeepCopyForPlay(1);
-    ASSERT_TRUE(copy);
+    if (*c.target)
+        level->target->name = c.target;
+    else
+        level->target.reset();
+    if (c.subTargets)
+        level->subTargetsContainers.push_back(
+            std::make_shared<Scripts::Level::SubTargetContainer>("Item", 3, "item_0"));
+    level->star1 = level->star2 = level->star3 = c.stars;
     LogCapture log;
+    level->InitTargetObjects(false);
+    EXPECT_TRUE(log.entries().empty()) << "the stored record is initialised quietly";
+    RecordingTarget::initCount = 0;
+    auto copy = level->DeepCopyForPlay(1);
+    ASSERT_TRUE(copy) << "a level without a target is still played";
     copy->InitTargetObjects();
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "set Stars more than 0"));
-    EXPECT_EQ(RecordingTarget::initCount, 0);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), *c.logged ? 1 : 0);
+    if (*c.logged) {
+        EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, c.logged));
+    }
+    EXPECT_EQ(RecordingTarget::initCount, c.inits);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelDataLacks,
+    testing::Values(LackCase{"ScoreTargetWithoutSubTargets", "Stars", false, 100, "", 1},
+                    LackCase{"CountingKindWithoutSubTargets", "CollectItems", false, 100,
+                             "set CollectItems more than 0", 0},
+                    LackCase{"CountingKindWithSubTargets", "CollectItems", true, 100, "", 1},
+                    LackCase{"NoTargetNamed", "", false, 100, "Level 1 has no target", 0},
+                    LackCase{"NoStarThresholds", "Stars", false, 0,
+                             "Level 1 has no star thresholds", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Toffola::Tests

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "board/FieldBoard.h"
+#include "board/ILongDestroyable.h"
 #include "board/LevelData.h"
 #include "level_play/CrosssceneData.h"
 #include "level_play/LevelEnd.h"
@@ -70,6 +71,15 @@ class LevelEndTest : public testing::Test {
         t.world.Move({{0, 2}, {1, 2}, {2, 2}});
     }
 
+    // Starts `level` with `limit` left and makes the winning move: true once the level end runs.
+    bool WinWithMovesLeft(int level, int limit) {
+        Start(level);
+        c->levelData->limit = limit;
+        WinningMove();
+        return t.world.engine.RunUntil(
+            [this] { return c->gameStatus() == GameState::PreWinAnimations; }, 5.0);
+    }
+
     bool RunUntilWin(double seconds = 30.0) {
         return t.world.engine.RunUntil([this] { return c->gameStatus() == GameState::Win; },
                                        seconds);
@@ -103,11 +113,7 @@ class LeftOverTest : public LevelEndTest, public testing::WithParamInterface<Lef
 
 TEST_P(LeftOverTest, LeftOverMovesTurnIntoStripedItemsThatGoOff) {
     const auto& p = GetParam();
-    Start(p.level);
-    c->levelData->limit = p.limitBeforeMove;
-    WinningMove();
-    ASSERT_TRUE(t.world.engine.RunUntil(
-        [this] { return c->gameStatus() == GameState::PreWinAnimations; }, 5.0));
+    ASSERT_TRUE(WinWithMovesLeft(p.level, p.limitBeforeMove));
     ASSERT_TRUE(RunUntilWin());
     EXPECT_EQ(trails, p.trails);
     EXPECT_EQ(Striped(), p.trails);
@@ -126,11 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, LeftOverTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelEndTest, TrailsLeaveAThirdOfASecondApartAndRunTheCounterDown) {
-    Start(kMovesLevel);
-    c->levelData->limit = 9;
-    WinningMove();
-    ASSERT_TRUE(t.world.engine.RunUntil(
-        [this] { return c->gameStatus() == GameState::PreWinAnimations; }, 5.0));
+    ASSERT_TRUE(WinWithMovesLeft(kMovesLevel, 9));
     EXPECT_EQ(trails, 1);
     t.world.engine.RunFor(0.32);
     EXPECT_EQ(trails, 2);
@@ -147,12 +149,35 @@ TEST_F(LevelEndTest, TrailsLeaveAThirdOfASecondApartAndRunTheCounterDown) {
     EXPECT_EQ(c->gameStatus(), GameState::Win);
 }
 
+// Something still being destroyed (a multicolour's paced clearing, a marmalade's flies) when
+// the last cascade ends: the result is booked only once it is over, so no score comes after it.
+class LingeringDestruction : public Scripts::Items::ILongDestroyable {
+  public:
+    bool done = false;
+    void SecondPartDestroyAnimation(std::function<void()> callback) override {
+        if (callback) callback();
+    }
+    bool CanBeStarted() override { return !done; }
+    bool IsAnimationFinished() override { return done; }
+    int GetPriority() override { return 0; }
+};
+
+TEST_F(LevelEndTest, TheResultIsBookedOnlyOnceNothingIsBeingDestroyed) {
+    ASSERT_TRUE(WinWithMovesLeft(kMovesLevel, 1));
+    LingeringDestruction lingering;
+    auto* owner = Platform::GameObject::Create("Lingering");
+    c->field()->AddLongDestroyable(owner, lingering);
+    record->saves.clear();
+    t.world.engine.RunFor(8.0);
+    EXPECT_TRUE(record->saves.empty()) << "booked while an item was still being destroyed";
+    EXPECT_EQ(c->gameStatus(), GameState::PreWinAnimations);
+    lingering.done = true;
+    ASSERT_TRUE(RunUntilWin());
+    EXPECT_FALSE(record->saves.empty());
+}
+
 TEST_F(LevelEndTest, ATrailWhoseItemVanishedStillRunsTheCounterDown) {
-    Start(kMovesLevel);
-    c->levelData->limit = 9;
-    WinningMove();
-    ASSERT_TRUE(t.world.engine.RunUntil(
-        [this] { return c->gameStatus() == GameState::PreWinAnimations; }, 5.0));
+    ASSERT_TRUE(WinWithMovesLeft(kMovesLevel, 9));
     ASSERT_EQ(trailObjects.size(), 1u);
     auto* trail = trailObjects[0]->GetComponent<Scripts::Level::WinTrail>();
     ASSERT_NE(trail, nullptr);
@@ -301,6 +326,11 @@ TEST_F(LevelEndTest, TheScoreBarFillsTowardTheThirdStarAndLightsItsMarks) {
     t.world.engine.RunFrame();
     EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
     EXPECT_TRUE(bar->litMarks[2]->activeSelf());
+    // A level without star thresholds has no marks to show (and no fill).
+    c->levelData->star1 = c->levelData->star2 = c->levelData->star3 = 0;
+    bar->InitBar();
+    for (const auto& mark : bar->starMarks)
+        EXPECT_FALSE(mark->activeSelf());
 }
 
 // --- The losing side -----------------------------------------------------------------------------

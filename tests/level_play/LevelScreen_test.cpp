@@ -16,6 +16,7 @@
 #include "level_play/DebugHotKeys.h"
 #include "level_play/ItemChangerTest.h"
 #include "level_play/LevelManager.h"
+#include "level_play/PauseMenu.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -116,6 +117,8 @@ class LevelScreen : public testing::Test {
         icon->indicator = GameObject::Create("Indicator", go);
         icon->buyMark = GameObject::Create("Plus", go);
         icon->countText = GameObject::Create("Count", go)->AddComponent<Platform::Text>();
+        icon->armedMark = GameObject::Create("Armed", go);
+        icon->armedMark->SetActive(false);
         icon->RefreshCount();
         world.controller->InGameBoosts.emplace_back(icon);
         return icon;
@@ -167,6 +170,8 @@ struct LimitCase {
 
 class LimitLabel : public LabelTest, public testing::WithParamInterface<LimitCase> {};
 
+const Color kPink = Color::FromBytes(255, 132, 222);
+
 TEST_P(LimitLabel, ShowsTheRemainingLimitWithItsTint) {
     const auto& c = GetParam();
     ASSERT_TRUE(Start());
@@ -177,6 +182,8 @@ TEST_P(LimitLabel, ShowsTheRemainingLimitWithItsTint) {
     auto* text = Label("Limit");
     EXPECT_EQ(text->text, c.text);
     EXPECT_EQ(text->color, c.color);
+    // The tint as a check from outside reads it.
+    EXPECT_EQ(Counter_::ColorText(*text), c.color == kPink ? "#ff84deff" : "#ffffffff");
     EXPECT_EQ(text->outlineColor, c.outline);
     EXPECT_FLOAT_EQ(text->transform()->localScale().x, c.scale);
     if (c.limitType == LIMIT::TIME) {
@@ -184,7 +191,6 @@ TEST_P(LimitLabel, ShowsTheRemainingLimitWithItsTint) {
     }
 }
 
-const Color kPink = Color::FromBytes(255, 132, 222);
 const Color kTimeOutline = Color::FromBytes(148, 61, 95);
 const Color kDefaultOutline = Platform::Text().outlineColor;
 
@@ -312,6 +318,9 @@ TEST_F(LevelScreen, ArmingLocksTheOtherButtonsAndUsingItUnlocksThem) {
     auto* free = Button(BoostType::FreeMove, 1);
     bomb->ActivateBoost();
     EXPECT_EQ(controller->ActivatedBoost(), bomb);
+    world.engine.RunFrame();
+    EXPECT_TRUE(bomb->armedMark->activeSelf()) << "the armed one shows it";
+    EXPECT_FALSE(area->armedMark->activeSelf());
     EXPECT_FALSE(bomb->lockMark->activeSelf());
     EXPECT_TRUE(area->lockMark->activeSelf());
     EXPECT_FALSE(area->indicator->activeSelf());
@@ -324,7 +333,9 @@ TEST_F(LevelScreen, ArmingLocksTheOtherButtonsAndUsingItUnlocksThem) {
     world.Release();
     EXPECT_EQ(controller->ActivatedBoost(), nullptr);
     EXPECT_EQ(services->spent, std::vector<BoostType>{BoostType::Bomb});
+    world.engine.RunFrame();
     for (BoostIcon* icon : {bomb, area, free}) {
+        EXPECT_FALSE(icon->armedMark->activeSelf());
         EXPECT_FALSE(icon->lockMark->activeSelf());
         EXPECT_TRUE(icon->indicator->activeSelf());
     }
@@ -659,6 +670,38 @@ TEST_F(LevelScreen, RestartLeavesAMarkerAndReloadsTheScene) {
     EXPECT_EQ(built, 1);
     EXPECT_EQ(LevelManager::THIS, nullptr);  // the old level is gone with its scene
     EXPECT_NE(GameObject::Find(Scripts::Level::DebugHotKeys::kRestartMarker), nullptr);
+}
+
+}  // namespace
+}  // namespace Toffola::Tests
+
+namespace Toffola::Tests {
+namespace {
+
+// Escape asks for the pause; while a move is being played out the panel waits for the board to
+// rest (a pause in the middle would skip the turn's end), then opens and the state is Pause.
+// Escape again closes it and play goes on.
+TEST_F(LevelScreen, EscapePausesOnceTheBoardRestsAndAgainResumes) {
+    ASSERT_TRUE(Start());
+    auto* canvas = GameObject::Create("CanvasGlobal");
+    auto* menu = canvas->AddComponent<Scripts::Level::PauseMenu>();
+    menu->panel = GameObject::Create(Scripts::Level::PauseMenu::kPanel, canvas);
+    menu->panel->SetActive(false);
+    world.Paint(0, 0, 1), world.Paint(1, 0, 1), world.Paint(2, 0, 1);
+    world.Move({{0, 0}, {1, 0}, {2, 0}});
+    Platform::Input::InjectKeyPress(Platform::KeyCode::Escape);
+    world.engine.RunFrame();
+    EXPECT_FALSE(menu->IsOpen()) << "not in the middle of a move";
+    ASSERT_TRUE(world.RunUntilSettled());
+    world.engine.RunFor(0.1);
+    EXPECT_EQ(world.turnEnds, 1) << "the turn ended as any other";
+    EXPECT_TRUE(menu->IsOpen());
+    EXPECT_EQ(controller->gameStatus(), GameState::Pause);
+
+    Platform::Input::InjectKeyPress(Platform::KeyCode::Escape);
+    world.engine.RunFrame();
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_EQ(controller->gameStatus(), GameState::Playing);
 }
 
 }  // namespace

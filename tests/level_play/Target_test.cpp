@@ -268,16 +268,21 @@ TEST(JellyTarget, AMatchTouchingJellySpreadsItOverTheMatch) {
 struct BadTargetCase {
     const char* name;
     int level;
+    Platform::LogLevel severity;
     const char* logged;
 };
 
 class BadTargetTest : public testing::TestWithParam<BadTargetCase> {};
 
-TEST_P(BadTargetTest, IsLoggedAndStartsNoTarget) {
+TEST_P(BadTargetTest, IsLoggedOnceAndStartsNoTarget) {
     const auto& c = GetParam();
     TargetWorld t;
     t.StartLevel(c.level);
-    EXPECT_TRUE(t.log.Contains(Platform::LogLevel::Error, c.logged));
+    EXPECT_TRUE(t.log.Contains(c.severity, c.logged));
+    int times = 0;
+    for (const auto& entry : t.log.entries())
+        times += entry.text.find(c.logged) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(times, 1) << c.logged;
     auto* target = t.target();
     if (target) {
         EXPECT_TRUE(target->subTargetContainers.empty());
@@ -288,9 +293,10 @@ TEST_P(BadTargetTest, IsLoggedAndStartsNoTarget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, BadTargetTest,
-    testing::Values(BadTargetCase{"KindWithoutClass", 7,
+    testing::Values(BadTargetCase{"KindWithoutClass", 7, Platform::LogLevel::Error,
                                   "Check the target name or create class Unregistered"},
-                    BadTargetCase{"NoSubTargetWithACount", 8, "set CollectItems more than 0"}),
+                    BadTargetCase{"NoSubTargetWithACount", 8, Platform::LogLevel::Warning,
+                                  "set CollectItems more than 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SubTargets, AnEntryCollectsSquaresWhenItsTemplateIsASquare) {

@@ -147,13 +147,21 @@ const PairCase kPairs[] = {
              EXPECT_TRUE(Gone(b, c, r)) << c << "," << r;
          EXPECT_LT(Remaining(b), 36 - 10);
      }},
-    // A marmalade has no colour of its own here: nothing is converted, its flies go.
-    {"MulticolourMarmalade", "MULTICOLOR", -1, "MARMALADE", -1, 6.0f,
-     [](BonusWorld&, const Snapshot& b) {
-         EXPECT_TRUE(Gone(b, 2, 2));
-         EXPECT_TRUE(Gone(b, 3, 2));
-         // Three flies hit one item each (lines formed by the falls may take more).
-         EXPECT_LE(Remaining(b), 36 - 2 - 3);
+    // Every plain item of the marmalade's colour becomes a marmalade of that colour and stays
+    // (the partner's flies are still on their launch flight when this looks).
+    {"MulticolourMarmalade", "MULTICOLOR", -1, "MARMALADE", 4, 1.2f,
+     [](BonusWorld& w, const Snapshot& b) {
+         // The partner launched its flies: it is leaving, and waits for them.
+         EXPECT_TRUE(Gone(b, 3, 2) || b.at({3, 2})->destroying);
+         for (auto [c, r] : OfColour(4)) {
+             const Item* it = w.ItemAt(c, r);
+             ASSERT_NE(it, nullptr) << c << "," << r;
+             EXPECT_EQ(it->currentType, ItemsTypes::MARMALADE) << c << "," << r;
+             EXPECT_EQ(it->color, 4) << c << "," << r;
+         }
+         // The other colours are left alone.
+         for (auto [c, r] : OfColour(1))
+             EXPECT_FALSE(Gone(b, c, r)) << c << "," << r;
      }},
     // Column by column from the left: only items that slid into a column already swept (this
     // field has no refills) are left.

@@ -23,33 +23,23 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Resources.h"
 #include "scenes/GameArt.h"
-#include "tests/scenes/support/ScreenTempDir.h"
+#include "tests/scenes/support/ShippedSceneTest.h"
 
 namespace Toffola::Scenes {
 namespace {
 
 using Scripts::Level::GameState;
 
-// The game scene of level 2 on the virtual clock, with or without a window and its art.
-class GameSceneTest : public ::testing::Test {
+// The game scene of level 7 (no tutorial: play starts at once) on the virtual clock, with or
+// without a window and its art.
+class GameSceneTest : public Testing::ShippedSceneTest<> {
   protected:
-    void SetUp() override {
-        Platform::Resources::SetRoot(std::string(TOFFOLA_SOURCE_DIR) + "/Resources");
-        Platform::PlayerPrefs::SetDataDirectory(data_.File(""));
-        console_ = Platform::Log::consoleOutput();
-        Platform::Log::SetConsoleOutput(false);
-    }
-    void TearDown() override {
-        Platform::Log::SetConsoleOutput(console_);
-        Platform::PlayerPrefs::SetDataDirectory({});
-    }
-
     // Builds the scene in `engine` and plays until the player may swap.
     GameSceneBuilder::Built Open(Platform::Engine& engine, const GameArt* art) {
         GameSceneBuilder::Settings settings;
         settings.art = art;
         auto built = GameSceneBuilder::Build(settings);
-        GameSceneBuilder::OpenLevel(2);
+        GameSceneBuilder::OpenLevel(7);
         EXPECT_TRUE(engine.RunUntil(
             [&] { return built.controller->gameStatus() == GameState::Playing; }, 30.0));
         return built;
@@ -69,9 +59,6 @@ class GameSceneTest : public ::testing::Test {
         return std::make_unique<Platform::Engine>(
             std::make_unique<Platform::VirtualClock>(1.0 / 60.0));
     }
-
-    Testing::ScreenTempDir data_;
-    bool console_ = true;
 };
 
 TEST_F(GameSceneTest, TheWindowDrawsTheBoardWithGameArtAndColourChangesStayPainted) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/sdl/PngFile.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/GameArt.h"
 #include "tests/scenes/support/ScreenTempDir.h"
+#include "tests/scenes/support/SdlEvents.h"
 #include "tests/scenes/support/WindowTestScene.h"
 
 namespace Toffola::Platform {
@@ -33,63 +35,29 @@ class RealWindow : public ::testing::Test {
         ASSERT_FALSE(renderer->window().offscreen()) << "a window opens on the display";
         scene.Build(art);
         engine.RunFrame();
-    }
-
-    // SDL mouse events at the centre of a UI element, in window coordinates (y down).
-    void ClickThroughSdl(Component* target) {
-        Vector2 centre = target->GetComponent<RectTransform>()->screenCenter();
-        int x = static_cast<int>(centre.x),
-            y = renderer->screenHeight() - static_cast<int>(centre.y);
-        Uint32 window = SDL_GetWindowID(renderer->window().window());
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = window;
-        e.motion.x = x;
-        e.motion.y = y;
-        SDL_PushEvent(&e);
-        e = {};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.windowID = window;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = SDL_PRESSED;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-        engine.RunFrame();
-        e.type = SDL_MOUSEBUTTONUP;
-        e.button.state = SDL_RELEASED;
-        SDL_PushEvent(&e);
-        engine.RunFrame();
-    }
-
-    void TypeThroughSdl(const char* text) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        e.text.windowID = SDL_GetWindowID(renderer->window().window());
-        SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
-        SDL_PushEvent(&e);
-        engine.RunFrame();
+        player.emplace(engine, *renderer);
     }
 
     Engine engine;
     SdlRenderer* renderer = nullptr;
+    std::optional<Testing::SdlEvents> player;
     Scenes::GameArt art{70, 1};
     Testing::WindowTestScene scene;
 };
 
 TEST_F(RealWindow, ClicksAButtonTypesIntoAFieldAndWritesTheScreen) {
-    ClickThroughSdl(scene.playButton.Get());
+    player->Click(scene.playButton.Get());
     EXPECT_EQ(scene.clicks, 1);
     EXPECT_EQ(scene.clicksLabel->text, "Clicks: <b>1</b>");
 
-    ClickThroughSdl(scene.nameField.Get());
+    player->Click(scene.nameField.Get());
     ASSERT_TRUE(scene.nameField->isFocused());
-    TypeThroughSdl("Ada");
-    TypeThroughSdl(" L.");
+    player->Type("Ada");
+    player->Type(" L.");
     EXPECT_EQ(scene.nameField->text(), "Ada L.");
 
-    ClickThroughSdl(scene.passwordField.Get());
-    TypeThroughSdl("hunter2");
+    player->Click(scene.passwordField.Get());
+    player->Type("hunter2");
     EXPECT_EQ(scene.passwordField->text(), "hunter2");
     EXPECT_EQ(scene.passwordField->textComponent->text, "*******");
 
@@ -100,6 +68,31 @@ TEST_F(RealWindow, ClicksAButtonTypesIntoAFieldAndWritesTheScreen) {
     ASSERT_FALSE(shot.empty());
     EXPECT_FALSE(shot.IsUniform());
     EXPECT_GT(shot.CountColors(500), 300);
+}
+
+}  // namespace
+}  // namespace Toffola::Platform
+
+namespace Toffola::Platform {
+namespace {
+
+// Opened to fit the display, a portrait window taller than the display keeps its shape within
+// 90% of the display's height, and the player may resize it.
+TEST(FittedWindow, StaysWithinNinetyPercentOfTheDisplayKeepingItsShape) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') GTEST_SKIP() << "no DISPLAY: needs Xvfb";
+    SdlWindow::Options options;
+    options.width = 720;
+    options.height = 4000;
+    options.fitDisplay = true;
+    auto window = SdlWindow::Open(options);
+    ASSERT_TRUE(window && !window->offscreen());
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    EXPECT_LE(window->height(), 0.9 * usable.h + 1);
+    EXPECT_GT(window->height(), 0.8 * usable.h);
+    EXPECT_NEAR(static_cast<double>(window->width()) / window->height(), 720.0 / 4000.0, 0.01);
+    EXPECT_NE(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_RESIZABLE, 0u);
 }
 
 }  // namespace

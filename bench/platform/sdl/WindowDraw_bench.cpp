@@ -1,6 +1,7 @@
 // Frame time of the window's drawing: 150 sprites and 40 labels a frame on a 720 x 1280 screen
 // with SDL's software renderer, offscreen and (when a display is set, e.g. Xvfb) in a real
-// window. Reports the median, 95th percentile and worst frame in milliseconds.
+// window; and the game's level screen on a 540 x 960 window while cascades run. Reports the
+// median, 95th percentile and worst frame in milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -8,17 +9,24 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "level_play/LevelExit.h"
+#include "level_play/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/SpriteRenderer.h"
 #include "platform/sdl/WindowRunner.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIBuilder.h"
 #include "scenes/GameArt.h"
+#include "scenes/GameSceneBuilder.h"
 
 namespace Toffola::Platform {
 namespace {
@@ -52,22 +60,47 @@ struct DrawScene {
     }
 };
 
-void RunFrames(benchmark::State& state, bool offscreen) {
+// The engine on the window (offscreen, or a real one when a display is set); false with the
+// benchmark skipped when there is none.
+bool Open(benchmark::State& state, Engine& engine, bool offscreen, int width, int height) {
     if (!offscreen) {
         const char* display = std::getenv("DISPLAY");
         if (display == nullptr || *display == '\0') {
             state.SkipWithError("no DISPLAY");
-            return;
+            return false;
         }
     }
-    Engine engine;
     WindowRunner::Options options;
     options.window.offscreen = offscreen;
+    options.window.width = width;
+    options.window.height = height;
     options.sound = false;
     if (!WindowRunner::Attach(engine, options)) {
         state.SkipWithError("no renderer");
-        return;
+        return false;
     }
+    return true;
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+        .count();
+}
+
+void Report(benchmark::State& state, std::vector<double>& ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))];
+    };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["max_ms"] = ms.back();
+}
+
+void RunFrames(benchmark::State& state, bool offscreen) {
+    Engine engine;
+    if (!Open(state, engine, offscreen, 720, 1280)) return;
     Scenes::GameArt art(64, 1);
     DrawScene scene;
     scene.Build(art);
@@ -80,18 +113,50 @@ void RunFrames(benchmark::State& state, bool offscreen) {
             scene.changing[i]->text = "Score " + std::to_string(frame * 10 + static_cast<int>(i));
         auto start = std::chrono::steady_clock::now();
         engine.RunFrame();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+        ms.push_back(Milliseconds(start));
         ++frame;
     }
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) {
-        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))];
+    Report(state, ms);
+}
+
+// Shipped level 7 on the level screen with the game's art, the built-in player making a move
+// whenever the board rests (a level that ends is played again); only the frames of a running
+// cascade are counted.
+void RunLevel(benchmark::State& state, bool offscreen) {
+    Engine engine;
+    if (!Open(state, engine, offscreen, 540, 960)) return;
+    Resources::SetRoot(std::string(TOFFOLA_SOURCE_DIR) + "/Resources");
+    PlayerPrefs::SetDataDirectory(
+        (std::filesystem::temp_directory_path() / "toffola-window-bench").string());
+    Scenes::GameArt art(60, 0.75f);
+    Scenes::GameSceneBuilder::Settings settings;
+    settings.art = &art;
+    settings.autoplay = true;
+    Scenes::GameSceneBuilder::Build(settings);
+    Scenes::GameSceneBuilder::OpenLevel(7);
+    using Scripts::Level::GameState;
+    using Scripts::Level::LevelManager;
+    auto playing = [] {
+        return LevelManager::THIS && LevelManager::THIS->gameStatus() == GameState::Playing;
     };
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p95_ms"] = at(0.95);
-    state.counters["max_ms"] = ms.back();
+    engine.RunUntil(playing, 30.0);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        // Frames until the next cascade runs are played, not counted.
+        engine.RunUntil(
+            [] {
+                LevelManager* c = LevelManager::THIS;
+                if (c &&
+                    (c->gameStatus() == GameState::Win || c->gameStatus() == GameState::PreFailed))
+                    Scripts::Level::LevelExit::Retry();
+                return c && c->findMatchesStarted;
+            },
+            30.0);
+        auto start = std::chrono::steady_clock::now();
+        engine.RunFrame();
+        ms.push_back(Milliseconds(start));
+    }
+    Report(state, ms);
 }
 
 void BM_DrawOffscreen(benchmark::State& state) {
@@ -100,9 +165,17 @@ void BM_DrawOffscreen(benchmark::State& state) {
 void BM_DrawWindow(benchmark::State& state) {
     RunFrames(state, false);
 }
+void BM_LevelMidCascadeOffscreen(benchmark::State& state) {
+    RunLevel(state, true);
+}
+void BM_LevelMidCascadeWindow(benchmark::State& state) {
+    RunLevel(state, false);
+}
 
 BENCHMARK(BM_DrawOffscreen)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_DrawWindow)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_LevelMidCascadeOffscreen)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_LevelMidCascadeWindow)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 }  // namespace Toffola::Platform

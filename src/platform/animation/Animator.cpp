@@ -18,6 +18,7 @@ const std::string kNoState;
 }
 
 Animator::Value& Animator::Param(const std::string& name, Type type) {
+    settled_ = false;
     auto it = params_.find(name);
     if (it == params_.end()) it = params_.emplace(name, Value{type, 0}).first;
     return it->second;
@@ -86,6 +87,7 @@ void Animator::Play(const std::string& stateName, float normalizedTime) {
 }
 
 void Animator::Enter(const AnimatorController::State* state, float time) {
+    settled_ = false;
     state_ = state;
     time_ = time;
     bindings_.clear();
@@ -192,6 +194,9 @@ void Animator::Step(float dt) {
     if (bound_ != controller) Rebind();
     if (!controller || state_ == nullptr) return;
     const AnimationClip* clip = state_->clip.get();
+    // A state without a clip does not move on by itself: once no transition held, nothing
+    // changes until a parameter is set or another state is entered.
+    if (clip == nullptr && settled_) return;
     std::vector<std::string> fired;
     if (clip != nullptr && clip->length > 0) {
         float before = time_;
@@ -225,7 +230,7 @@ void Animator::Step(float dt) {
         gameObject()->SendAnimationEvent(name);
         if (state_ != was) break;  // an event handler moved the animator on
     }
-    TryTransitions();
+    if (!TryTransitions() && clip == nullptr) settled_ = true;
 }
 
 void Animator::Update() {

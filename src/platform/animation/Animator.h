@@ -69,6 +69,9 @@ class Animator : public Behaviour {
     std::shared_ptr<const AnimatorController> bound_;
     float time_ = 0;
     std::vector<Binding> bindings_;  // one per curve of the current clip
+    // In a state without a clip, no transition held since the last change of a parameter or
+    // state.
+    bool settled_ = false;
 };
 
 }  // namespace Toffola::Platform

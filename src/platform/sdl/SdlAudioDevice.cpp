@@ -4,7 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "platform/core/Log.h"
 
@@ -49,12 +52,44 @@ int MixVolume(float v) {
     return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
 
+// The machine lists a sound card for ALSA (whose library prints its own errors to the terminal
+// when asked for a card that is not there).
+bool AlsaHasCard() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string line;
+    while (std::getline(cards, line))
+        if (!line.empty() && line.find("no soundcards") == std::string::npos) return true;
+    return false;
+}
+
+// The audio drivers SDL may try, in its own order: all but the silent ones ("disk", "dummy"),
+// and those that go through ALSA ("alsa", "sndio") only when ALSA has a card. A driver chosen
+// in SDL_AUDIODRIVER is left as it is. Empty when none is worth trying.
+std::string AudioDrivers() {
+    if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); chosen != nullptr && *chosen != '\0')
+        return chosen;
+    const bool alsa = AlsaHasCard();
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string name = SDL_GetAudioDriver(i);
+        if (name == "disk" || name == "dummy") continue;
+        if (!alsa && (name == "alsa" || name == "sndio")) continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    return drivers;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(const std::vector<AudioClip>& clips) {
+    const std::string drivers = AudioDrivers();
+    if (drivers.empty()) {
+        Log::Warning("No sound: no audio device");
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("No sound: the audio system could not start (") + SDL_GetError() +
-                     ")");
+        Log::Warning("No sound: no audio device answered (" + drivers + ")");
         return nullptr;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/Log.h"
@@ -41,9 +42,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     w->ownsVideo_ = true;
     IMG_Init(IMG_INIT_PNG);
     if (wantWindow) {
-        w->window_ =
-            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.width, options.height, SDL_WINDOW_RESIZABLE);
+        int width = options.width, height = options.height;
+        SDL_Rect usable{};
+        if (options.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+            const double fit = std::min({1.0, 0.9 * usable.h / height, 0.9 * usable.w / width});
+            width = std::max(1, static_cast<int>(width * fit + 0.5));
+            height = std::max(1, static_cast<int>(height * fit + 0.5));
+        }
+        w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
         if (w->window_ != nullptr) {
             Uint32 flags = options.accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
             if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;

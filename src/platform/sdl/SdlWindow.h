@@ -24,6 +24,9 @@ class SdlWindow {
         bool offscreen = false;  // never open a window, even with a display
         bool accelerated = false;
         bool vsync = false;
+        // On a display: shrink the size, keeping its aspect, to at most 90% of the display's
+        // usable height (and width).
+        bool fitDisplay = false;
     };
 
     // None (and a logged reason) when SDL cannot start at all.

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Takes the level screen's screenshots in docs/screenshots/ with the game itself, portrait and
+# landscape, each on a virtual clock from a fresh data folder (so they come out the same every
+# time). usage: scripts/screenshots.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+game=${1:-build/release}/src/app/toffola
+out=docs/screenshots
+mkdir -p "$out"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+# name, seconds of play, then the game's own options
+shots=(
+  "collect-items|9|--level 7 --autoplay"
+  "time-level|12|--level 15 --autoplay"
+  "sugar|8|--level 17 --autoplay"
+  "jelly|8|--level 5 --autoplay"
+  "solid-blocks|8|--level 6 --autoplay"
+  "ingredients|8|--level 16 --autoplay"
+  "score|8|--level 8 --autoplay"
+  "hint|3.78|--level 7"
+  "tutorial-level-1|4|--level 1"
+  "won|14|--level-file tests/scenes/fixtures/quick_win.json --autoplay"
+  "lost|10|--level-file tests/scenes/fixtures/quick_loss.json --autoplay"
+)
+for shot in "${shots[@]}"; do
+  IFS='|' read -r name after options <<<"$shot"
+  for shape in portrait:540:960 landscape:960:540; do
+    IFS=: read -r orientation width height <<<"$shape"
+    rm -rf "$data"/*
+    # shellcheck disable=SC2086
+    env -u DISPLAY "$game" $options --width "$width" --height "$height" --frame-dt 0.016667 --data-dir "$data" \
+      --screenshot "$out/$name-$orientation.png" --after "$after" >/dev/null 2>&1
+  done
+done
+ls -l "$out"
