@@ -30,7 +30,13 @@ def field(rows=9, cols=9, direction=DOWN, enter=None, holes=(), blocks=None, obs
     for r in range(rows):
         for c in range(cols):
             if (r, c) in holes:
-                cells.append({"block": "NONE"})
+                # A hole keeps its direction where that is not down, or a fall into it could
+                # lead straight back out.
+                hole = {"block": "NONE"}
+                d = directions.get((r, c), direction)
+                if d != DOWN:
+                    hole["direction"] = d
+                cells.append(hole)
                 continue
             kind, layers = blocks.get((r, c), ("EmptySquare", 1))
             cell = {"block": kind, "blockLayer": layers,
@@ -197,6 +203,7 @@ def build():
                    limit=25, colors=5, stars=(1500, 3000, 4500),
                    sub_targets=items_goal((2, 22), (4, 22))))
     L.extend(later_levels())
+    L.extend(shaped_levels())
     return L
 
 
@@ -324,6 +331,805 @@ def later_levels():
                     field(blocks=sugar40, obstacles={**solid40, (8, 4): ("ThrivingBlock", 1)})],
                    limit=46, colors=6, stars=(2000, 4000, 6000),
                    sub_targets=obstacle_goal("SugarSquare", 2 * len(sugar40))))
+    return L
+
+
+# Boards drawn as maps, one character a cell:
+#   -  a hole          .  an empty square
+#   s  sugar           S  sugar in two layers        j  jelly
+#   w  wire            b  a solid block              B  a solid block of two layers
+#   t  a spreading block                             r  a rock that never breaks
+#   @  a spiral
+# `over` is a second map of the same size for obstacles on sugar or jelly ("." for none);
+# `dirs` a map of fall directions (v ^ < >, "." for the field's own direction).
+# Unless told otherwise, an item that would fall into a hole or a rock jumps over it through a
+# teleport to the next square along its way, and items enter wherever nothing falls in.
+SQUARE_KEYS = {".": ("EmptySquare", 1), "s": ("SugarSquare", 1), "S": ("SugarSquare", 2),
+               "j": ("JellyBlock", 1)}
+OBSTACLE_KEYS = {"w": ("WireBlock", 1), "b": ("SolidBlock", 1), "B": ("SolidBlock", 2),
+                 "t": ("ThrivingBlock", 1), "r": ("UndestrBlock", 1), "@": ("SpiralBlock", 1)}
+ARROWS = {"v": DOWN, "^": UP, "<": LEFT, ">": RIGHT}
+
+
+def rows_of(text):
+    rows = text.split()
+    if any(len(r) != len(rows[0]) for r in rows):
+        raise ValueError("map rows differ in length:\n" + text)
+    return rows
+
+
+def board(text, over=None, dirs=None, direction=DOWN, tele=None, items=None, bridge=True,
+          bomb_timer=15):
+    """A field from a map (see the key above); `tele` adds teleports (row, col) -> (row, col),
+    `items` authored items (row, col) -> (type, colour)."""
+    grid = rows_of(text)
+    rows, cols = len(grid), len(grid[0])
+    top = rows_of(over) if over else ["." * cols] * rows
+    arrows = rows_of(dirs) if dirs else ["." * cols] * rows
+    holes, blocks, obstacles, directions = set(), {}, {}, {}
+    for r in range(rows):
+        for c in range(cols):
+            key, lid = grid[r][c], top[r][c]
+            directions[(r, c)] = ARROWS.get(arrows[r][c], direction)
+            if key == "-":
+                holes.add((r, c))
+                continue
+            if key in OBSTACLE_KEYS:
+                obstacles[(r, c)] = OBSTACLE_KEYS[key]
+            else:
+                blocks[(r, c)] = SQUARE_KEYS[key]
+            if lid != ".":
+                obstacles[(r, c)] = OBSTACLE_KEYS[lid]
+    rock = {p for p, (kind, _) in obstacles.items() if kind == "UndestrBlock"}
+    inside = lambda p: 0 <= p[0] < rows and 0 <= p[1] < cols
+    step = lambda p, d: (p[0] - d[1], p[1] + d[0])
+    teleports = dict(tele or {})
+    open_cells = [p for p in directions if p not in holes]
+    if bridge:
+        for p in open_cells:
+            d = directions[p]
+            q = step(p, d)
+            if p in rock or p in teleports or not inside(q) or (q not in holes and q not in rock):
+                continue
+            while inside(q) and (q in holes or q in rock):
+                q = step(q, d)
+            if inside(q):
+                teleports[p] = q
+
+    def next_of(p):
+        if p in teleports:
+            return teleports[p]
+        q = step(p, directions[p])
+        if not inside(q) or q in holes:
+            return None
+        # Neighbours falling toward each other have a border between them.
+        back = directions[q]
+        return None if (back[0] + directions[p][0], back[1] + directions[p][1]) == (0, 0) else q
+
+    fed = {next_of(p) for p in open_cells if p not in rock} - {None}
+    enter = [p for p in open_cells if p not in fed and p not in rock]
+    # Every square an item may stand on must be refilled from an enter square through a chain
+    # that no rock interrupts.
+    reached = set()
+    for p in enter:
+        chain = []
+        while p is not None and p not in chain:
+            chain.append(p)
+            p = next_of(p)
+        if any(q in rock for q in chain):
+            raise ValueError("a rock stops the fall at %s in:\n%s" % (chain, text))
+        reached.update(chain)
+    stranded = set(open_cells) - rock - reached
+    if stranded:
+        raise ValueError("no item reaches %s in:\n%s" % (sorted(stranded), text))
+    return field(rows=rows, cols=cols, direction=direction, enter=enter, holes=holes,
+                 blocks=blocks, obstacles=obstacles, teleports=teleports, directions=directions,
+                 items=items, bomb_timer=bomb_timer)
+
+
+def count_kind(fields, kind):
+    """Cells that start with `kind`, as the obstacle targets count them."""
+    return sum(1 for f in fields for cell in f["cells"]
+               if cell.get("block") == kind or cell.get("obstacle") == kind)
+
+
+def shaped(n, target, fields, goal=None, **kw):
+    """A level on drawn boards; obstacle targets count their own cells."""
+    if goal is None and target in ("SugarSquare", "SolidBlock", "JellyBlock"):
+        goal = obstacle_goal(target, count_kind(fields, target))
+    return level(n, target, fields, sub_targets=goal or (), **kw)
+
+
+def ingredients(first=1, second=1):
+    return [(t, k, t.lower()) for t, k in (("Ingredient_0", first), ("Ingredient_1", second)) if k]
+
+
+# An hourglass: the outer columns fall from its top edge to its bottom edge through teleports.
+HOURGLASS = """
+    .........
+    -.......-
+    --.....--
+    ---...---
+    ---...---
+    --.....--
+    -.......-
+    ........."""
+
+# Two islands of four columns side by side, seven rows deep.
+ISLANDS = "....-....\n" * 7
+
+
+def shaped_levels():
+    """Levels 41-100 on drawn boards. Limits are tuned against the bot's play
+    (scripts/tune_levels.py): most levels a little harder than the one before, a hard one now
+    and then, and a few easier ones after it."""
+    L = []
+    # 41: a plus of nine-square arms.
+    L.append(shaped(41, "CollectItems", [board("""
+        ---...---
+        ---...---
+        ---...---
+        .........
+        .........
+        .........
+        ---...---
+        ---...---
+        ---...---""")], goal=items_goal((0, 14), (3, 14)), limit=24, stars=(1000, 2000, 3000)))
+    # 42: a diamond with a band of sugar across its middle.
+    L.append(shaped(42, "SugarSquare", [board("""
+        ----.----
+        ---...---
+        --.....--
+        -sssssss-
+        sssssssss
+        -sssssss-
+        --.....--
+        ---...---
+        ----.----""")], limit=26, stars=(1200, 2400, 3600)))
+    # 43: an hourglass; the outer columns fall from its top edge to its bottom edge.
+    L.append(shaped(43, "Stars", [board(HOURGLASS, items={(3, 4): ("MULTICOLOR", 0)})], limit=24, stars=(1500, 3000, 4500)))
+    # 44: a ring around a hole, jelly in its four corners.
+    L.append(shaped(44, "JellyBlock", [board("""
+        jj.....jj
+        j.......j
+        .........
+        ...---...
+        ...---...
+        ...---...
+        .........
+        j.......j
+        jj.....jj""")], limit=30, stars=(2000, 4000, 6000)))
+    # 45: a heart against the clock.
+    L.append(shaped(45, "Stars", [board("""
+        -..---..-
+        ....-....
+        .........
+        .........
+        -.......-
+        --.....--
+        ---...---
+        ----.----""")], limit=90, limit_type="TIME", stars=(1500, 3000, 4500)))
+    # 46: a funnel: two ingredients down its narrowing throat.
+    L.append(shaped(46, "Ingredients", [board("""
+        .........
+        .........
+        -.......-
+        -.......-
+        --.....--
+        --.....--
+        ---...---
+        ---...---""")], goal=ingredients(1, 1), limit=30, stars=(1000, 2000, 3000)))
+    # 47: two islands with solid blocks at their feet.
+    L.append(shaped(47, "SolidBlock", [board(ISLANDS + "bbbb-bbbb", items={(3, 1): ("PACKAGE", 0)})], limit=30, stars=(1200, 2400, 3600)))
+    # 48: an arrow pointing up; items rise into its head.
+    L.append(shaped(48, "CollectItems", [board("""
+        ----.----
+        ---...---
+        --.....--
+        -.......-
+        .........
+        --.....--
+        --.....--
+        --.....--
+        --.....--""", direction=UP, items={(4, 4): ("VERTICAL_STRIPED", 0)})],
+        goal=items_goal((1, 15), (2, 15)), limit=24,
+        stars=(1000, 2000, 3000)))
+    # 49: items run to the right through a board with notches in its edges.
+    L.append(shaped(49, "SugarSquare", [board("""
+        ..-...-..
+        .........
+        ...sss...
+        -..sss..-
+        ...sss...
+        .........
+        ..-...-..""", direction=RIGHT)], limit=26, stars=(1200, 2400, 3600)))
+    # 50: two fields: a cup with solid blocks in its bowl, then a cross with more.
+    L.append(shaped(50, "SolidBlock", [board("""
+        ..-----..
+        ..-----..
+        ..-----..
+        .........
+        ..bbbbb..
+        .........
+        -.......-
+        --.....--"""), board("""
+        ---...---
+        ---.b.---
+        ---...---
+        ...b.b...
+        .b.....b.
+        ...b.b...
+        ---...---
+        ---.b.---
+        ---...---""")], limit=40, stars=(2000, 4000, 6000)))
+    # 51: a frame of wires around a calm centre.
+    L.append(shaped(51, "CollectItems", [board("""
+        .........
+        .wwwwwww.
+        .w.....w.
+        .w.....w.
+        .w.....w.
+        .w.....w.
+        .wwwwwww.
+        .........""", items={(4, 4): ("HORIZONTAL_STRIPED", 0)})],
+        goal=items_goal((2, 14), (4, 14)), limit=26, stars=(1200, 2400, 3600)))
+    # 52: single holes scattered over the board, against the clock.
+    L.append(shaped(52, "Stars", [board("""
+        .........
+        .-.....-.
+        .........
+        ...-.-...
+        .........
+        .-.....-.
+        .........
+        ...-.-...
+        .........""", items={(4, 4): ("MULTICOLOR", 0)})], limit=90, limit_type="TIME",
+        stars=(1500, 3000, 4500)))
+    # 53: ingredients through the hourglass.
+    L.append(shaped(53, "Ingredients", [board(HOURGLASS)], goal=ingredients(1, 1), limit=30, stars=(1000, 2000, 3000)))
+    # 54: jelly from the middle of a diamond, rocks on its sides.
+    L.append(shaped(54, "JellyBlock", [board("""
+        ----.----
+        ---...---
+        --.....--
+        -.r...r.-
+        ....j....
+        -.r...r.-
+        --.....--
+        ---...---
+        ----.----""")], limit=30, stars=(1500, 3000, 4500)))
+    # 55: stairs of two-layer sugar.
+    L.append(shaped(55, "SugarSquare", [board("""
+        ....-----
+        .....----
+        S.....---
+        SS.....--
+        SSS.....-
+        SSSS.....
+        SSSSS....
+        SSSSSS...""")], limit=30, stars=(1500, 3000, 4500)))
+    # 56: spirals in a ring.
+    L.append(shaped(56, "CollectItems", [board("""
+        .........
+        .@.....@.
+        .........
+        ...---...
+        .@.---.@.
+        ...---...
+        .........
+        .@.....@.
+        .........""", items={(2, 4): ("VERTICAL_STRIPED", 2)})],
+        goal=items_goal((0, 16), (1, 16)), limit=26, stars=(1200, 2400, 3600)))
+    # 57: a heart of solid blocks with a spreading block at its tip.
+    L.append(shaped(57, "SolidBlock", [board("""
+        -..---..-
+        .b..-..b.
+        .........
+        ..b...b..
+        -.......-
+        --.b.b.--
+        ---...---
+        ----t----""")], limit=32, stars=(1500, 3000, 4500)))
+    # 58: sugar on a plus, against the clock.
+    L.append(shaped(58, "SugarSquare", [board("""
+        ---...---
+        ---...---
+        ---sss---
+        ...sss...
+        .sssssss.
+        ...sss...
+        ---sss---
+        ---...---
+        ---...---""")], limit=120, limit_type="TIME", stars=(1500, 3000, 4500)))
+    # 59: ingredients carried to the left, out at the first column.
+    L.append(shaped(59, "Ingredients", [board("""
+        .........
+        .........
+        ...---...
+        ...---...
+        .........
+        .........
+        .........""", direction=LEFT)], goal=ingredients(1, 1), limit=30,
+        stars=(1000, 2000, 3000)))
+    # 60: two fields of jelly, the second one cut in two.
+    L.append(shaped(60, "JellyBlock", [board("""
+        --.....--
+        -.......-
+        .........
+        ...jjj...
+        .........
+        -.......-
+        --.....--"""), board("""
+        ...-...
+        ...-...
+        j..-..j
+        ...-...
+        ...-...
+        ...-...""")], limit=40, stars=(2500, 5000, 7500)))
+    # 61: spirals and a colour bomb waiting to be used.
+    L.append(shaped(61, "Stars", [board("""
+        ..-----..
+        .........
+        .@.....@.
+        .........
+        ....@....
+        .........
+        .@.....@.
+        .........""", items={(3, 4): ("MULTICOLOR", 0)})], limit=22, stars=(1500, 3000, 4500)))
+    # 62: two islands joined by teleports: the left one pours into the top of the right one.
+    L.append(shaped(62, "CollectItems", [board(ISLANDS, tele={(6, c): (0, c + 5) for c in range(4)},
+        items={(3, 1): ("HORIZONTAL_STRIPED", 1)})],
+        goal=items_goal((3, 16), (4, 16)), limit=26, stars=(1200, 2400, 3600)))
+    # 63: an octagon whose items rise, sugar along its top.
+    L.append(shaped(63, "SugarSquare", [board("""
+        --sssss--
+        -sssssss-
+        .........
+        .........
+        .........
+        -.......-
+        --.....--""", direction=UP)], limit=28, stars=(1500, 3000, 4500)))
+    # 64: wires guarding solid blocks.
+    L.append(shaped(64, "SolidBlock", [board("""
+        .........
+        .........
+        -.......-
+        .w.w.w.w.
+        .........
+        b.b.b.b.b
+        .b.b.b.b.
+        --.....--""")], limit=32, stars=(1500, 3000, 4500)))
+    # 65: ingredients past spirals, down a board with cut corners.
+    L.append(shaped(65, "Ingredients", [board("""
+        -.......-
+        .........
+        ..@...@..
+        .........
+        ....@....
+        .........
+        -.......-""")], goal=ingredients(1, 1), limit=30, stars=(1200, 2400, 3600)))
+    # 66: stairs, against the clock.
+    L.append(shaped(66, "CollectItems", [board("""
+        -----....
+        ----.....
+        ---......
+        --.......
+        -........
+        .........
+        .........""", items={(5, 4): ("PACKAGE", 1)})], goal=items_goal((0, 16), (2, 16)),
+        limit=90, limit_type="TIME",
+        stars=(1200, 2400, 3600)))
+    # 67: jelly in the waist of the hourglass.
+    L.append(shaped(67, "JellyBlock", [board("""
+        .........
+        -.......-
+        --.....--
+        ---.j.---
+        ---...---
+        --.....--
+        -.......-
+        .........""", items={(0, 4): ("TimeBomb", 1)}, bomb_timer=20)], limit=30, stars=(2000, 4000, 6000)))
+    # 68: three small fields of sugar.
+    L.append(shaped(68, "SugarSquare", [board("""
+        .......
+        .......
+        .......
+        .......
+        sssssss
+        sssssss"""), board("""
+        --...--
+        -.....-
+        .......
+        .......
+        .sssss.
+        --sss--"""), board("""
+        ...-...
+        .......
+        .......
+        s.....s
+        ss...ss
+        sss.sss""")], limit=40, stars=(2500, 5000, 7500)))
+    # 69: marmalade and a package on a board with notched sides.
+    L.append(shaped(69, "Stars", [board("""
+        .........
+        -.......-
+        .........
+        -.......-
+        .........
+        -.......-
+        .........""", items={(3, 4): ("PACKAGE", 1)})], limit=22, marmalade=True,
+        stars=(1500, 3000, 4500)))
+    # 70: two-layer solid blocks in a heart.
+    L.append(shaped(70, "SolidBlock", [board("""
+        -..---..-
+        .........
+        .BB...BB.
+        ..B...B..
+        -..B.B..-
+        --.....--
+        ---...---
+        ----.----""")], limit=32, stars=(1500, 3000, 4500)))
+    # 71: a plus with rocks in its arms; items jump over them.
+    L.append(shaped(71, "CollectItems", [board("""
+        ---...---
+        ---...---
+        ---.r.---
+        .........
+        .r.....r.
+        .........
+        ---...---
+        ---...---
+        ---...---""")], goal=items_goal((1, 16), (3, 16)), limit=26, stars=(1200, 2400, 3600)))
+    # 72: sugar under wires.
+    L.append(shaped(72, "SugarSquare", [board("""
+        .........
+        .........
+        .........
+        sssssssss
+        sssssssss
+        -sssssss-
+        --sssss--""", over="""
+        .........
+        .........
+        .........
+        .w..w..w.
+        .........
+        ...w.w...
+        .........""")], limit=30, stars=(1500, 3000, 4500)))
+    # 73: items rise through a ring, against the clock.
+    L.append(shaped(73, "Stars", [board("""
+        --.....--
+        -.......-
+        .........
+        ...---...
+        ...---...
+        .........
+        -.......-
+        --.....--""", direction=UP)], limit=90, limit_type="TIME", marmalade=True,
+        stars=(1500, 3000, 4500)))
+    # 74: three ingredients down a diamond.
+    L.append(shaped(74, "Ingredients", [board("""
+        ----.----
+        ---...---
+        --.....--
+        -.......-
+        .........
+        -.......-
+        --.....--
+        ---...---""", items={(4, 4): ("VERTICAL_STRIPED", 3)})], goal=ingredients(2, 1), limit=34, stars=(1200, 2400, 3600)))
+    # 75: jelly against spreading blocks.
+    L.append(shaped(75, "JellyBlock", [board("""
+        .........
+        .j.....j.
+        .........
+        ....t....
+        ...t-t...
+        ....t....
+        .........
+        .j.....j.
+        .........""")], limit=30, stars=(2000, 4000, 6000)))
+    # 76: items run to the right against solid blocks at the far side.
+    L.append(shaped(76, "SolidBlock", [board("""
+        .......b
+        ......bb
+        -......b
+        --.....b
+        -......b
+        ......bb
+        .......b""", direction=RIGHT)], limit=30, stars=(1500, 3000, 4500)))
+    # 77: six colours, with a colour bomb and a striped item placed.
+    L.append(shaped(77, "CollectItems", [board("""
+        -.......-
+        .........
+        .........
+        ...-.-...
+        .........
+        .........
+        -.......-""", items={(1, 4): ("MULTICOLOR", 0), (5, 4): ("VERTICAL_STRIPED", 3)})],
+        goal=items_goal((3, 18), (5, 18)), colors=6, limit=26, stars=(1200, 2400, 3600)))
+    # 78: two fields of sugar, notched then hollow.
+    L.append(shaped(78, "SugarSquare", [board("""
+        .........
+        .-.....-.
+        .........
+        sssssssss
+        s-sssss-s"""), board("""
+        .........
+        .........
+        ..s---s..
+        ..s---s..
+        ..sssss..
+        .........""")], limit=36, stars=(2000, 4000, 6000)))
+    # 79: jelly against the clock on an octagon.
+    L.append(shaped(79, "JellyBlock", [board("""
+        --.....--
+        -.......-
+        .........
+        ....j....
+        .........
+        -.......-
+        --.....--""")], limit=150, limit_type="TIME", stars=(2000, 4000, 6000)))
+    # 80: two-layer solid blocks behind wires, a rock in the middle.
+    L.append(shaped(80, "SolidBlock", [board("""
+        .........
+        .........
+        ..w...w..
+        .B..r..B.
+        ..w...w..
+        .B.....B.
+        -.......-
+        --BBBBB--""")], limit=34, stars=(1500, 3000, 4500)))
+    L.extend(final_levels())
+    return L
+
+
+def final_levels():
+    """Levels 81-100: the hardest run, everything together."""
+    L = []
+    # 81: collect three colours in a ring of wires with a time bomb.
+    L.append(shaped(81, "CollectItems", [board("""
+        --.....--
+        -.......-
+        ..w...w..
+        ...---...
+        ...---...
+        ..w...w..
+        -.......-
+        --.....--""", items={(0, 4): ("TimeBomb", 2)}, bomb_timer=18)],
+        goal=items_goal((0, 14), (1, 14), (2, 14)), limit=26, stars=(1500, 3000, 4500)))
+    # 82: two-layer sugar under a cross of solid blocks.
+    L.append(shaped(82, "SugarSquare", [board("""
+        .........
+        .........
+        .........
+        SSSSSSSSS
+        SSSSSSSSS
+        -SSSSSSS-
+        --SSSSS--""", over="""
+        .........
+        .........
+        .........
+        ....b....
+        ...bbb...
+        ....b....
+        .........""")], limit=32, stars=(2000, 4000, 6000)))
+    # 83: ingredients down two islands joined at the bottom.
+    L.append(shaped(83, "Ingredients", [board("""
+        ...---...
+        ...---...
+        ...---...
+        ...---...
+        .........
+        .........
+        ..-----..""", items={(5, 4): ("HORIZONTAL_STRIPED", 2)})], goal=ingredients(1, 1), limit=30, stars=(1200, 2400, 3600)))
+    # 84: jelly on a heart with spirals.
+    L.append(shaped(84, "JellyBlock", [board("""
+        -..---..-
+        .........
+        ..@...@..
+        ....j....
+        -.......-
+        --.....--
+        ---.@.---
+        ----.----""")], limit=30, stars=(2000, 4000, 6000)))
+    # 85: a high score on the hourglass with six colours and marmalade.
+    L.append(shaped(85, "Stars", [board(HOURGLASS)], colors=6, marmalade=True, limit=26, stars=(1500, 3000, 4500)))
+    # 86: solid blocks on both sides of a border: the top half falls down, the bottom rises.
+    L.append(shaped(86, "SolidBlock", [board("""
+        .........
+        .........
+        .b..b..b.
+        .........
+        .........
+        .b..b..b.
+        .........
+        .........""", dirs="""
+        .........
+        .........
+        .........
+        .........
+        ^^^^^^^^^
+        ^^^^^^^^^
+        ^^^^^^^^^
+        ^^^^^^^^^""")], limit=30, stars=(1500, 3000, 4500)))
+    # 87: sugar against the clock on the stairs.
+    L.append(shaped(87, "SugarSquare", [board("""
+        ....-----
+        .....----
+        ......---
+        s......--
+        ss......-
+        sss......
+        ssss.....
+        sssss....""")], limit=120, limit_type="TIME", stars=(1500, 3000, 4500)))
+    # 88: collect around rocks on a board whose right half runs to the left.
+    L.append(shaped(88, "CollectItems", [board("""
+        ....-....
+        ....-....
+        .r..-..r.
+        ....-....
+        ....-....
+        ....-....
+        ....-....""", dirs="""
+        .....<<<<
+        .....<<<<
+        .....<<<<
+        .....<<<<
+        .....<<<<
+        .....<<<<
+        .....<<<<""", tele={(1, 1): (3, 1), (2, 8): (2, 6)}, bridge=False)], goal=items_goal((2, 15), (4, 15)), limit=26, stars=(1200, 2400, 3600)))
+    # 89: two fields of jelly: a diamond, then a ring.
+    L.append(shaped(89, "JellyBlock", [board("""
+        ---...---
+        --.....--
+        -.......-
+        ....j....
+        -.......-
+        --.....--
+        ---...---""", items={(1, 4): ("VERTICAL_STRIPED", 1)}), board("""
+        .........
+        .j.....j.
+        ..-----..
+        ..-----..
+        .........
+        .........""")], limit=40, stars=(2500, 5000, 7500)))
+    # 90: ingredients past solid blocks and wires.
+    L.append(shaped(90, "Ingredients", [board("""
+        .........
+        .........
+        .w.....w.
+        ...b.b...
+        .........
+        -.......-
+        --.....--""", items={(4, 4): ("PACKAGE", 2)})], goal=ingredients(1, 1), limit=30, stars=(1200, 2400, 3600)))
+    # 91: a spreading block in a field of solid blocks.
+    L.append(shaped(91, "SolidBlock", [board("""
+        --.....--
+        -.......-
+        .........
+        .b.b.b.b.
+        ....t....
+        .b.b.b.b.
+        -.......-""")], limit=32, stars=(1500, 3000, 4500)))
+    # 92: sugar on a board whose left half falls to the right into the middle.
+    L.append(shaped(92, "SugarSquare", [board("""
+        .........
+        .........
+        sss...sss
+        sss...sss
+        .........
+        .........
+        ---...---""", dirs="""
+        >>>......
+        >>>......
+        >>>......
+        >>>......
+        >>>......
+        >>>......
+        ---......""")], limit=30, stars=(1500, 3000, 4500)))
+    # 93: a high score with six colours in a plus with spirals.
+    L.append(shaped(93, "Stars", [board("""
+        ---...---
+        ---...---
+        ---.@.---
+        .........
+        .@.....@.
+        .........
+        ---...---
+        ---...---
+        ---...---""", items={(4, 4): ("MULTICOLOR", 0)})], colors=6, limit=26, stars=(1500, 3000, 4500)))
+    # 94: collect against the clock, with teleports across a gap.
+    L.append(shaped(94, "CollectItems", [board("""
+        .........
+        .........
+        .........
+        ---------
+        .........
+        .........
+        .........
+        .........""")], goal=items_goal((0, 18), (1, 18), (2, 18)), limit=120,
+        limit_type="TIME", stars=(1500, 3000, 4500)))
+    # 95: jelly on a board with thriving blocks and rocks.
+    L.append(shaped(95, "JellyBlock", [board("""
+        .........
+        .........
+        ..r...r..
+        .........
+        t...j...t
+        .........
+        ..r...r..
+        .........""", items={(1, 4): ("HORIZONTAL_STRIPED", 3)})], limit=32, stars=(2000, 4000, 6000)))
+    # 96: ingredients rising to the top of an arrow.
+    L.append(shaped(96, "Ingredients", [board("""
+        ----.----
+        ---...---
+        --.....--
+        -.......-
+        .........
+        ..-...-..
+        ..-...-..
+        .........""", direction=UP)], goal=ingredients(1, 1), limit=30,
+        stars=(1200, 2400, 3600)))
+    # 97: two fields of solid blocks, then a board of two-layer ones.
+    L.append(shaped(97, "SolidBlock", [board("""
+        .......
+        .......
+        .b.b.b.
+        .......
+        b.b.b.b"""), board("""
+        ..-.-..
+        .......
+        .B...B.
+        ...B...
+        .B...B.
+        .......""")], limit=40, stars=(2500, 5000, 7500)))
+    # 98: sugar in two layers under wires, with a time bomb.
+    L.append(shaped(98, "SugarSquare", [board("""
+        -.......-
+        .........
+        .........
+        .........
+        sSSSSSSSs
+        -sssssss-""", over="""
+        .........
+        .........
+        .........
+        .........
+        ..w...w..
+        ....w....""", items={(1, 4): ("TimeBomb", 3)}, bomb_timer=20)], limit=30,
+        stars=(1500, 3000, 4500)))
+    # 99: jelly against the clock over two islands.
+    L.append(shaped(99, "JellyBlock", [board("""
+        ....-....
+        ....-....
+        .j..-..j.
+        ....-....
+        ....-....
+        ....-....""")], limit=150, limit_type="TIME", stars=(2000, 4000, 6000)))
+    # 100: three fields: sugar, solid blocks, and both behind wires.
+    L.append(shaped(100, "SugarSquare", [board("""
+        --.....--
+        -.......-
+        .........
+        sssssssss
+        -sssssss-"""), board("""
+        .........
+        .........
+        ..s---s..
+        ..s---s..
+        sssssssss"""), board("""
+        ---...---
+        -.......-
+        .........
+        sssssssss
+        sssssssss
+        -sssssss-""", over="""
+        .........
+        .........
+        .........
+        .w..b..w.
+        ....w....
+        ..b...b..""")], limit=46, stars=(3000, 6000, 9000)))
     return L
 
 

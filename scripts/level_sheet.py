@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+"""Puts the pictures of levels drawn by the game on contact-sheet pages, ten levels a page.
+
+Usage: level_sheet.py SHOTS_DIR OUT_DIR   (SHOTS_DIR holds Level_<n>.png; needs python3-pil)
+Writes OUT_DIR/levels-<first>-<last>.png, each level captioned with its number, target and limit
+from Resources/Levels/Level_<n>.json.
+"""
+import json
+import os
+import re
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+PER_PAGE, COLUMNS = 10, 5
+THUMB_WIDTH, CAPTION, GAP = 300, 44, 12
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+
+
+def caption(n):
+    with open(os.path.join(ROOT, "Resources", "Levels", "Level_%d.json" % n)) as f:
+        record = json.load(f)
+    unit = "s" if record.get("limitType") == "TIME" else " moves"
+    fields = len(record["fields"])
+    parts = [record["target"], "%d%s" % (record["limit"], unit),
+             "%d colours" % record["colorLimit"]]
+    if fields > 1:
+        parts.append("%d fields" % fields)
+    return "Level %d" % n, " · ".join(parts)
+
+
+def page(numbers, shots, out):
+    first = Image.open(os.path.join(shots, "Level_%d.png" % numbers[0]))
+    height = round(first.height * THUMB_WIDTH / first.width)
+    rows = (len(numbers) + COLUMNS - 1) // COLUMNS
+    sheet = Image.new("RGB", (GAP + COLUMNS * (THUMB_WIDTH + GAP),
+                              GAP + rows * (height + CAPTION + GAP)), (40, 30, 48))
+    draw = ImageDraw.Draw(sheet)
+    title, text = ImageFont.truetype(BOLD, 17), ImageFont.truetype(FONT, 13)
+    for i, n in enumerate(numbers):
+        x = GAP + (i % COLUMNS) * (THUMB_WIDTH + GAP)
+        y = GAP + (i // COLUMNS) * (height + CAPTION + GAP)
+        shot = Image.open(os.path.join(shots, "Level_%d.png" % n)).convert("RGB")
+        sheet.paste(shot.resize((THUMB_WIDTH, height), Image.LANCZOS), (x, y))
+        name, detail = caption(n)
+        draw.text((x + 2, y + height + 4), name, font=title, fill=(255, 236, 200))
+        draw.text((x + 2, y + height + 25), detail, font=text, fill=(220, 210, 230))
+    sheet.save(out, optimize=True)
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    shots, out = sys.argv[1], sys.argv[2]
+    numbers = sorted(int(m.group(1)) for m in
+                     (re.fullmatch(r"Level_(\d+)\.png", f) for f in os.listdir(shots)) if m)
+    if not numbers:
+        sys.exit("no Level_<n>.png in " + shots)
+    os.makedirs(out, exist_ok=True)
+    for start in range(0, len(numbers), PER_PAGE):
+        chunk = numbers[start:start + PER_PAGE]
+        name = "levels-%03d-%03d.png" % (chunk[0], chunk[-1])
+        page(chunk, shots, os.path.join(out, name))
+        print(os.path.join(out, name))
+
+
+if __name__ == "__main__":
+    main()
