@@ -692,8 +692,11 @@ void LevelManager::NoMatches() {
 
 Platform::Routine LevelManager::NoMatchesCor() {
     DragBlocked(true);
-    if (GameStatus != GameState::Playing) co_return;
+    if (GameStatus != GameState::Playing || reshufflePending_) co_return;
+    reshufflePending_ = true;
     co_await Platform::WaitForSeconds(2.0f);
+    // The block would expire before the reshuffle and let a move start under it.
+    DragBlocked(true);
     PlaySound("NoMatch");
     if (NoMoreMatches) {
         // The banner hides itself at the end of its animation; it restarts when shown again.
@@ -701,6 +704,8 @@ Platform::Routine LevelManager::NoMatchesCor() {
         NoMoreMatches->SetActive(true);
     }
     co_await Platform::WaitForSeconds(2.0f);
+    reshufflePending_ = false;
+    if (GameStatus != GameState::Playing) co_return;
     gameStatus(GameState::RegenLevel);
     ReGenLevel();
     Platform::Log::Info("NoMatch");

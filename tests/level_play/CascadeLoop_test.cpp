@@ -251,6 +251,20 @@ TEST_F(CascadeTest, TheReshuffleRecoloursUntilNoMatchIsLeftWithoutSpendingAMove)
     EXPECT_EQ(world.services->adStates, expected);
 }
 
+// The scanner looks again when the drag block of its first call expires (3 s), before the
+// reshuffle it ordered (4 s): still one reshuffle, and the block holds until it.
+TEST_F(CascadeTest, ANoMoveCallWhileAReshuffleIsOnItsWayOrdersNoSecond) {
+    world.services->adStates.clear();
+    controller->NoMatches();
+    world.engine.RunFor(3.1);
+    EXPECT_TRUE(controller->DragBlocked());
+    controller->NoMatches();
+    world.engine.RunFor(10.0);
+    const std::vector<GameState> expected{GameState::RegenLevel, GameState::Playing};
+    EXPECT_EQ(world.services->adStates, expected);
+    EXPECT_EQ(controller->gameStatus(), GameState::Playing);
+}
+
 TEST_F(CascadeTest, NoReshuffleOutsidePlay) {
     controller->gameStatus(GameState::Pause);
     world.services->adStates.clear();
