@@ -705,7 +705,8 @@ Platform::Routine LevelManager::NoMatchesCor() {
     }
     co_await Platform::WaitForSeconds(2.0f);
     reshufflePending_ = false;
-    if (GameStatus != GameState::Playing) co_return;
+    // A move under way settles first; the scanner looks again at its turn end.
+    if (GameStatus != GameState::Playing || findMatchesStarted) co_return;
     gameStatus(GameState::RegenLevel);
     ReGenLevel();
     Platform::Log::Info("NoMatch");
