@@ -10,11 +10,11 @@ import os
 import re
 import sys
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageChops, ImageDraw, ImageFont
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 PER_PAGE, COLUMNS = 10, 5
-THUMB_WIDTH, CAPTION, GAP = 300, 44, 12
+TILE, CAPTION, GAP = 300, 44, 12
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
@@ -31,22 +31,38 @@ def caption(n):
     return "Level %d" % n, " · ".join(parts)
 
 
+def board_of(path):
+    """The level's picture cut to its board: what differs from the backdrop, with a margin,
+    fitted into a square tile on that backdrop."""
+    shot = Image.open(path).convert("RGB")
+    backdrop = shot.getpixel((0, 0))
+    plain = Image.new("RGB", shot.size, backdrop)
+    box = ImageChops.difference(shot, plain).convert("L").point(lambda v: 255 if v > 24 else 0)
+    left, top, right, bottom = box.getbbox() or (0, 0) + shot.size
+    margin = 12
+    board = shot.crop((max(left - margin, 0), max(top - margin, 0),
+                       min(right + margin, shot.width), min(bottom + margin, shot.height)))
+    scale = TILE / max(board.size)
+    board = board.resize((max(1, round(board.width * scale)), max(1, round(board.height * scale))),
+                         Image.LANCZOS)
+    tile = Image.new("RGB", (TILE, TILE), backdrop)
+    tile.paste(board, ((TILE - board.width) // 2, (TILE - board.height) // 2))
+    return tile
+
+
 def page(numbers, shots, out):
-    first = Image.open(os.path.join(shots, "Level_%d.png" % numbers[0]))
-    height = round(first.height * THUMB_WIDTH / first.width)
     rows = (len(numbers) + COLUMNS - 1) // COLUMNS
-    sheet = Image.new("RGB", (GAP + COLUMNS * (THUMB_WIDTH + GAP),
-                              GAP + rows * (height + CAPTION + GAP)), (40, 30, 48))
+    sheet = Image.new("RGB", (GAP + COLUMNS * (TILE + GAP), GAP + rows * (TILE + CAPTION + GAP)),
+                      (40, 30, 48))
     draw = ImageDraw.Draw(sheet)
     title, text = ImageFont.truetype(BOLD, 17), ImageFont.truetype(FONT, 13)
     for i, n in enumerate(numbers):
-        x = GAP + (i % COLUMNS) * (THUMB_WIDTH + GAP)
-        y = GAP + (i // COLUMNS) * (height + CAPTION + GAP)
-        shot = Image.open(os.path.join(shots, "Level_%d.png" % n)).convert("RGB")
-        sheet.paste(shot.resize((THUMB_WIDTH, height), Image.LANCZOS), (x, y))
+        x = GAP + (i % COLUMNS) * (TILE + GAP)
+        y = GAP + (i // COLUMNS) * (TILE + CAPTION + GAP)
+        sheet.paste(board_of(os.path.join(shots, "Level_%d.png" % n)), (x, y))
         name, detail = caption(n)
-        draw.text((x + 2, y + height + 4), name, font=title, fill=(255, 236, 200))
-        draw.text((x + 2, y + height + 25), detail, font=text, fill=(220, 210, 230))
+        draw.text((x + 2, y + TILE + 4), name, font=title, fill=(255, 236, 200))
+        draw.text((x + 2, y + TILE + 25), detail, font=text, fill=(220, 210, 230))
     sheet.save(out, optimize=True)
 
 

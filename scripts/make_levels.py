@@ -152,16 +152,16 @@ def build():
     # 11: spreading blocks in the bottom corners.
     thriving = {(8, 0): ("ThrivingBlock", 1), (8, 8): ("ThrivingBlock", 1),
                 (7, 4): ("ThrivingBlock", 1)}
-    L.append(level(11, "CollectItems", [field(obstacles=thriving)], limit=25, colors=5,
-                   stars=(900, 1800, 2700), sub_targets=items_goal((3, 18), (4, 18))))
+    L.append(level(11, "CollectItems", [field(obstacles=thriving)], limit=11, colors=5,
+                   stars=(900, 1800, 2700), sub_targets=items_goal((3, 30), (4, 30))))
     # 12: rocks that never break; the column above each jumps over it through a teleport.
     rocks = {(4, 2): ("UndestrBlock", 1), (4, 6): ("UndestrBlock", 1)}
     L.append(level(12, "CollectItems", [field(obstacles=rocks, teleports={(3, 2): (5, 2), (3, 6): (5, 6)})],
-                   limit=26, colors=5, stars=(900, 1800, 2700),
+                   limit=16, colors=5, stars=(900, 1800, 2700),
                    sub_targets=items_goal((0, 18), (2, 18))))
     # 13: spirals to clear by matching next to them.
     spirals = {(r, c): ("SpiralBlock", 1) for r, c in [(6, 1), (6, 4), (6, 7), (2, 2), (2, 6)]}
-    L.append(level(13, "Stars", [field(obstacles=spirals)], limit=25, colors=5,
+    L.append(level(13, "Stars", [field(obstacles=spirals)], limit=18, colors=5,
                    stars=(600, 1200, 1800)))
     # 14: two fields played one after the other, each with sugar to clear (a field is left
     # when its own obstacles are gone).
@@ -173,26 +173,26 @@ def build():
     L.append(level(14, "SugarSquare",
                    [field(blocks=sugar14a),
                     field(rows=8, cols=8, holes=second_holes, enter=second_enter, blocks=sugar14b)],
-                   limit=34, colors=5, stars=(1200, 2400, 3600),
+                   limit=29, colors=5, stars=(1200, 2400, 3600),
                    sub_targets=obstacle_goal("SugarSquare", len(sugar14a) + len(sugar14b))))
     # 15: against the clock.
-    L.append(level(15, "Stars", [field()], limit=90, limit_type="TIME", colors=5,
+    L.append(level(15, "Stars", [field()], limit=60, limit_type="TIME", colors=5,
                    stars=(1000, 2000, 3000)))
     # 16: bring two ingredients down.
-    L.append(level(16, "Ingredients", [field()], limit=35, colors=5, stars=(1000, 2000, 3000),
+    L.append(level(16, "Ingredients", [field()], limit=14, colors=5, stars=(1000, 2000, 3000),
                    sub_targets=[("Ingredient_0", 1, "ingredient_0"), ("Ingredient_1", 1, "ingredient_1")]))
     # 17: sugar in two layers, some of it under solid blocks.
     sugar2 = {p: ("SugarSquare", 2) for p in cells_where(9, 9, lambda r, c: r >= 6)}
     solid2 = {(6, c): ("SolidBlock", 1) for c in (0, 2, 4, 6, 8)}
-    L.append(level(17, "SugarSquare", [field(blocks=sugar2, obstacles=solid2)], limit=38,
+    L.append(level(17, "SugarSquare", [field(blocks=sugar2, obstacles=solid2)], limit=33,
                    colors=5, stars=(1500, 3000, 4500),
                    sub_targets=obstacle_goal("SugarSquare", len(sugar2))))
     # 18: a striped item placed to show what it does.
     placed = {(4, 4): ("HORIZONTAL_STRIPED", 0), (2, 1): ("NONE", 1), (6, 7): ("NONE", 2)}
-    L.append(level(18, "CollectItems", [field(items=placed)], limit=25, colors=5,
+    L.append(level(18, "CollectItems", [field(items=placed)], limit=13, colors=5,
                    stars=(1200, 2400, 3600), sub_targets=items_goal((0, 20), (1, 20))))
     # 19: a package and marmalade.
-    L.append(level(19, "Stars", [field(items={(4, 4): ("PACKAGE", 3)})], limit=25, colors=5,
+    L.append(level(19, "Stars", [field(items={(4, 4): ("PACKAGE", 3)})], limit=14, colors=5,
                    stars=(600, 1200, 1700), marmalade=True))
     # 20: a time bomb, and the left half falling down while the right half falls to the left.
     dirs = {(r, c): LEFT for r in range(9) for c in range(5, 9)}
@@ -200,7 +200,7 @@ def build():
     L.append(level(20, "CollectItems",
                    [field(directions=dirs, enter=enter20, items={(3, 2): ("TimeBomb", 1)},
                           bomb_timer=12)],
-                   limit=25, colors=5, stars=(1500, 3000, 4500),
+                   limit=18, colors=5, stars=(1500, 3000, 4500),
                    sub_targets=items_goal((2, 22), (4, 22))))
     L.extend(later_levels())
     L.extend(shaped_levels())
@@ -219,7 +219,7 @@ def later_levels():
     # 22: a ring of two-layer sugar.
     ring = {p: ("SugarSquare", 2)
             for p in cells_where(9, 9, lambda r, c: max(abs(r - 4), abs(c - 4)) in (2, 3))}
-    L.append(level(22, "SugarSquare", [field(blocks=ring)], limit=30, colors=5,
+    L.append(level(22, "SugarSquare", [field(blocks=ring)], limit=24, colors=5,
                    stars=(1300, 2600, 3900), sub_targets=obstacle_goal("SugarSquare", len(ring))))
     # 23: jelly in the lower rows around a row of wires.
     jelly23 = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: r >= 4 and r != 6)}
@@ -229,19 +229,19 @@ def later_levels():
                    sub_targets=obstacle_goal("JellyBlock", len(jelly23))))
     # 24: ingredients down a board with its lower corners cut away.
     cut = {(r, c) for r in (7, 8) for c in (0, 1, 7, 8)}
-    L.append(level(24, "Ingredients", [field(holes=cut)], limit=35, colors=5,
+    L.append(level(24, "Ingredients", [field(holes=cut)], limit=14, colors=5,
                    stars=(1200, 2400, 3600),
                    sub_targets=[("Ingredient_0", 1, "ingredient_0"),
                                 ("Ingredient_1", 1, "ingredient_1")]))
     # 25: against the clock on sugar.
     sugar25 = {p: ("SugarSquare", 1) for p in cells_where(9, 9, lambda r, c: r >= 5)}
-    L.append(level(25, "SugarSquare", [field(blocks=sugar25)], limit=120, limit_type="TIME",
+    L.append(level(25, "SugarSquare", [field(blocks=sugar25)], limit=90, limit_type="TIME",
                    colors=5, stars=(1200, 2400, 3600),
                    sub_targets=obstacle_goal("SugarSquare", len(sugar25))))
     # 26: two staggered rows of solid blocks.
     solid26 = {(7, c): ("SolidBlock", 1) for c in range(0, 9, 2)}
     solid26.update({(8, c): ("SolidBlock", 1) for c in range(1, 9, 2)})
-    L.append(level(26, "SolidBlock", [field(obstacles=solid26)], limit=36, colors=5,
+    L.append(level(26, "SolidBlock", [field(obstacles=solid26)], limit=20, colors=5,
                    stars=(1400, 2800, 4200), sub_targets=obstacle_goal("SolidBlock", len(solid26))))
     # 27: two fields with solid blocks to break, the second one narrower.
     narrow = {(r, c) for r in range(9) for c in (0, 8)}
@@ -250,26 +250,26 @@ def later_levels():
     L.append(level(27, "SolidBlock",
                    [field(obstacles=solid27a),
                     field(holes=narrow, enter=[(0, c) for c in range(1, 8)], obstacles=solid27b)],
-                   limit=26, colors=5, stars=(1500, 3000, 4500),
+                   limit=31, colors=5, stars=(1500, 3000, 4500),
                    sub_targets=obstacle_goal("SolidBlock", len(solid27a) + len(solid27b))))
     # 28: spreading blocks along the sides.
     thriving28 = {(r, c): ("ThrivingBlock", 1) for r in (6, 8) for c in (0, 8)}
-    L.append(level(28, "CollectItems", [field(obstacles=thriving28)], limit=25, colors=5,
+    L.append(level(28, "CollectItems", [field(obstacles=thriving28)], limit=15, colors=5,
                    stars=(1500, 3000, 4500), sub_targets=items_goal((1, 22), (4, 22))))
     # 29: a sixth colour on a board with its corners cut.
     corners29 = {(r, c) for r in (0, 8) for c in (0, 8)}
     L.append(level(29, "Stars", [field(holes=corners29, enter=top_cells(9, 9, corners29))],
-                   limit=28, colors=6, stars=(500, 1000, 1400)))
+                   limit=21, colors=6, stars=(500, 1000, 1400)))
     # 30: items run to the right past two time bombs.
     L.append(level(30, "Stars",
                    [field(direction=RIGHT, items={(2, 4): ("TimeBomb", 0), (6, 4): ("TimeBomb", 2)},
                           bomb_timer=20)],
-                   limit=22, colors=5, stars=(500, 1000, 1500)))
+                   limit=16, colors=5, stars=(500, 1000, 1500)))
     # 31: two gaps bridged by teleports.
     gaps = {(r, c) for r in (3, 6) for c in (2, 3, 5, 6)}
     tele31 = {(2, c): (4, c) for c in (2, 3, 5, 6)}
     tele31.update({(5, c): (7, c) for c in (2, 3, 5, 6)})
-    L.append(level(31, "CollectItems", [field(holes=gaps, teleports=tele31)], limit=27,
+    L.append(level(31, "CollectItems", [field(holes=gaps, teleports=tele31)], limit=21,
                    colors=5, stars=(1500, 3000, 4500), sub_targets=items_goal((3, 24), (4, 24))))
     # 32: jelly over the lower two thirds, rocks that never break above it.
     jelly32 = {p: ("JellyBlock", 1)
@@ -281,14 +281,14 @@ def later_levels():
                    sub_targets=obstacle_goal("JellyBlock", len(jelly32))))
     # 33: ingredients past wires.
     wire33 = {(4, c): ("WireBlock", 1) for c in range(0, 9, 2)}
-    L.append(level(33, "Ingredients", [field(obstacles=wire33)], limit=40, colors=5,
+    L.append(level(33, "Ingredients", [field(obstacles=wire33)], limit=30, colors=5,
                    stars=(1500, 3000, 4500),
                    sub_targets=[("Ingredient_0", 1, "ingredient_0"),
                                 ("Ingredient_1", 1, "ingredient_1")]))
     # 34: sugar on every other cell of the lower half, with marmalade to help.
     sugar34 = {p: ("SugarSquare", 1)
                for p in cells_where(9, 9, lambda r, c: r >= 4 and (r + c) % 2 == 0)}
-    L.append(level(34, "SugarSquare", [field(blocks=sugar34)], limit=26, colors=6,
+    L.append(level(34, "SugarSquare", [field(blocks=sugar34)], limit=36, colors=6,
                    stars=(1600, 3200, 4800), marmalade=True,
                    sub_targets=obstacle_goal("SugarSquare", len(sugar34))))
     # 35: three fields of growing size, sugar along the bottom of each.
@@ -297,29 +297,29 @@ def later_levels():
                for r, c in sizes]
     L.append(level(35, "SugarSquare",
                    [field(rows=r, cols=c, blocks=b) for (r, c), b in zip(sizes, sugar35)],
-                   limit=44, colors=5, stars=(1600, 3200, 4800),
+                   limit=43, colors=5, stars=(1600, 3200, 4800),
                    sub_targets=obstacle_goal("SugarSquare", sum(len(b) for b in sugar35))))
     # 36: jelly against the clock.
     jelly36 = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: r >= 6)}
-    L.append(level(36, "JellyBlock", [field(blocks=jelly36)], limit=240, limit_type="TIME",
+    L.append(level(36, "JellyBlock", [field(blocks=jelly36)], limit=120, limit_type="TIME",
                    colors=5, stars=(1300, 2600, 3900),
                    sub_targets=obstacle_goal("JellyBlock", len(jelly36))))
     # 37: a lattice of wires, six colours.
     wire37 = {p: ("WireBlock", 1)
               for p in cells_where(9, 9, lambda r, c: r % 3 == 1 and c % 3 == 1)}
-    L.append(level(37, "CollectItems", [field(obstacles=wire37)], limit=25, colors=6,
+    L.append(level(37, "CollectItems", [field(obstacles=wire37)], limit=19, colors=6,
                    stars=(1700, 3400, 5100), sub_targets=items_goal((0, 20), (5, 20))))
     # 38: solid blocks on sugar, the bottom half rising against a border.
     halves38 = {(r, c): UP for r in range(5, 9) for c in range(9)}
     enter38 = [(0, c) for c in range(9)] + [(8, c) for c in range(9)]
     solid38 = {(4, c): ("SolidBlock", 1) for c in (1, 4, 7)}
     L.append(level(38, "SolidBlock",
-                   [field(directions=halves38, enter=enter38, obstacles=solid38)], limit=30,
+                   [field(directions=halves38, enter=enter38, obstacles=solid38)], limit=22,
                    colors=5, stars=(1700, 3400, 5100),
                    sub_targets=obstacle_goal("SolidBlock", len(solid38))))
     # 39: three ingredients down a board with a hole in the middle.
     centre = {(4, 4)}
-    L.append(level(39, "Ingredients", [field(holes=centre)], limit=38, colors=6,
+    L.append(level(39, "Ingredients", [field(holes=centre)], limit=33, colors=6,
                    stars=(1800, 3600, 5400),
                    sub_targets=[("Ingredient_0", 1, "ingredient_0"),
                                 ("Ingredient_1", 1, "ingredient_1")]))
@@ -329,7 +329,7 @@ def later_levels():
     L.append(level(40, "SugarSquare",
                    [field(blocks=sugar40),
                     field(blocks=sugar40, obstacles={**solid40, (8, 4): ("ThrivingBlock", 1)})],
-                   limit=46, colors=6, stars=(2000, 4000, 6000),
+                   limit=43, colors=6, stars=(2000, 4000, 6000),
                    sub_targets=obstacle_goal("SugarSquare", 2 * len(sugar40))))
     return L
 
@@ -474,7 +474,7 @@ def shaped_levels():
         .........
         ---...---
         ---...---
-        ---...---""")], goal=items_goal((0, 14), (3, 14)), limit=24, stars=(1000, 2000, 3000)))
+        ---...---""")], goal=items_goal((0, 14), (3, 14)), limit=17, stars=(1000, 2000, 3000)))
     # 42: a diamond with a band of sugar across its middle.
     L.append(shaped(42, "SugarSquare", [board("""
         ----.----
@@ -485,20 +485,21 @@ def shaped_levels():
         -sssssss-
         --.....--
         ---...---
-        ----.----""")], limit=26, stars=(1200, 2400, 3600)))
+        ----.----""")], limit=19, stars=(1200, 2400, 3600)))
     # 43: an hourglass; the outer columns fall from its top edge to its bottom edge.
-    L.append(shaped(43, "Stars", [board(HOURGLASS, items={(3, 4): ("MULTICOLOR", 0)})], limit=24, stars=(1500, 3000, 4500)))
+    L.append(shaped(43, "Stars", [board(HOURGLASS, items={(3, 4): ("MULTICOLOR", 0)})], limit=47,
+                      stars=(1000, 2000, 3000)))
     # 44: a ring around a hole, jelly in its four corners.
     L.append(shaped(44, "JellyBlock", [board("""
         jj.....jj
         j.......j
-        .........
-        ...---...
-        ...---...
-        ...---...
-        .........
+        ...jjj...
+        ..j---j..
+        ..j---j..
+        ..j---j..
+        ...jjj...
         j.......j
-        jj.....jj""")], limit=30, stars=(2000, 4000, 6000)))
+        jj.....jj""")], limit=44, stars=(2000, 4000, 6000)))
     # 45: a heart against the clock.
     L.append(shaped(45, "Stars", [board("""
         -..---..-
@@ -508,7 +509,7 @@ def shaped_levels():
         -.......-
         --.....--
         ---...---
-        ----.----""")], limit=90, limit_type="TIME", stars=(1500, 3000, 4500)))
+        ----.----""")], limit=60, limit_type="TIME", stars=(1500, 3000, 4500)))
     # 46: a funnel: two ingredients down its narrowing throat.
     L.append(shaped(46, "Ingredients", [board("""
         .........
@@ -518,9 +519,9 @@ def shaped_levels():
         --.....--
         --.....--
         ---...---
-        ---...---""")], goal=ingredients(1, 1), limit=30, stars=(1000, 2000, 3000)))
+        ---...---""")], goal=ingredients(1, 1), limit=19, stars=(1000, 2000, 3000)))
     # 47: two islands with solid blocks at their feet.
-    L.append(shaped(47, "SolidBlock", [board(ISLANDS + "bbbb-bbbb", items={(3, 1): ("PACKAGE", 0)})], limit=30, stars=(1200, 2400, 3600)))
+    L.append(shaped(47, "SolidBlock", [board(ISLANDS + "bbbb-bbbb", items={(3, 1): ("PACKAGE", 0)})], limit=22, stars=(1200, 2400, 3600)))
     # 48: an arrow pointing up; items rise into its head.
     L.append(shaped(48, "CollectItems", [board("""
         ----.----
@@ -532,7 +533,7 @@ def shaped_levels():
         --.....--
         --.....--
         --.....--""", direction=UP, items={(4, 4): ("VERTICAL_STRIPED", 0)})],
-        goal=items_goal((1, 15), (2, 15)), limit=24,
+        goal=items_goal((1, 28), (2, 28)), limit=9,
         stars=(1000, 2000, 3000)))
     # 49: items run to the right through a board with notches in its edges.
     L.append(shaped(49, "SugarSquare", [board("""
@@ -542,7 +543,7 @@ def shaped_levels():
         -..sss..-
         ...sss...
         .........
-        ..-...-..""", direction=RIGHT)], limit=26, stars=(1200, 2400, 3600)))
+        ..-...-..""", direction=RIGHT)], limit=14, stars=(1200, 2400, 3600)))
     # 50: two fields: a cup with solid blocks in its bowl, then a cross with more.
     L.append(shaped(50, "SolidBlock", [board("""
         ..-----..
@@ -561,7 +562,7 @@ def shaped_levels():
         ...b.b...
         ---...---
         ---.b.---
-        ---...---""")], limit=40, stars=(2000, 4000, 6000)))
+        ---...---""")], limit=27, stars=(2000, 4000, 6000)))
     # 51: a frame of wires around a calm centre.
     L.append(shaped(51, "CollectItems", [board("""
         .........
@@ -572,7 +573,7 @@ def shaped_levels():
         .w.....w.
         .wwwwwww.
         .........""", items={(4, 4): ("HORIZONTAL_STRIPED", 0)})],
-        goal=items_goal((2, 14), (4, 14)), limit=26, stars=(1200, 2400, 3600)))
+        goal=items_goal((2, 14), (4, 14)), limit=16, stars=(1200, 2400, 3600)))
     # 52: single holes scattered over the board, against the clock.
     L.append(shaped(52, "Stars", [board("""
         .........
@@ -583,21 +584,21 @@ def shaped_levels():
         .-.....-.
         .........
         ...-.-...
-        .........""", items={(4, 4): ("MULTICOLOR", 0)})], limit=90, limit_type="TIME",
+        .........""", items={(4, 4): ("MULTICOLOR", 0)})], limit=75, limit_type="TIME",
         stars=(1500, 3000, 4500)))
     # 53: ingredients through the hourglass.
-    L.append(shaped(53, "Ingredients", [board(HOURGLASS)], goal=ingredients(1, 1), limit=30, stars=(1000, 2000, 3000)))
+    L.append(shaped(53, "Ingredients", [board(HOURGLASS)], goal=ingredients(1, 1), limit=22, stars=(1000, 2000, 3000)))
     # 54: jelly from the middle of a diamond, rocks on its sides.
     L.append(shaped(54, "JellyBlock", [board("""
         ----.----
         ---...---
         --.....--
-        -.r...r.-
-        ....j....
-        -.r...r.-
+        -.r.j.r.-
+        ..jjjjj..
+        -.r.j.r.-
         --.....--
         ---...---
-        ----.----""")], limit=30, stars=(1500, 3000, 4500)))
+        ----.----""")], limit=56, stars=(1500, 3000, 4500)))
     # 55: stairs of two-layer sugar.
     L.append(shaped(55, "SugarSquare", [board("""
         ....-----
@@ -607,7 +608,7 @@ def shaped_levels():
         SSS.....-
         SSSS.....
         SSSSS....
-        SSSSSS...""")], limit=30, stars=(1500, 3000, 4500)))
+        SSSSSS...""")], limit=19, stars=(1500, 3000, 4500)))
     # 56: spirals in a ring.
     L.append(shaped(56, "CollectItems", [board("""
         .........
@@ -619,7 +620,7 @@ def shaped_levels():
         .........
         .@.....@.
         .........""", items={(2, 4): ("VERTICAL_STRIPED", 2)})],
-        goal=items_goal((0, 16), (1, 16)), limit=26, stars=(1200, 2400, 3600)))
+        goal=items_goal((0, 16), (1, 16)), limit=14, stars=(1200, 2400, 3600)))
     # 57: a heart of solid blocks with a spreading block at its tip.
     L.append(shaped(57, "SolidBlock", [board("""
         -..---..-
@@ -629,7 +630,7 @@ def shaped_levels():
         -.......-
         --.b.b.--
         ---...---
-        ----t----""")], limit=32, stars=(1500, 3000, 4500)))
+        ----t----""")], limit=21, stars=(1500, 3000, 4500)))
     # 58: sugar on a plus, against the clock.
     L.append(shaped(58, "SugarSquare", [board("""
         ---...---
@@ -640,7 +641,7 @@ def shaped_levels():
         ...sss...
         ---sss---
         ---...---
-        ---...---""")], limit=120, limit_type="TIME", stars=(1500, 3000, 4500)))
+        ---...---""")], limit=90, limit_type="TIME", stars=(1500, 3000, 4500)))
     # 59: ingredients carried to the left, out at the first column.
     L.append(shaped(59, "Ingredients", [board("""
         .........
@@ -649,23 +650,23 @@ def shaped_levels():
         ...---...
         .........
         .........
-        .........""", direction=LEFT)], goal=ingredients(1, 1), limit=30,
+        .........""", direction=LEFT)], goal=ingredients(1, 1), limit=22,
         stars=(1000, 2000, 3000)))
     # 60: two fields of jelly, the second one cut in two.
     L.append(shaped(60, "JellyBlock", [board("""
         --.....--
         -.......-
-        .........
-        ...jjj...
-        .........
+        ..j...j..
+        ..jjjjj..
+        ..j...j..
         -.......-
         --.....--"""), board("""
         ...-...
-        ...-...
+        j..-..j
+        jj.-.jj
         j..-..j
         ...-...
-        ...-...
-        ...-...""")], limit=40, stars=(2500, 5000, 7500)))
+        ...-...""")], limit=87, stars=(2500, 5000, 7500)))
     # 61: spirals and a colour bomb waiting to be used.
     L.append(shaped(61, "Stars", [board("""
         ..-----..
@@ -675,11 +676,11 @@ def shaped_levels():
         ....@....
         .........
         .@.....@.
-        .........""", items={(3, 4): ("MULTICOLOR", 0)})], limit=22, stars=(1500, 3000, 4500)))
+        .........""", items={(3, 4): ("MULTICOLOR", 0)})], limit=32, stars=(1500, 3000, 4500)))
     # 62: two islands joined by teleports: the left one pours into the top of the right one.
     L.append(shaped(62, "CollectItems", [board(ISLANDS, tele={(6, c): (0, c + 5) for c in range(4)},
         items={(3, 1): ("HORIZONTAL_STRIPED", 1)})],
-        goal=items_goal((3, 16), (4, 16)), limit=26, stars=(1200, 2400, 3600)))
+        goal=items_goal((3, 28), (4, 28)), limit=10, stars=(1200, 2400, 3600)))
     # 63: an octagon whose items rise, sugar along its top.
     L.append(shaped(63, "SugarSquare", [board("""
         --sssss--
@@ -698,7 +699,7 @@ def shaped_levels():
         .........
         b.b.b.b.b
         .b.b.b.b.
-        --.....--""")], limit=32, stars=(1500, 3000, 4500)))
+        --.....--""")], limit=15, stars=(1500, 3000, 4500)))
     # 65: ingredients past spirals, down a board with cut corners.
     L.append(shaped(65, "Ingredients", [board("""
         -.......-
@@ -707,7 +708,7 @@ def shaped_levels():
         .........
         ....@....
         .........
-        -.......-""")], goal=ingredients(1, 1), limit=30, stars=(1200, 2400, 3600)))
+        -.......-""")], goal=ingredients(1, 1), limit=22, stars=(1200, 2400, 3600)))
     # 66: stairs, against the clock.
     L.append(shaped(66, "CollectItems", [board("""
         -----....
@@ -724,11 +725,11 @@ def shaped_levels():
         .........
         -.......-
         --.....--
-        ---.j.---
-        ---...---
+        ---jjj---
+        ---jjj---
         --.....--
         -.......-
-        .........""", items={(0, 4): ("TimeBomb", 1)}, bomb_timer=20)], limit=30, stars=(2000, 4000, 6000)))
+        .........""", items={(0, 4): ("TimeBomb", 1)}, bomb_timer=20)], limit=48, stars=(2000, 4000, 6000)))
     # 68: three small fields of sugar.
     L.append(shaped(68, "SugarSquare", [board("""
         .......
@@ -757,7 +758,7 @@ def shaped_levels():
         -.......-
         .........
         -.......-
-        .........""", items={(3, 4): ("PACKAGE", 1)})], limit=22, marmalade=True,
+        .........""", items={(3, 4): ("PACKAGE", 1)})], limit=38, marmalade=True,
         stars=(1500, 3000, 4500)))
     # 70: two-layer solid blocks in a heart.
     L.append(shaped(70, "SolidBlock", [board("""
@@ -768,7 +769,7 @@ def shaped_levels():
         -..B.B..-
         --.....--
         ---...---
-        ----.----""")], limit=32, stars=(1500, 3000, 4500)))
+        ----.----""")], limit=15, stars=(1500, 3000, 4500)))
     # 71: a plus with rocks in its arms; items jump over them.
     L.append(shaped(71, "CollectItems", [board("""
         ---...---
@@ -779,7 +780,7 @@ def shaped_levels():
         .........
         ---...---
         ---...---
-        ---...---""")], goal=items_goal((1, 16), (3, 16)), limit=26, stars=(1200, 2400, 3600)))
+        ---...---""")], goal=items_goal((1, 16), (3, 16)), limit=16, stars=(1200, 2400, 3600)))
     # 72: sugar under wires.
     L.append(shaped(72, "SugarSquare", [board("""
         .........
@@ -795,7 +796,7 @@ def shaped_levels():
         .w..w..w.
         .........
         ...w.w...
-        .........""")], limit=30, stars=(1500, 3000, 4500)))
+        .........""")], limit=22, stars=(1500, 3000, 4500)))
     # 73: items rise through a ring, against the clock.
     L.append(shaped(73, "Stars", [board("""
         --.....--
@@ -805,7 +806,7 @@ def shaped_levels():
         ...---...
         .........
         -.......-
-        --.....--""", direction=UP)], limit=90, limit_type="TIME", marmalade=True,
+        --.....--""", direction=UP)], limit=75, limit_type="TIME", marmalade=True,
         stars=(1500, 3000, 4500)))
     # 74: three ingredients down a diamond.
     L.append(shaped(74, "Ingredients", [board("""
@@ -816,7 +817,7 @@ def shaped_levels():
         .........
         -.......-
         --.....--
-        ---...---""", items={(4, 4): ("VERTICAL_STRIPED", 3)})], goal=ingredients(2, 1), limit=34, stars=(1200, 2400, 3600)))
+        ---...---""", items={(4, 4): ("VERTICAL_STRIPED", 3)})], goal=ingredients(2, 1), limit=17, stars=(1200, 2400, 3600)))
     # 75: jelly against spreading blocks.
     L.append(shaped(75, "JellyBlock", [board("""
         .........
@@ -836,7 +837,7 @@ def shaped_levels():
         --.....b
         -......b
         ......bb
-        .......b""", direction=RIGHT)], limit=30, stars=(1500, 3000, 4500)))
+        .......b""", direction=RIGHT)], limit=17, stars=(1500, 3000, 4500)))
     # 77: six colours, with a colour bomb and a striped item placed.
     L.append(shaped(77, "CollectItems", [board("""
         -.......-
@@ -846,7 +847,7 @@ def shaped_levels():
         .........
         .........
         -.......-""", items={(1, 4): ("MULTICOLOR", 0), (5, 4): ("VERTICAL_STRIPED", 3)})],
-        goal=items_goal((3, 18), (5, 18)), colors=6, limit=26, stars=(1200, 2400, 3600)))
+        goal=items_goal((3, 18), (5, 18)), colors=6, limit=13, stars=(1200, 2400, 3600)))
     # 78: two fields of sugar, notched then hollow.
     L.append(shaped(78, "SugarSquare", [board("""
         .........
@@ -859,7 +860,7 @@ def shaped_levels():
         ..s---s..
         ..s---s..
         ..sssss..
-        .........""")], limit=36, stars=(2000, 4000, 6000)))
+        .........""")], limit=40, stars=(2000, 4000, 6000)))
     # 79: jelly against the clock on an octagon.
     L.append(shaped(79, "JellyBlock", [board("""
         --.....--
@@ -868,7 +869,7 @@ def shaped_levels():
         ....j....
         .........
         -.......-
-        --.....--""")], limit=150, limit_type="TIME", stars=(2000, 4000, 6000)))
+        --.....--""")], limit=120, limit_type="TIME", stars=(2000, 4000, 6000)))
     # 80: two-layer solid blocks behind wires, a rock in the middle.
     L.append(shaped(80, "SolidBlock", [board("""
         .........
@@ -878,7 +879,7 @@ def shaped_levels():
         ..w...w..
         .B.....B.
         -.......-
-        --BBBBB--""")], limit=34, stars=(1500, 3000, 4500)))
+        --BBBBB--""")], limit=14, stars=(1500, 3000, 4500)))
     L.extend(final_levels())
     return L
 
@@ -896,7 +897,7 @@ def final_levels():
         ..w...w..
         -.......-
         --.....--""", items={(0, 4): ("TimeBomb", 2)}, bomb_timer=18)],
-        goal=items_goal((0, 14), (1, 14), (2, 14)), limit=26, stars=(1500, 3000, 4500)))
+        goal=items_goal((0, 14), (1, 14), (2, 14)), limit=23, stars=(1500, 3000, 4500)))
     # 82: two-layer sugar under a cross of solid blocks.
     L.append(shaped(82, "SugarSquare", [board("""
         .........
@@ -912,7 +913,7 @@ def final_levels():
         ....b....
         ...bbb...
         ....b....
-        .........""")], limit=32, stars=(2000, 4000, 6000)))
+        .........""")], limit=24, stars=(2000, 4000, 6000)))
     # 83: ingredients down two islands joined at the bottom.
     L.append(shaped(83, "Ingredients", [board("""
         ...---...
@@ -921,19 +922,20 @@ def final_levels():
         ...---...
         .........
         .........
-        ..-----..""", items={(5, 4): ("HORIZONTAL_STRIPED", 2)})], goal=ingredients(1, 1), limit=30, stars=(1200, 2400, 3600)))
+        ..-----..""", items={(5, 4): ("HORIZONTAL_STRIPED", 2)})], goal=ingredients(1, 1), limit=22, stars=(1200, 2400, 3600)))
     # 84: jelly on a heart with spirals.
     L.append(shaped(84, "JellyBlock", [board("""
         -..---..-
         .........
         ..@...@..
-        ....j....
-        -.......-
+        ..jjjjj..
+        -...j...-
         --.....--
         ---.@.---
-        ----.----""")], limit=30, stars=(2000, 4000, 6000)))
+        ----.----""")], limit=41, stars=(2000, 4000, 6000)))
     # 85: a high score on the hourglass with six colours and marmalade.
-    L.append(shaped(85, "Stars", [board(HOURGLASS)], colors=6, marmalade=True, limit=26, stars=(1500, 3000, 4500)))
+    L.append(shaped(85, "Stars", [board(HOURGLASS)], colors=6, marmalade=True, limit=60,
+                      stars=(800, 1600, 2400)))
     # 86: solid blocks on both sides of a border: the top half falls down, the bottom rises.
     L.append(shaped(86, "SolidBlock", [board("""
         .........
@@ -951,8 +953,8 @@ def final_levels():
         ^^^^^^^^^
         ^^^^^^^^^
         ^^^^^^^^^
-        ^^^^^^^^^""")], limit=30, stars=(1500, 3000, 4500)))
-    # 87: sugar against the clock on the stairs.
+        ^^^^^^^^^""")], limit=24, stars=(1500, 3000, 4500)))
+    # 87: sugar on the stairs.
     L.append(shaped(87, "SugarSquare", [board("""
         ....-----
         .....----
@@ -961,7 +963,7 @@ def final_levels():
         ss......-
         sss......
         ssss.....
-        sssss....""")], limit=120, limit_type="TIME", stars=(1500, 3000, 4500)))
+        sssss....""")], limit=30, stars=(1500, 3000, 4500)))
     # 88: collect around rocks on a board whose right half runs to the left.
     L.append(shaped(88, "CollectItems", [board("""
         ....-....
@@ -977,22 +979,22 @@ def final_levels():
         .....<<<<
         .....<<<<
         .....<<<<
-        .....<<<<""", tele={(1, 1): (3, 1), (2, 8): (2, 6)}, bridge=False)], goal=items_goal((2, 15), (4, 15)), limit=26, stars=(1200, 2400, 3600)))
+        .....<<<<""", tele={(1, 1): (3, 1), (2, 8): (2, 6)}, bridge=False)], goal=items_goal((2, 15), (4, 15)), limit=21, stars=(1200, 2400, 3600)))
     # 89: two fields of jelly: a diamond, then a ring.
     L.append(shaped(89, "JellyBlock", [board("""
         ---...---
         --.....--
-        -.......-
-        ....j....
-        -.......-
+        -..jjj..-
+        ..jjjjj..
+        -..jjj..-
         --.....--
         ---...---""", items={(1, 4): ("VERTICAL_STRIPED", 1)}), board("""
-        .........
-        .j.....j.
+        j.......j
+        jj.....jj
+        .j-----j.
         ..-----..
-        ..-----..
         .........
-        .........""")], limit=40, stars=(2500, 5000, 7500)))
+        .........""")], limit=93, stars=(2500, 5000, 7500)))
     # 90: ingredients past solid blocks and wires.
     L.append(shaped(90, "Ingredients", [board("""
         .........
@@ -1001,7 +1003,7 @@ def final_levels():
         ...b.b...
         .........
         -.......-
-        --.....--""", items={(4, 4): ("PACKAGE", 2)})], goal=ingredients(1, 1), limit=30, stars=(1200, 2400, 3600)))
+        --.....--""", items={(4, 4): ("PACKAGE", 2)})], goal=ingredients(1, 1), limit=15, stars=(1200, 2400, 3600)))
     # 91: a spreading block in a field of solid blocks.
     L.append(shaped(91, "SolidBlock", [board("""
         --.....--
@@ -1010,7 +1012,7 @@ def final_levels():
         .b.b.b.b.
         ....t....
         .b.b.b.b.
-        -.......-""")], limit=32, stars=(1500, 3000, 4500)))
+        -.......-""")], limit=13, stars=(1500, 3000, 4500)))
     # 92: sugar on a board whose left half falls to the right into the middle.
     L.append(shaped(92, "SugarSquare", [board("""
         .........
@@ -1026,7 +1028,7 @@ def final_levels():
         >>>......
         >>>......
         >>>......
-        ---......""")], limit=30, stars=(1500, 3000, 4500)))
+        ---......""")], limit=12, stars=(1500, 3000, 4500)))
     # 93: a high score with six colours in a plus with spirals.
     L.append(shaped(93, "Stars", [board("""
         ---...---
@@ -1037,8 +1039,9 @@ def final_levels():
         .........
         ---...---
         ---...---
-        ---...---""", items={(4, 4): ("MULTICOLOR", 0)})], colors=6, limit=26, stars=(1500, 3000, 4500)))
-    # 94: collect against the clock, with teleports across a gap.
+        ---...---""", items={(4, 4): ("MULTICOLOR", 0)})], colors=6, limit=64,
+        stars=(800, 1600, 2400)))
+    # 94: collect against the clock and two time bombs, with teleports across a gap.
     L.append(shaped(94, "CollectItems", [board("""
         .........
         .........
@@ -1047,8 +1050,9 @@ def final_levels():
         .........
         .........
         .........
-        .........""")], goal=items_goal((0, 18), (1, 18), (2, 18)), limit=120,
-        limit_type="TIME", stars=(1500, 3000, 4500)))
+        .........""", items={(1, 2): ("TimeBomb", 0), (6, 6): ("TimeBomb", 3)}, bomb_timer=6)],
+        goal=items_goal((0, 30), (1, 30), (2, 30)), limit=90, limit_type="TIME",
+        stars=(1500, 3000, 4500)))
     # 95: jelly on a board with thriving blocks and rocks.
     L.append(shaped(95, "JellyBlock", [board("""
         .........
@@ -1058,7 +1062,7 @@ def final_levels():
         t...j...t
         .........
         ..r...r..
-        .........""", items={(1, 4): ("HORIZONTAL_STRIPED", 3)})], limit=32, stars=(2000, 4000, 6000)))
+        .........""", items={(1, 4): ("HORIZONTAL_STRIPED", 3)})], limit=35, stars=(2000, 4000, 6000)))
     # 96: ingredients rising to the top of an arrow.
     L.append(shaped(96, "Ingredients", [board("""
         ----.----
@@ -1068,7 +1072,7 @@ def final_levels():
         .........
         ..-...-..
         ..-...-..
-        .........""", direction=UP)], goal=ingredients(1, 1), limit=30,
+        .........""", direction=UP)], goal=ingredients(1, 1), limit=19,
         stars=(1200, 2400, 3600)))
     # 97: two fields of solid blocks, then a board of two-layer ones.
     L.append(shaped(97, "SolidBlock", [board("""
@@ -1082,7 +1086,7 @@ def final_levels():
         .B...B.
         ...B...
         .B...B.
-        .......""")], limit=40, stars=(2500, 5000, 7500)))
+        .......""")], limit=32, stars=(2500, 5000, 7500)))
     # 98: sugar in two layers under wires, with a time bomb.
     L.append(shaped(98, "SugarSquare", [board("""
         -.......-
@@ -1096,16 +1100,16 @@ def final_levels():
         .........
         .........
         ..w...w..
-        ....w....""", items={(1, 4): ("TimeBomb", 3)}, bomb_timer=20)], limit=30,
+        ....w....""", items={(1, 4): ("TimeBomb", 3)}, bomb_timer=20)], limit=17,
         stars=(1500, 3000, 4500)))
-    # 99: jelly against the clock over two islands.
+    # 99: jelly over two islands.
     L.append(shaped(99, "JellyBlock", [board("""
         ....-....
         ....-....
         .j..-..j.
         ....-....
         ....-....
-        ....-....""")], limit=150, limit_type="TIME", stars=(2000, 4000, 6000)))
+        ....-....""")], limit=30, stars=(2000, 4000, 6000)))
     # 100: three fields: sugar, solid blocks, and both behind wires.
     L.append(shaped(100, "SugarSquare", [board("""
         --.....--
@@ -1129,7 +1133,7 @@ def final_levels():
         .........
         .w..b..w.
         ....w....
-        ..b...b..""")], limit=46, stars=(3000, 6000, 9000)))
+        ..b...b..""")], limit=43, stars=(3000, 6000, 9000)))
     return L
 
 

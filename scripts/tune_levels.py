@@ -56,9 +56,10 @@ class Player:
         where = os.path.join(self.scratch, "%d-%d" % (n, limit))
         levels = os.path.join(where, "Levels")
         os.makedirs(levels, exist_ok=True)
+        # Copies: the game refuses resources that lead outside their folder.
         for name in os.listdir(RESOURCES):
-            if name != "Levels" and not os.path.exists(os.path.join(where, name)):
-                os.symlink(os.path.join(RESOURCES, name), os.path.join(where, name))
+            if name != "Levels":
+                shutil.copytree(os.path.join(RESOURCES, name), os.path.join(where, name))
         shutil.copy(os.path.join(RESOURCES, "Levels", "TargetEditorScriptable.json"), levels)
         with open(os.path.join(levels, "Level_%d.json" % n), "w") as f:
             json.dump(dict(record, limit=limit), f)
@@ -78,7 +79,8 @@ def tune(player, n, tolerance):
         record = json.load(f)
     goal = curve(n)
     timed = record.get("limitType") == "TIME"
-    least, most = (20, 600) if timed else (6, 99)
+    # Below these a level is over before it has begun: make its target bigger instead.
+    least, most = (60, 600) if timed else (12, 99)
     seen = {}
 
     def rate(limit):
@@ -161,7 +163,8 @@ def main():
                     print("error: %s" % e, file=sys.stderr)
                     continue
                 found[n] = limit
-                print(json.dumps({"level": n, "goal": round(goal, 2), "limit": limit,
+                easy = line["winRate"] > goal + args.tolerance
+                print(json.dumps({"level": n, "goal": round(goal, 2), "limit": limit, "easy": easy,
                                   "was": before, "winRate": line["winRate"],
                                   "meanMoves": line["meanMoves"], "meanScore": line["meanScore"],
                                   "meanStars": line["meanStars"]}), flush=True)
