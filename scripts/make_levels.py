@@ -152,7 +152,7 @@ def build():
     # 11: spreading blocks in the bottom corners.
     thriving = {(8, 0): ("ThrivingBlock", 1), (8, 8): ("ThrivingBlock", 1),
                 (7, 4): ("ThrivingBlock", 1)}
-    L.append(level(11, "CollectItems", [field(obstacles=thriving)], limit=11, colors=5,
+    L.append(level(11, "CollectItems", [field(obstacles=thriving)], limit=17, colors=5,
                    stars=(900, 1800, 2700), sub_targets=items_goal((3, 30), (4, 30))))
     # 12: rocks that never break; the column above each jumps over it through a teleport.
     rocks = {(4, 2): ("UndestrBlock", 1), (4, 6): ("UndestrBlock", 1)}
@@ -487,7 +487,7 @@ def shaped_levels():
         ---...---
         ----.----""")], limit=19, stars=(1200, 2400, 3600)))
     # 43: an hourglass; the outer columns fall from its top edge to its bottom edge.
-    L.append(shaped(43, "Stars", [board(HOURGLASS, items={(3, 4): ("MULTICOLOR", 0)})], limit=47,
+    L.append(shaped(43, "Stars", [board(HOURGLASS, items={(3, 4): ("MULTICOLOR", 0)})], limit=32,
                       stars=(1000, 2000, 3000)))
     # 44: a ring around a hole, jelly in its four corners.
     L.append(shaped(44, "JellyBlock", [board("""
@@ -499,7 +499,7 @@ def shaped_levels():
         ..j---j..
         ...jjj...
         j.......j
-        jj.....jj""")], limit=44, stars=(2000, 4000, 6000)))
+        jj.....jj""")], limit=38, stars=(2000, 4000, 6000)))
     # 45: a heart against the clock.
     L.append(shaped(45, "Stars", [board("""
         -..---..-
@@ -533,7 +533,7 @@ def shaped_levels():
         --.....--
         --.....--
         --.....--""", direction=UP, items={(4, 4): ("VERTICAL_STRIPED", 0)})],
-        goal=items_goal((1, 28), (2, 28)), limit=9,
+        goal=items_goal((1, 28), (2, 28)), limit=18,
         stars=(1000, 2000, 3000)))
     # 49: items run to the right through a board with notches in its edges.
     L.append(shaped(49, "SugarSquare", [board("""
@@ -598,7 +598,7 @@ def shaped_levels():
         -.r.j.r.-
         --.....--
         ---...---
-        ----.----""")], limit=56, stars=(1500, 3000, 4500)))
+        ----.----""")], limit=42, stars=(1500, 3000, 4500)))
     # 55: stairs of two-layer sugar.
     L.append(shaped(55, "SugarSquare", [board("""
         ....-----
@@ -652,21 +652,15 @@ def shaped_levels():
         .........
         .........""", direction=LEFT)], goal=ingredients(1, 1), limit=22,
         stars=(1000, 2000, 3000)))
-    # 60: two fields of jelly, the second one cut in two.
+    # 60: jelly around the middle of an octagon.
     L.append(shaped(60, "JellyBlock", [board("""
         --.....--
-        -.......-
-        ..j...j..
-        ..jjjjj..
-        ..j...j..
-        -.......-
-        --.....--"""), board("""
-        ...-...
-        j..-..j
-        jj.-.jj
-        j..-..j
-        ...-...
-        ...-...""")], limit=87, stars=(2500, 5000, 7500)))
+        -jjjjjjj-
+        .jj...jj.
+        .jjjjjjj.
+        .jj...jj.
+        -jjjjjjj-
+        --.....--""")], limit=30, stars=(2500, 5000, 7500)))
     # 61: spirals and a colour bomb waiting to be used.
     L.append(shaped(61, "Stars", [board("""
         ..-----..
@@ -680,7 +674,7 @@ def shaped_levels():
     # 62: two islands joined by teleports: the left one pours into the top of the right one.
     L.append(shaped(62, "CollectItems", [board(ISLANDS, tele={(6, c): (0, c + 5) for c in range(4)},
         items={(3, 1): ("HORIZONTAL_STRIPED", 1)})],
-        goal=items_goal((3, 28), (4, 28)), limit=10, stars=(1200, 2400, 3600)))
+        goal=items_goal((3, 28), (4, 28)), limit=15, stars=(1200, 2400, 3600)))
     # 63: an octagon whose items rise, sugar along its top.
     L.append(shaped(63, "SugarSquare", [board("""
         --sssss--
@@ -729,7 +723,7 @@ def shaped_levels():
         ---jjj---
         --.....--
         -.......-
-        .........""", items={(0, 4): ("TimeBomb", 1)}, bomb_timer=20)], limit=48, stars=(2000, 4000, 6000)))
+        .........""", items={(0, 4): ("TimeBomb", 1)}, bomb_timer=20)], limit=42, stars=(2000, 4000, 6000)))
     # 68: three small fields of sugar.
     L.append(shaped(68, "SugarSquare", [board("""
         .......
@@ -932,9 +926,9 @@ def final_levels():
         -...j...-
         --.....--
         ---.@.---
-        ----.----""")], limit=41, stars=(2000, 4000, 6000)))
+        ----.----""")], limit=30, stars=(2000, 4000, 6000)))
     # 85: a high score on the hourglass with six colours and marmalade.
-    L.append(shaped(85, "Stars", [board(HOURGLASS)], colors=6, marmalade=True, limit=60,
+    L.append(shaped(85, "Stars", [board(HOURGLASS)], colors=6, marmalade=True, limit=30,
                       stars=(800, 1600, 2400)))
     # 86: solid blocks on both sides of a border: the top half falls down, the bottom rises.
     L.append(shaped(86, "SolidBlock", [board("""
@@ -963,7 +957,7 @@ def final_levels():
         ss......-
         sss......
         ssss.....
-        sssss....""")], limit=30, stars=(1500, 3000, 4500)))
+        sssss....""")], limit=16, stars=(1500, 3000, 4500)))
     # 88: collect around rocks on a board whose right half runs to the left.
     L.append(shaped(88, "CollectItems", [board("""
         ....-....
@@ -980,21 +974,15 @@ def final_levels():
         .....<<<<
         .....<<<<
         .....<<<<""", tele={(1, 1): (3, 1), (2, 8): (2, 6)}, bridge=False)], goal=items_goal((2, 15), (4, 15)), limit=21, stars=(1200, 2400, 3600)))
-    # 89: two fields of jelly: a diamond, then a ring.
+    # 89: jelly over most of a diamond.
     L.append(shaped(89, "JellyBlock", [board("""
         ---...---
+        --jjjjj--
+        -jjjjjjj-
+        .jjjjjjj.
+        -jjjjjjj-
         --.....--
-        -..jjj..-
-        ..jjjjj..
-        -..jjj..-
-        --.....--
-        ---...---""", items={(1, 4): ("VERTICAL_STRIPED", 1)}), board("""
-        j.......j
-        jj.....jj
-        .j-----j.
-        ..-----..
-        .........
-        .........""")], limit=93, stars=(2500, 5000, 7500)))
+        ---...---""", items={(1, 4): ("VERTICAL_STRIPED", 1)})], limit=26, stars=(2500, 5000, 7500)))
     # 90: ingredients past solid blocks and wires.
     L.append(shaped(90, "Ingredients", [board("""
         .........
@@ -1039,7 +1027,7 @@ def final_levels():
         .........
         ---...---
         ---...---
-        ---...---""", items={(4, 4): ("MULTICOLOR", 0)})], colors=6, limit=64,
+        ---...---""", items={(4, 4): ("MULTICOLOR", 0)})], colors=6, limit=31,
         stars=(800, 1600, 2400)))
     # 94: collect against the clock and two time bombs, with teleports across a gap.
     L.append(shaped(94, "CollectItems", [board("""
@@ -1105,11 +1093,11 @@ def final_levels():
     # 99: jelly over two islands.
     L.append(shaped(99, "JellyBlock", [board("""
         ....-....
+        jjjj-jjjj
+        j.j.-.j.j
+        jjjj-jjjj
         ....-....
-        .j..-..j.
-        ....-....
-        ....-....
-        ....-....""")], limit=30, stars=(2000, 4000, 6000)))
+        ....-....""")], limit=36, stars=(2000, 4000, 6000)))
     # 100: three fields: sugar, solid blocks, and both behind wires.
     L.append(shaped(100, "SugarSquare", [board("""
         --.....--
