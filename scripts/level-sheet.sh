@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/levels}
 bin=build/release/src/app/toffola
-# The level flies in after the start: the board stands from about 2.5 s of play on.
-after=${TOFFOLA_SHEET_AFTER:-3}
+# The level flies in after the start; under load it may take a few seconds to stand still.
+after=${TOFFOLA_SHEET_AFTER:-5}
 jobs=${TOFFOLA_SHEET_JOBS:-4}
 work=$(mktemp -d /tmp/toffola-sheet.XXXXXX)
 xvfb_pid=
@@ -32,5 +32,5 @@ printf '%s\n' $levels | xargs -P "$jobs" -I{} sh -c '
   mkdir -p "$1/data/$2"
   "$3" --data-dir "$1/data/$2" --level "$2" --screenshot "$1/shots/Level_$2.png" --after "$4" \
     >"$1/data/$2/log" 2>&1 || { echo "level $2: no picture" >&2; cat "$1/data/$2/log" >&2; exit 255; }
-' _ "$work" "$bin" {} "$after"
+' _ "$work" {} "$bin" "$after"
 /usr/bin/python3 scripts/level_sheet.py "$work/shots" "$out"

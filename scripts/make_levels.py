@@ -153,11 +153,11 @@ def build():
     thriving = {(8, 0): ("ThrivingBlock", 1), (8, 8): ("ThrivingBlock", 1),
                 (7, 4): ("ThrivingBlock", 1)}
     L.append(level(11, "CollectItems", [field(obstacles=thriving)], limit=17, colors=5,
-                   stars=(900, 1800, 2700), sub_targets=items_goal((3, 30), (4, 30))))
+                   stars=(1050, 1950, 2850), sub_targets=items_goal((3, 30), (4, 30))))
     # 12: rocks that never break; the column above each jumps over it through a teleport.
     rocks = {(4, 2): ("UndestrBlock", 1), (4, 6): ("UndestrBlock", 1)}
     L.append(level(12, "CollectItems", [field(obstacles=rocks, teleports={(3, 2): (5, 2), (3, 6): (5, 6)})],
-                   limit=16, colors=5, stars=(900, 1800, 2700),
+                   limit=16, colors=5, stars=(750, 1450, 2100),
                    sub_targets=items_goal((0, 18), (2, 18))))
     # 13: spirals to clear by matching next to them.
     spirals = {(r, c): ("SpiralBlock", 1) for r, c in [(6, 1), (6, 4), (6, 7), (2, 2), (2, 6)]}
@@ -173,24 +173,24 @@ def build():
     L.append(level(14, "SugarSquare",
                    [field(blocks=sugar14a),
                     field(rows=8, cols=8, holes=second_holes, enter=second_enter, blocks=sugar14b)],
-                   limit=29, colors=5, stars=(1200, 2400, 3600),
+                   limit=29, colors=5, stars=(1350, 2550, 3700),
                    sub_targets=obstacle_goal("SugarSquare", len(sugar14a) + len(sugar14b))))
     # 15: against the clock.
     L.append(level(15, "Stars", [field()], limit=60, limit_type="TIME", colors=5,
                    stars=(1000, 2000, 3000)))
     # 16: bring two ingredients down.
-    L.append(level(16, "Ingredients", [field()], limit=14, colors=5, stars=(1000, 2000, 3000),
+    L.append(level(16, "Ingredients", [field()], limit=14, colors=5, stars=(1000, 1850, 2700),
                    sub_targets=[("Ingredient_0", 1, "ingredient_0"), ("Ingredient_1", 1, "ingredient_1")]))
     # 17: sugar in two layers, some of it under solid blocks.
     sugar2 = {p: ("SugarSquare", 2) for p in cells_where(9, 9, lambda r, c: r >= 6)}
     solid2 = {(6, c): ("SolidBlock", 1) for c in (0, 2, 4, 6, 8)}
     L.append(level(17, "SugarSquare", [field(blocks=sugar2, obstacles=solid2)], limit=33,
-                   colors=5, stars=(1500, 3000, 4500),
+                   colors=5, stars=(1600, 3000, 4400),
                    sub_targets=obstacle_goal("SugarSquare", len(sugar2))))
     # 18: a striped item placed to show what it does.
     placed = {(4, 4): ("HORIZONTAL_STRIPED", 0), (2, 1): ("NONE", 1), (6, 7): ("NONE", 2)}
     L.append(level(18, "CollectItems", [field(items=placed)], limit=13, colors=5,
-                   stars=(1200, 2400, 3600), sub_targets=items_goal((0, 20), (1, 20))))
+                   stars=(850, 1550, 2300), sub_targets=items_goal((0, 20), (1, 20))))
     # 19: a package and marmalade.
     L.append(level(19, "Stars", [field(items={(4, 4): ("PACKAGE", 3)})], limit=14, colors=5,
                    stars=(600, 1200, 1700), marmalade=True))
@@ -200,7 +200,7 @@ def build():
     L.append(level(20, "CollectItems",
                    [field(directions=dirs, enter=enter20, items={(3, 2): ("TimeBomb", 1)},
                           bomb_timer=12)],
-                   limit=18, colors=5, stars=(1500, 3000, 4500),
+                   limit=15, colors=5, stars=(1000, 1850, 2700),
                    sub_targets=items_goal((2, 22), (4, 22))))
     L.extend(later_levels())
     L.extend(shaped_levels())
@@ -220,29 +220,29 @@ def later_levels():
     ring = {p: ("SugarSquare", 2)
             for p in cells_where(9, 9, lambda r, c: max(abs(r - 4), abs(c - 4)) in (2, 3))}
     L.append(level(22, "SugarSquare", [field(blocks=ring)], limit=24, colors=5,
-                   stars=(1300, 2600, 3900), sub_targets=obstacle_goal("SugarSquare", len(ring))))
+                   stars=(1500, 2800, 4100), sub_targets=obstacle_goal("SugarSquare", len(ring))))
     # 23: jelly in the lower rows around a row of wires.
     jelly23 = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: r >= 4 and r != 6)}
     wire23 = {(6, c): ("WireBlock", 1) for c in (1, 3, 5, 7)}
     L.append(level(23, "JellyBlock", [field(blocks=jelly23, obstacles=wire23)], limit=26,
-                   colors=5, stars=(1300, 2600, 3900),
+                   colors=5, stars=(1500, 2800, 4100),
                    sub_targets=obstacle_goal("JellyBlock", len(jelly23))))
     # 24: ingredients down a board with its lower corners cut away.
     cut = {(r, c) for r in (7, 8) for c in (0, 1, 7, 8)}
-    L.append(level(24, "Ingredients", [field(holes=cut)], limit=14, colors=5,
-                   stars=(1200, 2400, 3600),
+    L.append(level(24, "Ingredients", [field(holes=cut)], limit=13, colors=5,
+                   stars=(800, 1500, 2200),
                    sub_targets=[("Ingredient_0", 1, "ingredient_0"),
                                 ("Ingredient_1", 1, "ingredient_1")]))
     # 25: against the clock on sugar.
     sugar25 = {p: ("SugarSquare", 1) for p in cells_where(9, 9, lambda r, c: r >= 5)}
     L.append(level(25, "SugarSquare", [field(blocks=sugar25)], limit=90, limit_type="TIME",
-                   colors=5, stars=(1200, 2400, 3600),
+                   colors=5, stars=(1400, 2650, 3900),
                    sub_targets=obstacle_goal("SugarSquare", len(sugar25))))
     # 26: two staggered rows of solid blocks.
     solid26 = {(7, c): ("SolidBlock", 1) for c in range(0, 9, 2)}
     solid26.update({(8, c): ("SolidBlock", 1) for c in range(1, 9, 2)})
     L.append(level(26, "SolidBlock", [field(obstacles=solid26)], limit=20, colors=5,
-                   stars=(1400, 2800, 4200), sub_targets=obstacle_goal("SolidBlock", len(solid26))))
+                   stars=(1100, 2050, 3000), sub_targets=obstacle_goal("SolidBlock", len(solid26))))
     # 27: two fields with solid blocks to break, the second one narrower.
     narrow = {(r, c) for r in range(9) for c in (0, 8)}
     solid27a = {(8, c): ("SolidBlock", 1) for c in range(0, 9, 2)}
@@ -250,12 +250,12 @@ def later_levels():
     L.append(level(27, "SolidBlock",
                    [field(obstacles=solid27a),
                     field(holes=narrow, enter=[(0, c) for c in range(1, 8)], obstacles=solid27b)],
-                   limit=31, colors=5, stars=(1500, 3000, 4500),
+                   limit=31, colors=5, stars=(1350, 2550, 3750),
                    sub_targets=obstacle_goal("SolidBlock", len(solid27a) + len(solid27b))))
     # 28: spreading blocks along the sides.
     thriving28 = {(r, c): ("ThrivingBlock", 1) for r in (6, 8) for c in (0, 8)}
-    L.append(level(28, "CollectItems", [field(obstacles=thriving28)], limit=15, colors=5,
-                   stars=(1500, 3000, 4500), sub_targets=items_goal((1, 22), (4, 22))))
+    L.append(level(28, "CollectItems", [field(obstacles=thriving28)], limit=13, colors=5,
+                   stars=(950, 1750, 2600), sub_targets=items_goal((1, 22), (4, 22))))
     # 29: a sixth colour on a board with its corners cut.
     corners29 = {(r, c) for r in (0, 8) for c in (0, 8)}
     L.append(level(29, "Stars", [field(holes=corners29, enter=top_cells(9, 9, corners29))],
@@ -269,27 +269,27 @@ def later_levels():
     gaps = {(r, c) for r in (3, 6) for c in (2, 3, 5, 6)}
     tele31 = {(2, c): (4, c) for c in (2, 3, 5, 6)}
     tele31.update({(5, c): (7, c) for c in (2, 3, 5, 6)})
-    L.append(level(31, "CollectItems", [field(holes=gaps, teleports=tele31)], limit=21,
-                   colors=5, stars=(1500, 3000, 4500), sub_targets=items_goal((3, 24), (4, 24))))
+    L.append(level(31, "CollectItems", [field(holes=gaps, teleports=tele31)], limit=18,
+                   colors=5, stars=(750, 1450, 2100), sub_targets=items_goal((3, 24), (4, 24))))
     # 32: jelly over the lower two thirds, rocks that never break above it.
     jelly32 = {p: ("JellyBlock", 1)
                for p in cells_where(9, 9, lambda r, c: r >= 3)}
     rocks32 = {(2, 1): ("UndestrBlock", 1), (2, 7): ("UndestrBlock", 1)}
     over32 = {(1, 1): (3, 1), (1, 7): (3, 7)}
     L.append(level(32, "JellyBlock", [field(blocks=jelly32, obstacles=rocks32, teleports=over32)],
-                   limit=40, colors=6, stars=(1500, 3000, 4500),
+                   limit=40, colors=6, stars=(1450, 2750, 4050),
                    sub_targets=obstacle_goal("JellyBlock", len(jelly32))))
     # 33: ingredients past wires.
     wire33 = {(4, c): ("WireBlock", 1) for c in range(0, 9, 2)}
     L.append(level(33, "Ingredients", [field(obstacles=wire33)], limit=30, colors=5,
-                   stars=(1500, 3000, 4500),
+                   stars=(1350, 2550, 3750),
                    sub_targets=[("Ingredient_0", 1, "ingredient_0"),
                                 ("Ingredient_1", 1, "ingredient_1")]))
     # 34: sugar on every other cell of the lower half, with marmalade to help.
     sugar34 = {p: ("SugarSquare", 1)
                for p in cells_where(9, 9, lambda r, c: r >= 4 and (r + c) % 2 == 0)}
     L.append(level(34, "SugarSquare", [field(blocks=sugar34)], limit=36, colors=6,
-                   stars=(1600, 3200, 4800), marmalade=True,
+                   stars=(1100, 2000, 2950), marmalade=True,
                    sub_targets=obstacle_goal("SugarSquare", len(sugar34))))
     # 35: three fields of growing size, sugar along the bottom of each.
     sizes = [(7, 7), (8, 8), (9, 9)]
@@ -297,30 +297,30 @@ def later_levels():
                for r, c in sizes]
     L.append(level(35, "SugarSquare",
                    [field(rows=r, cols=c, blocks=b) for (r, c), b in zip(sizes, sugar35)],
-                   limit=43, colors=5, stars=(1600, 3200, 4800),
+                   limit=43, colors=5, stars=(2250, 4250, 6200),
                    sub_targets=obstacle_goal("SugarSquare", sum(len(b) for b in sugar35))))
     # 36: jelly against the clock.
     jelly36 = {p: ("JellyBlock", 1) for p in cells_where(9, 9, lambda r, c: r >= 6)}
     L.append(level(36, "JellyBlock", [field(blocks=jelly36)], limit=120, limit_type="TIME",
-                   colors=5, stars=(1300, 2600, 3900),
+                   colors=5, stars=(1950, 3650, 5400),
                    sub_targets=obstacle_goal("JellyBlock", len(jelly36))))
     # 37: a lattice of wires, six colours.
     wire37 = {p: ("WireBlock", 1)
               for p in cells_where(9, 9, lambda r, c: r % 3 == 1 and c % 3 == 1)}
-    L.append(level(37, "CollectItems", [field(obstacles=wire37)], limit=19, colors=6,
-                   stars=(1700, 3400, 5100), sub_targets=items_goal((0, 20), (5, 20))))
+    L.append(level(37, "CollectItems", [field(obstacles=wire37)], limit=17, colors=6,
+                   stars=(850, 1550, 2300), sub_targets=items_goal((0, 20), (5, 20))))
     # 38: solid blocks on sugar, the bottom half rising against a border.
     halves38 = {(r, c): UP for r in range(5, 9) for c in range(9)}
     enter38 = [(0, c) for c in range(9)] + [(8, c) for c in range(9)]
     solid38 = {(4, c): ("SolidBlock", 1) for c in (1, 4, 7)}
     L.append(level(38, "SolidBlock",
-                   [field(directions=halves38, enter=enter38, obstacles=solid38)], limit=22,
-                   colors=5, stars=(1700, 3400, 5100),
+                   [field(directions=halves38, enter=enter38, obstacles=solid38)], limit=14,
+                   colors=5, stars=(950, 1750, 2600),
                    sub_targets=obstacle_goal("SolidBlock", len(solid38))))
     # 39: three ingredients down a board with a hole in the middle.
     centre = {(4, 4)}
     L.append(level(39, "Ingredients", [field(holes=centre)], limit=33, colors=6,
-                   stars=(1800, 3600, 5400),
+                   stars=(1000, 1900, 2750),
                    sub_targets=[("Ingredient_0", 1, "ingredient_0"),
                                 ("Ingredient_1", 1, "ingredient_1")]))
     # 40: two fields of sugar, the second with solid blocks and a spreading block.
@@ -329,7 +329,7 @@ def later_levels():
     L.append(level(40, "SugarSquare",
                    [field(blocks=sugar40),
                     field(blocks=sugar40, obstacles={**solid40, (8, 4): ("ThrivingBlock", 1)})],
-                   limit=43, colors=6, stars=(2000, 4000, 6000),
+                   limit=43, colors=6, stars=(1600, 3000, 4400),
                    sub_targets=obstacle_goal("SugarSquare", 2 * len(sugar40))))
     return L
 
@@ -474,7 +474,7 @@ def shaped_levels():
         .........
         ---...---
         ---...---
-        ---...---""")], goal=items_goal((0, 14), (3, 14)), limit=17, stars=(1000, 2000, 3000)))
+        ---...---""")], goal=items_goal((0, 14), (3, 14)), limit=13, stars=(550, 1050, 1600)))
     # 42: a diamond with a band of sugar across its middle.
     L.append(shaped(42, "SugarSquare", [board("""
         ----.----
@@ -485,7 +485,7 @@ def shaped_levels():
         -sssssss-
         --.....--
         ---...---
-        ----.----""")], limit=19, stars=(1200, 2400, 3600)))
+        ----.----""")], limit=18, stars=(650, 1250, 1850)))
     # 43: an hourglass; the outer columns fall from its top edge to its bottom edge.
     L.append(shaped(43, "Stars", [board(HOURGLASS, items={(3, 4): ("MULTICOLOR", 0)})], limit=32,
                       stars=(1000, 2000, 3000)))
@@ -499,7 +499,7 @@ def shaped_levels():
         ..j---j..
         ...jjj...
         j.......j
-        jj.....jj""")], limit=38, stars=(2000, 4000, 6000)))
+        jj.....jj""")], limit=38, stars=(1450, 2700, 3950)))
     # 45: a heart against the clock.
     L.append(shaped(45, "Stars", [board("""
         -..---..-
@@ -519,9 +519,9 @@ def shaped_levels():
         --.....--
         --.....--
         ---...---
-        ---...---""")], goal=ingredients(1, 1), limit=19, stars=(1000, 2000, 3000)))
+        ---...---""")], goal=ingredients(1, 1), limit=19, stars=(650, 1200, 1800)))
     # 47: two islands with solid blocks at their feet.
-    L.append(shaped(47, "SolidBlock", [board(ISLANDS + "bbbb-bbbb", items={(3, 1): ("PACKAGE", 0)})], limit=22, stars=(1200, 2400, 3600)))
+    L.append(shaped(47, "SolidBlock", [board(ISLANDS + "bbbb-bbbb", items={(3, 1): ("PACKAGE", 0)})], limit=22, stars=(750, 1400, 2050)))
     # 48: an arrow pointing up; items rise into its head.
     L.append(shaped(48, "CollectItems", [board("""
         ----.----
@@ -534,7 +534,7 @@ def shaped_levels():
         --.....--
         --.....--""", direction=UP, items={(4, 4): ("VERTICAL_STRIPED", 0)})],
         goal=items_goal((1, 28), (2, 28)), limit=18,
-        stars=(1000, 2000, 3000)))
+        stars=(700, 1300, 1900)))
     # 49: items run to the right through a board with notches in its edges.
     L.append(shaped(49, "SugarSquare", [board("""
         ..-...-..
@@ -543,7 +543,7 @@ def shaped_levels():
         -..sss..-
         ...sss...
         .........
-        ..-...-..""", direction=RIGHT)], limit=14, stars=(1200, 2400, 3600)))
+        ..-...-..""", direction=RIGHT)], limit=12, stars=(650, 1250, 1800)))
     # 50: two fields: a cup with solid blocks in its bowl, then a cross with more.
     L.append(shaped(50, "SolidBlock", [board("""
         ..-----..
@@ -562,7 +562,7 @@ def shaped_levels():
         ...b.b...
         ---...---
         ---.b.---
-        ---...---""")], limit=27, stars=(2000, 4000, 6000)))
+        ---...---""")], limit=16, stars=(950, 1750, 2550)))
     # 51: a frame of wires around a calm centre.
     L.append(shaped(51, "CollectItems", [board("""
         .........
@@ -573,7 +573,7 @@ def shaped_levels():
         .w.....w.
         .wwwwwww.
         .........""", items={(4, 4): ("HORIZONTAL_STRIPED", 0)})],
-        goal=items_goal((2, 14), (4, 14)), limit=16, stars=(1200, 2400, 3600)))
+        goal=items_goal((2, 14), (4, 14)), limit=12, stars=(700, 1250, 1850)))
     # 52: single holes scattered over the board, against the clock.
     L.append(shaped(52, "Stars", [board("""
         .........
@@ -587,7 +587,7 @@ def shaped_levels():
         .........""", items={(4, 4): ("MULTICOLOR", 0)})], limit=75, limit_type="TIME",
         stars=(1500, 3000, 4500)))
     # 53: ingredients through the hourglass.
-    L.append(shaped(53, "Ingredients", [board(HOURGLASS)], goal=ingredients(1, 1), limit=22, stars=(1000, 2000, 3000)))
+    L.append(shaped(53, "Ingredients", [board(HOURGLASS)], goal=ingredients(1, 1), limit=22, stars=(750, 1400, 2050)))
     # 54: jelly from the middle of a diamond, rocks on its sides.
     L.append(shaped(54, "JellyBlock", [board("""
         ----.----
@@ -598,7 +598,7 @@ def shaped_levels():
         -.r.j.r.-
         --.....--
         ---...---
-        ----.----""")], limit=42, stars=(1500, 3000, 4500)))
+        ----.----""")], limit=42, stars=(1150, 2200, 3200)))
     # 55: stairs of two-layer sugar.
     L.append(shaped(55, "SugarSquare", [board("""
         ....-----
@@ -608,7 +608,7 @@ def shaped_levels():
         SSS.....-
         SSSS.....
         SSSSS....
-        SSSSSS...""")], limit=19, stars=(1500, 3000, 4500)))
+        SSSSSS...""")], limit=19, stars=(800, 1500, 2200)))
     # 56: spirals in a ring.
     L.append(shaped(56, "CollectItems", [board("""
         .........
@@ -620,7 +620,7 @@ def shaped_levels():
         .........
         .@.....@.
         .........""", items={(2, 4): ("VERTICAL_STRIPED", 2)})],
-        goal=items_goal((0, 16), (1, 16)), limit=14, stars=(1200, 2400, 3600)))
+        goal=items_goal((0, 16), (1, 16)), limit=12, stars=(700, 1300, 1950)))
     # 57: a heart of solid blocks with a spreading block at its tip.
     L.append(shaped(57, "SolidBlock", [board("""
         -..---..-
@@ -630,7 +630,7 @@ def shaped_levels():
         -.......-
         --.b.b.--
         ---...---
-        ----t----""")], limit=21, stars=(1500, 3000, 4500)))
+        ----t----""")], limit=12, stars=(750, 1400, 2050)))
     # 58: sugar on a plus, against the clock.
     L.append(shaped(58, "SugarSquare", [board("""
         ---...---
@@ -641,7 +641,7 @@ def shaped_levels():
         ...sss...
         ---sss---
         ---...---
-        ---...---""")], limit=90, limit_type="TIME", stars=(1500, 3000, 4500)))
+        ---...---""")], limit=90, limit_type="TIME", stars=(850, 1600, 2350)))
     # 59: ingredients carried to the left, out at the first column.
     L.append(shaped(59, "Ingredients", [board("""
         .........
@@ -651,7 +651,7 @@ def shaped_levels():
         .........
         .........
         .........""", direction=LEFT)], goal=ingredients(1, 1), limit=22,
-        stars=(1000, 2000, 3000)))
+        stars=(700, 1300, 1950)))
     # 60: jelly around the middle of an octagon.
     L.append(shaped(60, "JellyBlock", [board("""
         --.....--
@@ -660,7 +660,7 @@ def shaped_levels():
         .jjjjjjj.
         .jj...jj.
         -jjjjjjj-
-        --.....--""")], limit=30, stars=(2500, 5000, 7500)))
+        --.....--""")], limit=26, stars=(1200, 2250, 3350)))
     # 61: spirals and a colour bomb waiting to be used.
     L.append(shaped(61, "Stars", [board("""
         ..-----..
@@ -674,7 +674,7 @@ def shaped_levels():
     # 62: two islands joined by teleports: the left one pours into the top of the right one.
     L.append(shaped(62, "CollectItems", [board(ISLANDS, tele={(6, c): (0, c + 5) for c in range(4)},
         items={(3, 1): ("HORIZONTAL_STRIPED", 1)})],
-        goal=items_goal((3, 28), (4, 28)), limit=15, stars=(1200, 2400, 3600)))
+        goal=items_goal((3, 28), (4, 28)), limit=15, stars=(600, 1150, 1700)))
     # 63: an octagon whose items rise, sugar along its top.
     L.append(shaped(63, "SugarSquare", [board("""
         --sssss--
@@ -683,7 +683,7 @@ def shaped_levels():
         .........
         .........
         -.......-
-        --.....--""", direction=UP)], limit=28, stars=(1500, 3000, 4500)))
+        --.....--""", direction=UP)], limit=28, stars=(850, 1600, 2350)))
     # 64: wires guarding solid blocks.
     L.append(shaped(64, "SolidBlock", [board("""
         .........
@@ -693,7 +693,7 @@ def shaped_levels():
         .........
         b.b.b.b.b
         .b.b.b.b.
-        --.....--""")], limit=15, stars=(1500, 3000, 4500)))
+        --.....--""")], limit=12, stars=(850, 1550, 2300)))
     # 65: ingredients past spirals, down a board with cut corners.
     L.append(shaped(65, "Ingredients", [board("""
         -.......-
@@ -702,7 +702,7 @@ def shaped_levels():
         .........
         ....@....
         .........
-        -.......-""")], goal=ingredients(1, 1), limit=22, stars=(1200, 2400, 3600)))
+        -.......-""")], goal=ingredients(1, 1), limit=22, stars=(800, 1500, 2250)))
     # 66: stairs, against the clock.
     L.append(shaped(66, "CollectItems", [board("""
         -----....
@@ -713,7 +713,7 @@ def shaped_levels():
         .........
         .........""", items={(5, 4): ("PACKAGE", 1)})], goal=items_goal((0, 16), (2, 16)),
         limit=90, limit_type="TIME",
-        stars=(1200, 2400, 3600)))
+        stars=(700, 1250, 1850)))
     # 67: jelly in the waist of the hourglass.
     L.append(shaped(67, "JellyBlock", [board("""
         .........
@@ -723,7 +723,7 @@ def shaped_levels():
         ---jjj---
         --.....--
         -.......-
-        .........""", items={(0, 4): ("TimeBomb", 1)}, bomb_timer=20)], limit=42, stars=(2000, 4000, 6000)))
+        .........""", items={(0, 4): ("TimeBomb", 1)}, bomb_timer=20)], limit=42, stars=(1350, 2550, 3750)))
     # 68: three small fields of sugar.
     L.append(shaped(68, "SugarSquare", [board("""
         .......
@@ -743,7 +743,7 @@ def shaped_levels():
         .......
         s.....s
         ss...ss
-        sss.sss""")], limit=40, stars=(2500, 5000, 7500)))
+        sss.sss""")], limit=40, stars=(1300, 2400, 3500)))
     # 69: marmalade and a package on a board with notched sides.
     L.append(shaped(69, "Stars", [board("""
         .........
@@ -763,7 +763,7 @@ def shaped_levels():
         -..B.B..-
         --.....--
         ---...---
-        ----.----""")], limit=15, stars=(1500, 3000, 4500)))
+        ----.----""")], limit=12, stars=(500, 900, 1300)))
     # 71: a plus with rocks in its arms; items jump over them.
     L.append(shaped(71, "CollectItems", [board("""
         ---...---
@@ -774,7 +774,7 @@ def shaped_levels():
         .........
         ---...---
         ---...---
-        ---...---""")], goal=items_goal((1, 16), (3, 16)), limit=16, stars=(1200, 2400, 3600)))
+        ---...---""")], goal=items_goal((1, 16), (3, 16)), limit=14, stars=(550, 1050, 1500)))
     # 72: sugar under wires.
     L.append(shaped(72, "SugarSquare", [board("""
         .........
@@ -790,7 +790,7 @@ def shaped_levels():
         .w..w..w.
         .........
         ...w.w...
-        .........""")], limit=22, stars=(1500, 3000, 4500)))
+        .........""")], limit=22, stars=(950, 1800, 2650)))
     # 73: items rise through a ring, against the clock.
     L.append(shaped(73, "Stars", [board("""
         --.....--
@@ -811,7 +811,7 @@ def shaped_levels():
         .........
         -.......-
         --.....--
-        ---...---""", items={(4, 4): ("VERTICAL_STRIPED", 3)})], goal=ingredients(2, 1), limit=17, stars=(1200, 2400, 3600)))
+        ---...---""", items={(4, 4): ("VERTICAL_STRIPED", 3)})], goal=ingredients(2, 1), limit=16, stars=(600, 1100, 1600)))
     # 75: jelly against spreading blocks.
     L.append(shaped(75, "JellyBlock", [board("""
         .........
@@ -822,7 +822,7 @@ def shaped_levels():
         ....t....
         .........
         .j.....j.
-        .........""")], limit=30, stars=(2000, 4000, 6000)))
+        .........""")], limit=30, stars=(1700, 3200, 4700)))
     # 76: items run to the right against solid blocks at the far side.
     L.append(shaped(76, "SolidBlock", [board("""
         .......b
@@ -831,7 +831,7 @@ def shaped_levels():
         --.....b
         -......b
         ......bb
-        .......b""", direction=RIGHT)], limit=17, stars=(1500, 3000, 4500)))
+        .......b""", direction=RIGHT)], limit=13, stars=(650, 1200, 1750)))
     # 77: six colours, with a colour bomb and a striped item placed.
     L.append(shaped(77, "CollectItems", [board("""
         -.......-
@@ -841,7 +841,7 @@ def shaped_levels():
         .........
         .........
         -.......-""", items={(1, 4): ("MULTICOLOR", 0), (5, 4): ("VERTICAL_STRIPED", 3)})],
-        goal=items_goal((3, 18), (5, 18)), colors=6, limit=13, stars=(1200, 2400, 3600)))
+        goal=items_goal((3, 18), (5, 18)), colors=6, limit=12, stars=(500, 900, 1350)))
     # 78: two fields of sugar, notched then hollow.
     L.append(shaped(78, "SugarSquare", [board("""
         .........
@@ -854,7 +854,7 @@ def shaped_levels():
         ..s---s..
         ..s---s..
         ..sssss..
-        .........""")], limit=40, stars=(2000, 4000, 6000)))
+        .........""")], limit=40, stars=(1100, 2050, 3000)))
     # 79: jelly against the clock on an octagon.
     L.append(shaped(79, "JellyBlock", [board("""
         --.....--
@@ -863,7 +863,7 @@ def shaped_levels():
         ....j....
         .........
         -.......-
-        --.....--""")], limit=120, limit_type="TIME", stars=(2000, 4000, 6000)))
+        --.....--""")], limit=120, limit_type="TIME", stars=(1400, 2650, 3850)))
     # 80: two-layer solid blocks behind wires, a rock in the middle.
     L.append(shaped(80, "SolidBlock", [board("""
         .........
@@ -873,7 +873,7 @@ def shaped_levels():
         ..w...w..
         .B.....B.
         -.......-
-        --BBBBB--""")], limit=14, stars=(1500, 3000, 4500)))
+        --BBBBB--""")], limit=13, stars=(700, 1300, 1900)))
     L.extend(final_levels())
     return L
 
@@ -891,7 +891,7 @@ def final_levels():
         ..w...w..
         -.......-
         --.....--""", items={(0, 4): ("TimeBomb", 2)}, bomb_timer=18)],
-        goal=items_goal((0, 14), (1, 14), (2, 14)), limit=23, stars=(1500, 3000, 4500)))
+        goal=items_goal((0, 14), (1, 14), (2, 14)), limit=14, stars=(750, 1350, 2000)))
     # 82: two-layer sugar under a cross of solid blocks.
     L.append(shaped(82, "SugarSquare", [board("""
         .........
@@ -907,7 +907,7 @@ def final_levels():
         ....b....
         ...bbb...
         ....b....
-        .........""")], limit=24, stars=(2000, 4000, 6000)))
+        .........""")], limit=24, stars=(1100, 2050, 3050)))
     # 83: ingredients down two islands joined at the bottom.
     L.append(shaped(83, "Ingredients", [board("""
         ...---...
@@ -916,7 +916,7 @@ def final_levels():
         ...---...
         .........
         .........
-        ..-----..""", items={(5, 4): ("HORIZONTAL_STRIPED", 2)})], goal=ingredients(1, 1), limit=22, stars=(1200, 2400, 3600)))
+        ..-----..""", items={(5, 4): ("HORIZONTAL_STRIPED", 2)})], goal=ingredients(1, 1), limit=19, stars=(600, 1100, 1600)))
     # 84: jelly on a heart with spirals.
     L.append(shaped(84, "JellyBlock", [board("""
         -..---..-
@@ -926,7 +926,7 @@ def final_levels():
         -...j...-
         --.....--
         ---.@.---
-        ----.----""")], limit=30, stars=(2000, 4000, 6000)))
+        ----.----""")], limit=30, stars=(1150, 2150, 3150)))
     # 85: a high score on the hourglass with six colours and marmalade.
     L.append(shaped(85, "Stars", [board(HOURGLASS)], colors=6, marmalade=True, limit=30,
                       stars=(800, 1600, 2400)))
@@ -947,7 +947,7 @@ def final_levels():
         ^^^^^^^^^
         ^^^^^^^^^
         ^^^^^^^^^
-        ^^^^^^^^^""")], limit=24, stars=(1500, 3000, 4500)))
+        ^^^^^^^^^""")], limit=15, stars=(750, 1400, 2050)))
     # 87: sugar on the stairs.
     L.append(shaped(87, "SugarSquare", [board("""
         ....-----
@@ -957,7 +957,7 @@ def final_levels():
         ss......-
         sss......
         ssss.....
-        sssss....""")], limit=16, stars=(1500, 3000, 4500)))
+        sssss....""")], limit=12, stars=(750, 1400, 2050)))
     # 88: collect around rocks on a board whose right half runs to the left.
     L.append(shaped(88, "CollectItems", [board("""
         ....-....
@@ -973,7 +973,7 @@ def final_levels():
         .....<<<<
         .....<<<<
         .....<<<<
-        .....<<<<""", tele={(1, 1): (3, 1), (2, 8): (2, 6)}, bridge=False)], goal=items_goal((2, 15), (4, 15)), limit=21, stars=(1200, 2400, 3600)))
+        .....<<<<""", tele={(1, 1): (3, 1), (2, 8): (2, 6)}, bridge=False)], goal=items_goal((2, 15), (4, 15)), limit=15, stars=(550, 1050, 1550)))
     # 89: jelly over most of a diamond.
     L.append(shaped(89, "JellyBlock", [board("""
         ---...---
@@ -982,7 +982,7 @@ def final_levels():
         .jjjjjjj.
         -jjjjjjj-
         --.....--
-        ---...---""", items={(1, 4): ("VERTICAL_STRIPED", 1)})], limit=26, stars=(2500, 5000, 7500)))
+        ---...---""", items={(1, 4): ("VERTICAL_STRIPED", 1)})], limit=16, stars=(1050, 1950, 2900)))
     # 90: ingredients past solid blocks and wires.
     L.append(shaped(90, "Ingredients", [board("""
         .........
@@ -991,22 +991,22 @@ def final_levels():
         ...b.b...
         .........
         -.......-
-        --.....--""", items={(4, 4): ("PACKAGE", 2)})], goal=ingredients(1, 1), limit=15, stars=(1200, 2400, 3600)))
-    # 91: a spreading block in a field of solid blocks.
+        --.....--""", items={(4, 4): ("PACKAGE", 2)})], goal=ingredients(1, 1), limit=15, stars=(750, 1400, 2050)))
+    # 91: a spreading block in a field of two-layer solid blocks.
     L.append(shaped(91, "SolidBlock", [board("""
         --.....--
         -.......-
         .........
-        .b.b.b.b.
+        .B.B.B.B.
         ....t....
-        .b.b.b.b.
-        -.......-""")], limit=13, stars=(1500, 3000, 4500)))
+        .B.B.B.B.
+        -.......-""")], limit=14, stars=(650, 1250, 1850)))
     # 92: sugar on a board whose left half falls to the right into the middle.
     L.append(shaped(92, "SugarSquare", [board("""
         .........
         .........
-        sss...sss
-        sss...sss
+        SSS...SSS
+        SSS...SSS
         .........
         .........
         ---...---""", dirs="""
@@ -1016,7 +1016,7 @@ def final_levels():
         >>>......
         >>>......
         >>>......
-        ---......""")], limit=12, stars=(1500, 3000, 4500)))
+        ---......""")], limit=12, stars=(600, 1100, 1650)))
     # 93: a high score with six colours in a plus with spirals.
     L.append(shaped(93, "Stars", [board("""
         ---...---
@@ -1040,7 +1040,7 @@ def final_levels():
         .........
         .........""", items={(1, 2): ("TimeBomb", 0), (6, 6): ("TimeBomb", 3)}, bomb_timer=6)],
         goal=items_goal((0, 30), (1, 30), (2, 30)), limit=90, limit_type="TIME",
-        stars=(1500, 3000, 4500)))
+        stars=(750, 1400, 2000)))
     # 95: jelly on a board with thriving blocks and rocks.
     L.append(shaped(95, "JellyBlock", [board("""
         .........
@@ -1050,7 +1050,7 @@ def final_levels():
         t...j...t
         .........
         ..r...r..
-        .........""", items={(1, 4): ("HORIZONTAL_STRIPED", 3)})], limit=35, stars=(2000, 4000, 6000)))
+        .........""", items={(1, 4): ("HORIZONTAL_STRIPED", 3)})], limit=35, stars=(1650, 3100, 4550)))
     # 96: ingredients rising to the top of an arrow.
     L.append(shaped(96, "Ingredients", [board("""
         ----.----
@@ -1060,8 +1060,8 @@ def final_levels():
         .........
         ..-...-..
         ..-...-..
-        .........""", direction=UP)], goal=ingredients(1, 1), limit=19,
-        stars=(1200, 2400, 3600)))
+        .........""", direction=UP)], goal=ingredients(1, 1), limit=12,
+        stars=(500, 950, 1400)))
     # 97: two fields of solid blocks, then a board of two-layer ones.
     L.append(shaped(97, "SolidBlock", [board("""
         .......
@@ -1074,7 +1074,7 @@ def final_levels():
         .B...B.
         ...B...
         .B...B.
-        .......""")], limit=32, stars=(2500, 5000, 7500)))
+        .......""")], limit=16, stars=(1000, 1850, 2700)))
     # 98: sugar in two layers under wires, with a time bomb.
     L.append(shaped(98, "SugarSquare", [board("""
         -.......-
@@ -1089,7 +1089,7 @@ def final_levels():
         .........
         ..w...w..
         ....w....""", items={(1, 4): ("TimeBomb", 3)}, bomb_timer=20)], limit=17,
-        stars=(1500, 3000, 4500)))
+        stars=(600, 1150, 1700)))
     # 99: jelly over two islands.
     L.append(shaped(99, "JellyBlock", [board("""
         ....-....
@@ -1097,7 +1097,7 @@ def final_levels():
         j.j.-.j.j
         jjjj-jjjj
         ....-....
-        ....-....""")], limit=36, stars=(2000, 4000, 6000)))
+        ....-....""")], limit=36, stars=(1000, 1850, 2700)))
     # 100: three fields: sugar, solid blocks, and both behind wires.
     L.append(shaped(100, "SugarSquare", [board("""
         --.....--
@@ -1121,7 +1121,7 @@ def final_levels():
         .........
         .w..b..w.
         ....w....
-        ..b...b..""")], limit=43, stars=(3000, 6000, 9000)))
+        ..b...b..""")], limit=43, stars=(1300, 2400, 3500)))
     return L
 
 

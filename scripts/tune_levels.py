@@ -11,6 +11,7 @@ The bot plays the same game on a seed whatever the limit, so the win rate can on
 the limit, and a bisection finds it.
 
 Usage: scripts/tune_levels.py [--toffola BIN] [--games N] [--jobs N] [--write] LEVEL|FIRST-LAST...
+       scripts/tune_levels.py --stars STATS   (star thresholds from a `levels stats` output)
 """
 import argparse
 import concurrent.futures
@@ -119,20 +120,36 @@ def tune(player, n, tolerance):
     return n, goal, best, seen[best], record["limit"]
 
 
-def write_limits(found):
-    """Rewrites the first `limit=` of each level's call in scripts/make_levels.py."""
+def rewrite(found, pattern, form):
+    """Rewrites the first match of `pattern` in each level's call in scripts/make_levels.py
+    with `form` % the level's value in `found`."""
     path = os.path.join(ROOT, "scripts", "make_levels.py")
     with open(path) as f:
         text = f.read()
-    for n, limit in found.items():
+    for n, value in found.items():
         call = re.search(r"(?:level|shaped)\(%d, " % n, text)
-        if not call:
-            print("level %d: no call found in make_levels.py" % n, file=sys.stderr)
+        hit = call and re.compile(pattern).search(text, call.end())
+        if not hit:
+            print("level %d: nothing to rewrite in make_levels.py" % n, file=sys.stderr)
             continue
-        hit = re.compile(r"\blimit=\d+").search(text, call.end())
-        text = text[:hit.start()] + "limit=%d" % limit + text[hit.end():]
+        text = text[:hit.start()] + form % value + text[hit.end():]
     with open(path, "w") as f:
         f.write(text)
+
+
+def star_thresholds(stats):
+    """Stars from the mean score of a `levels stats` output (levels whose target is not the
+    score itself): a typical game earns two stars."""
+    found = {}
+    with open(stats) as f:
+        for line in f:
+            d = json.loads(line)
+            with open(record_path(d["level"])) as r:
+                if json.load(r)["target"] == "Stars" or d["level"] <= 10:
+                    continue
+            step = lambda k: max(50, int(round(d["meanScore"] * k / 50.0)) * 50)
+            found[d["level"]] = (step(0.4), step(0.75), step(1.1))
+    return found
 
 
 def level_numbers(args):
@@ -149,8 +166,13 @@ def main():
     p.add_argument("--jobs", type=int, default=8)
     p.add_argument("--tolerance", type=float, default=0.1)
     p.add_argument("--write", action="store_true")
-    p.add_argument("levels", nargs="+")
+    p.add_argument("--stars", metavar="STATS",
+                   help="set the star thresholds from this `levels stats` output and stop")
+    p.add_argument("levels", nargs="*")
     args = p.parse_args()
+    if args.stars:
+        rewrite(star_thresholds(args.stars), r"\bstars=\(\d+, \d+, \d+\)", "stars=(%d, %d, %d)")
+        return
     found = {}
     with tempfile.TemporaryDirectory(prefix="tune-levels.") as scratch:
         player = Player(args.toffola, args.games, scratch)
@@ -169,7 +191,7 @@ def main():
                                   "meanMoves": line["meanMoves"], "meanScore": line["meanScore"],
                                   "meanStars": line["meanStars"]}), flush=True)
     if args.write:
-        write_limits(found)
+        rewrite(found, r"\blimit=\d+", "limit=%d")
 
 
 if __name__ == "__main__":
