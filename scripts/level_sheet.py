@@ -63,7 +63,9 @@ def page(numbers, shots, out):
         name, detail = caption(n)
         draw.text((x + 2, y + TILE + 4), name, font=title, fill=(255, 236, 200))
         draw.text((x + 2, y + TILE + 25), detail, font=text, fill=(220, 210, 230))
-    sheet.save(out, optimize=True)
+    # A palette of 256 colours keeps the pictures sharp at a third of the size.
+    sheet.quantize(colors=256, method=Image.Quantize.MEDIANCUT,
+                   dither=Image.Dither.NONE).save(out, optimize=True)
 
 
 def main():
