@@ -748,7 +748,14 @@ Platform::Routine LevelManager::RegenMatches(bool onlyFallingRun) {
 
     SetPreBoosts();
     onlyFalling = false;
-    if (GameStatus == GameState::RegenLevel) gameStatus(GameState::Playing);
+    if (GameStatus == GameState::RegenLevel) {
+        gameStatus(GameState::Playing);
+        // Enter cells are not refilled while the reshuffle runs: one emptied meanwhile (its
+        // item fell on) would stay empty and hold every later cascade open.
+        if (f)
+            for (Square* square : f->GetEmptySquares())
+                if (square->isEnterPoint) square->SetItem(nullptr);
+    }
     co_await Platform::WaitForEndOfFrame{};
 
     for (const auto& ref : hidden) {

@@ -265,6 +265,20 @@ TEST_F(CascadeTest, ANoMoveCallWhileAReshuffleIsOnItsWayOrdersNoSecond) {
     EXPECT_EQ(controller->gameStatus(), GameState::Playing);
 }
 
+// An enter cell that loses its item while the reshuffle runs is refilled once play resumes.
+TEST_F(CascadeTest, AnEnterCellEmptiedDuringTheReshuffleIsRefilledAfterIt) {
+    controller->NoMatches();
+    ASSERT_TRUE(world.engine.RunUntil(
+        [&] { return controller->gameStatus() == GameState::RegenLevel; }, 5.0));
+    auto* top = controller->field()->GetSquare(2, 0);
+    ASSERT_TRUE(top->isEnterPoint);
+    Platform::Object::Destroy(top->Item()->gameObject());
+    top->SetItem(nullptr);
+    ASSERT_TRUE(world.engine.RunUntil(
+        [&] { return controller->gameStatus() == GameState::Playing; }, 10.0));
+    EXPECT_TRUE(world.engine.RunUntil([&] { return top->Item() != nullptr; }, 3.0));
+}
+
 TEST_F(CascadeTest, NoReshuffleOutsidePlay) {
     controller->gameStatus(GameState::Pause);
     world.services->adStates.clear();
