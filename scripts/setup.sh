@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   postgresql xvfb xauth nginx-light wrk
+  python3-pil
 )
 
 missing=()

@@ -692,8 +692,11 @@ void LevelManager::NoMatches() {
 
 Platform::Routine LevelManager::NoMatchesCor() {
     DragBlocked(true);
-    if (GameStatus != GameState::Playing) co_return;
+    if (GameStatus != GameState::Playing || reshufflePending_) co_return;
+    reshufflePending_ = true;
     co_await Platform::WaitForSeconds(2.0f);
+    // The block would expire before the reshuffle and let a move start under it.
+    DragBlocked(true);
     PlaySound("NoMatch");
     if (NoMoreMatches) {
         // The banner hides itself at the end of its animation; it restarts when shown again.
@@ -701,6 +704,9 @@ Platform::Routine LevelManager::NoMatchesCor() {
         NoMoreMatches->SetActive(true);
     }
     co_await Platform::WaitForSeconds(2.0f);
+    reshufflePending_ = false;
+    // A move under way settles first; the scanner looks again at its turn end.
+    if (GameStatus != GameState::Playing || findMatchesStarted) co_return;
     gameStatus(GameState::RegenLevel);
     ReGenLevel();
     Platform::Log::Info("NoMatch");
@@ -742,7 +748,14 @@ Platform::Routine LevelManager::RegenMatches(bool onlyFallingRun) {
 
     SetPreBoosts();
     onlyFalling = false;
-    if (GameStatus == GameState::RegenLevel) gameStatus(GameState::Playing);
+    if (GameStatus == GameState::RegenLevel) {
+        gameStatus(GameState::Playing);
+        // Enter cells are not refilled while the reshuffle runs: one emptied meanwhile (its
+        // item fell on) would stay empty and hold every later cascade open.
+        if (f)
+            for (Square* square : f->GetEmptySquares())
+                if (square->isEnterPoint) square->SetItem(nullptr);
+    }
     co_await Platform::WaitForEndOfFrame{};
 
     for (const auto& ref : hidden) {

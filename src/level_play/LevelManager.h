@@ -266,6 +266,8 @@ class LevelManager : public Platform::Behaviour, public Items::ItemLevel {
 
     float cameraSize_ = 5.0f;
     Platform::RoutineHandle idleDirection_;
+    // A reshuffle is on its way: the scanner's next look must not order a second one.
+    bool reshufflePending_ = false;
 };
 
 }  // namespace Toffola::Scripts::Level

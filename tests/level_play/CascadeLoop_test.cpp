@@ -251,6 +251,34 @@ TEST_F(CascadeTest, TheReshuffleRecoloursUntilNoMatchIsLeftWithoutSpendingAMove)
     EXPECT_EQ(world.services->adStates, expected);
 }
 
+// The scanner looks again when the drag block of its first call expires (3 s), before the
+// reshuffle it ordered (4 s): still one reshuffle, and the block holds until it.
+TEST_F(CascadeTest, ANoMoveCallWhileAReshuffleIsOnItsWayOrdersNoSecond) {
+    world.services->adStates.clear();
+    controller->NoMatches();
+    world.engine.RunFor(3.1);
+    EXPECT_TRUE(controller->DragBlocked());
+    controller->NoMatches();
+    world.engine.RunFor(10.0);
+    const std::vector<GameState> expected{GameState::RegenLevel, GameState::Playing};
+    EXPECT_EQ(world.services->adStates, expected);
+    EXPECT_EQ(controller->gameStatus(), GameState::Playing);
+}
+
+// An enter cell that loses its item while the reshuffle runs is refilled once play resumes.
+TEST_F(CascadeTest, AnEnterCellEmptiedDuringTheReshuffleIsRefilledAfterIt) {
+    controller->NoMatches();
+    ASSERT_TRUE(world.engine.RunUntil(
+        [&] { return controller->gameStatus() == GameState::RegenLevel; }, 5.0));
+    auto* top = controller->field()->GetSquare(2, 0);
+    ASSERT_TRUE(top->isEnterPoint);
+    Platform::Object::Destroy(top->Item()->gameObject());
+    top->SetItem(nullptr);
+    ASSERT_TRUE(world.engine.RunUntil(
+        [&] { return controller->gameStatus() == GameState::Playing; }, 10.0));
+    EXPECT_TRUE(world.engine.RunUntil([&] { return top->Item() != nullptr; }, 3.0));
+}
+
 TEST_F(CascadeTest, NoReshuffleOutsidePlay) {
     controller->gameStatus(GameState::Pause);
     world.services->adStates.clear();
