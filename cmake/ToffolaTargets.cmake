@@ -11,6 +11,13 @@ if(TOFFOLA_SANITIZE)
                                                    -fno-sanitize-recover=undefined)
   target_link_options(toffola_options INTERFACE -fsanitize=address,undefined)
 endif()
+# The thread sanitizer (the `tsan` preset, which builds the server and its tests only). Asio's
+# handler fences draw -Wtsan; its strands and queues synchronise through mutexes the sanitizer sees.
+option(TOFFOLA_SANITIZE_THREAD "Build with the thread sanitizer" OFF)
+if(TOFFOLA_SANITIZE_THREAD)
+  target_compile_options(toffola_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
+  target_link_options(toffola_options INTERFACE -fsanitize=thread)
+endif()
 target_compile_definitions(toffola_options INTERFACE TOFFOLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 # toffola_module(NAME [DEPS target...]): a static library of every .cpp in the calling folder.

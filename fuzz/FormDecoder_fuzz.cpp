@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "server/FormDecoder.h"
+#include "server/http/FormDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Toffola::Server::FormDecoder;

@@ -1,10 +1,10 @@
 // toffola-server: serves the account backend until SIGINT or SIGTERM, or runs an admin command.
 
-#include "server/HttpServer.h"
-#include "server/ServerConfig.h"
+#include "server/http/HttpServer.h"
+#include "server/http/ServerConfig.h"
 
 #ifdef TOFFOLA_HAVE_SERVER_APP
-#include "server/app/MakeApplication.h"
+#include "server/scripts/MakeApplication.h"
 #endif
 
 #include <filesystem>
@@ -37,6 +37,9 @@ class LateApplication : public IApplication {
     HttpReply Handle(const HttpRequest& request) override { return inner->Handle(request); }
     void HandleAsync(const HttpRequest& request, Done done) override {
         inner->HandleAsync(request, std::move(done));
+    }
+    void Drain() override {
+        if (inner) inner->Drain();
     }
     std::unique_ptr<IApplication> inner;
 };

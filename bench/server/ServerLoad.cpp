@@ -10,7 +10,7 @@
 
 #include "bench/server/LoadClient.h"
 #include "protocol/RequestSignature.h"
-#include "server/ServerConfig.h"
+#include "server/http/ServerConfig.h"
 #include "tests/server/support/ChildProcess.h"
 
 #include <CLI/CLI.hpp>

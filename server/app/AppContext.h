@@ -1,16 +1,18 @@
 #pragma once
 
-#include "server/ServerConfig.h"
 #include "server/app/AppLog.h"
-#include "server/app/CredentialCache.h"
 #include "server/app/IClock.h"
-#include "server/app/IMailer.h"
-#include "server/app/IStorage.h"
-#include "server/app/LoginThrottle.h"
-#include "server/app/PasswordHasher.h"
-#include "server/app/SessionService.h"
+#include "server/http/ServerConfig.h"
+#include "server/storage/IStorage.h"
 
 namespace Toffola::Server {
+
+// Parts of the folders built on this one (auth, mail): whoever uses one includes its header.
+class PasswordHasher;
+class SessionService;
+class CredentialCache;
+class LoginThrottle;
+class IMailer;
 
 // What every script handler works with. The parts are owned elsewhere and outlive the context;
 // each is thread-safe.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "server/HttpRequest.h"
+#include "server/http/HttpRequest.h"
 
 namespace Toffola::Server {
 

@@ -88,20 +88,40 @@ AppTestBed::AppTestBed(Backend backend, std::string databaseUrl, std::string smt
     }
     config_.db = databaseUrl.empty() ? "sqlite:" + (folder_ / "toffola.db").string() : databaseUrl;
     log_.open(folder_ / "server.log");
-    auto clock = std::make_unique<ManualClock>();
-    clock_ = clock.get();
-    app_ = std::make_unique<ScriptApplication>(ServerParts::Open(config_, std::move(clock), log_));
     config_.port = 0;
     config_.threads = 4;
     config_.rateLimit = 0;  // tests send bursts from one address; the limiter has its own tests
+    Open(std::make_unique<ManualClock>());
+}
+
+void AppTestBed::Open(std::unique_ptr<ManualClock> clock) {
+    clock_ = clock.get();
+    app_ = std::make_unique<ScriptApplication>(ServerParts::Open(config_, std::move(clock), log_));
     server_ = std::make_unique<HttpServer>(config_, *app_);
     server_->Start();
+    port_ = server_->Port();
+}
+
+void AppTestBed::Stop() {
+    if (!app_) return;
+    stoppedAt_ = clock_->Now();
+    server_.reset();
+    app_.reset();
+    clock_ = nullptr;
+}
+
+void AppTestBed::Reopen() {
+    Stop();
+    {
+        std::lock_guard lock(idleMutex_);
+        idle_.clear();
+    }
+    Open(std::make_unique<ManualClock>(stoppedAt_));  // the virtual time goes on
 }
 
 AppTestBed::~AppTestBed() {
     idle_.clear();
-    server_.reset();
-    app_.reset();
+    Stop();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }
@@ -130,8 +150,7 @@ HttpReply AppTestBed::Exchange(const std::string& peer, const std::string& reque
         }
         reused = client != nullptr;
         if (!client)
-            client =
-                std::make_unique<FrontTestClient>(server_->Port(), std::chrono::seconds(10), peer);
+            client = std::make_unique<FrontTestClient>(port_, std::chrono::seconds(10), peer);
         if (!client->Send(request)) continue;
         const auto reply = client->ReadReply();
         if (!reply) continue;
@@ -147,7 +166,7 @@ HttpReply AppTestBed::Exchange(const std::string& peer, const std::string& reque
         result.body = reply->body;
         return result;
     }
-    throw std::runtime_error("no reply from the server on port " + std::to_string(server_->Port()));
+    throw std::runtime_error("no reply from the server on port " + std::to_string(port_));
 }
 
 std::string AppTestBed::Sig(const std::string& subject) const {

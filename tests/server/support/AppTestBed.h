@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "protocol/UserRecordLine.h"
-#include "server/HttpServer.h"
-#include "server/app/ScriptApplication.h"
+#include "server/http/HttpServer.h"
+#include "server/scripts/ScriptApplication.h"
 #include "tests/server/support/FrontTestClient.h"
 #include "tests/server/support/ManualClock.h"
 
@@ -50,6 +50,12 @@ class AppTestBed {
 
     static bool Available(Backend backend);
 
+    // Stops the front and the application in the program's order (as on SIGTERM); requests sent
+    // meanwhile (from any thread) are answered or fail. Then opens both again on the same
+    // database and folder, on a new port.
+    void Stop();
+    void Reopen();
+
     HttpReply Post(const std::string& script, const Fields& fields,
                    const std::string& peer = "127.0.0.1");
     HttpReply Get(const std::string& target, const std::string& peer = "127.0.0.1");
@@ -84,19 +90,22 @@ class AppTestBed {
     ManualClock& clock() { return *clock_; }
     IStorage& storage() { return *app_->parts().storage; }
     ScriptApplication& app() { return *app_; }
-    std::uint16_t port() const { return server_->Port(); }
+    std::uint16_t port() const { return port_; }
 
   private:
+    void Open(std::unique_ptr<ManualClock> clock);
     // Sends one request over an idle connection from `peer` (a new one when none is idle).
     HttpReply Exchange(const std::string& peer, const std::string& request);
 
     std::filesystem::path folder_;
     std::unique_ptr<PgSchema> schema_;
     ServerConfig config_;
-    ManualClock* clock_ = nullptr;
+    ManualClock* clock_ = nullptr;  // owned by the application
+    long long stoppedAt_ = 0;
     std::ofstream log_;
     std::unique_ptr<ScriptApplication> app_;
     std::unique_ptr<HttpServer> server_;
+    std::uint16_t port_ = 0;  // read by senders without a lock: set only while none sends
     std::mutex idleMutex_;
     std::multimap<std::string, std::unique_ptr<FrontTestClient>> idle_;
 };

@@ -58,8 +58,8 @@ ServerProcess::~ServerProcess() {
     child_.Stop(SIGTERM, kBoundMs);
 }
 
-void ServerProcess::Kill() {
-    child_.Stop(SIGKILL, kBoundMs);
+std::optional<int> ServerProcess::Stop(int signal) {
+    return child_.Stop(signal, kBoundMs);
 }
 
 std::string ServerProcess::Url(const std::string& script) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ class ServerProcess {
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     bool Started() const { return port_ != 0; }
-    // Kills the process at once (SIGKILL: no clean stop) and waits for its end.
-    void Kill();
+    // Sends `signal` (SIGKILL: no clean stop) and waits (bounded) for the end; the exit status.
+    std::optional<int> Stop(int signal);
     std::uint16_t port() const { return port_; }
     std::string Url(const std::string& script) const;
 

@@ -1,0 +1,36 @@
+#include "protocol/SignInError.h"
+#include "server/app/ScriptError.h"
+#include "server/auth/AccessGuard.h"
+#include "server/scripts/Scripts.h"
+
+namespace Toffola::Server::Scripts {
+
+using Protocol::SignInError;
+using Protocol::SignInErrorText;
+
+// Needs the current password and a live session of the account. Every earlier session ends;
+// the reply carries a fresh token after "success|".
+HttpReply ChangePassword(const FormReader& form, AppContext& context) {
+    const long long id = form.Int("id");
+    form.CheckSignature(std::to_string(id), context.config.secretKey);
+    const std::string current = form.Text("password");
+    const std::string next = form.Text("newpassword");
+    if (next.empty()) throw ScriptError(ScriptError::Kind::BadRequest, "empty password");
+    const Account account = AccessGuard::OwnById(form, context, id);
+    const long long now = context.clock.Now();
+    const std::string& address = form.request().peerAddress;
+    if (context.throttle.Blocked(account.loginName, address, now))
+        return Text(SignInErrorText::Reply(SignInError::TooManyAttempts));
+    if (!context.hasher.Verify(account.passwordHash, current)) {
+        context.throttle.Failed(account.loginName, address, now);
+        return Text(SignInErrorText::Reply(SignInError::WrongPassword));
+    }
+    if (!context.storage.SetPassword(id, context.hasher.Hash(next)))
+        return Text(SignInErrorText::Reply(SignInError::UserNotFound));
+    const auto changed = context.storage.FindById(id);
+    if (!changed) return Text(SignInErrorText::Reply(SignInError::UserNotFound));
+    context.log.Write("password of account " + account.loginName + " changed");
+    return Text("success|" + context.sessions.Issue(*changed, now));
+}
+
+}  // namespace Toffola::Server::Scripts

@@ -1,0 +1,54 @@
+#include "server/scripts/ServerParts.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "server/mail/OutboxMailer.h"
+#include "server/mail/SmtpMailer.h"
+#include "server/storage/StorageFactory.h"
+
+namespace Toffola::Server {
+
+std::unique_ptr<ServerParts> ServerParts::Open(const ServerConfig& config,
+                                               std::unique_ptr<IClock> clock,
+                                               std::ostream& logStream) {
+    if (sodium_init() < 0) throw std::runtime_error("libsodium failed to start");
+    auto parts = std::make_unique<ServerParts>();
+    parts->config = config;
+    parts->clock = std::move(clock);
+    parts->log = std::make_unique<AppLog>(logStream);
+    parts->storage = StorageFactory::Open(config.DatabaseUrl(), config.sqliteSync);
+
+    unsigned char fresh[32];
+    randombytes_buf(fresh, sizeof fresh);
+    char hex[sizeof fresh * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, fresh, sizeof fresh);
+    const std::string stored = parts->storage->ServerSecret("session-key", hex);
+    std::string key(stored.size() / 2, '\0');
+    std::size_t length = 0;
+    if (sodium_hex2bin(reinterpret_cast<unsigned char*>(key.data()), key.size(), stored.data(),
+                       stored.size(), nullptr, &length, nullptr) != 0 ||
+        length < 32)
+        throw std::runtime_error("the stored session key is damaged");
+    key.resize(length);
+    parts->sessions = std::make_unique<SessionService>(key);
+
+    parts->hasher =
+        std::make_unique<PasswordHasher>(std::max(2u, std::thread::hardware_concurrency()));
+    parts->credentials = std::make_unique<CredentialCache>();
+    parts->throttle = std::make_unique<LoginThrottle>();
+    if (config.smtp.empty())
+        parts->mailer =
+            std::make_unique<OutboxMailer>(config.OutboxDir(), config.mailFrom, *parts->clock);
+    else
+        parts->mailer = std::make_unique<SmtpMailer>(config.smtp, config.mailFrom, *parts->clock);
+    return parts;
+}
+
+AppContext ServerParts::Context() {
+    return {*storage, config, *clock, *hasher, *sessions, *credentials, *throttle, *mailer, *log};
+}
+
+}  // namespace Toffola::Server

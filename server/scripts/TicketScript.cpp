@@ -1,0 +1,77 @@
+#include "server/scripts/TicketScript.h"
+
+#include "server/app/ScriptError.h"
+#include "server/auth/AccessGuard.h"
+#include "server/scripts/ReplyLines.h"
+#include "server/scripts/Scripts.h"
+
+namespace Toffola::Server {
+
+namespace {
+
+using Kind = ScriptError::Kind;
+using Scripts::Text;
+
+Account Author(const FormReader& form, AppContext& context, const std::string& nick) {
+    Account account = AccessGuard::OwnBySession(form, context);
+    if (account.nickName != nick) throw ScriptError(Kind::NotPermitted, "not the author");
+    return account;
+}
+
+}  // namespace
+
+HttpReply TicketScript::Handle(const FormReader& form, AppContext& context, TicketKind kind) {
+    const long long type = form.Int("type");
+    if (type < 1 || type > 5) throw ScriptError(Kind::BadRequest, "unknown selector");
+    const std::string name = form.LineText("name", 64);
+    form.CheckSignature(name, context.config.secretKey);
+
+    switch (type) {
+        case 1: {  // submit
+            const std::string title = form.LineText("title", 256);
+            const std::string content = form.LineText("content", 4096);
+            if (title.empty() || content.empty())
+                throw ScriptError(Kind::BadRequest, "empty ticket");
+            const Account author = Author(form, context, name);
+            Ticket ticket;
+            ticket.kind = kind;
+            ticket.accountId = author.id;
+            ticket.user = author.nickName;
+            ticket.title = title;
+            ticket.content = content;
+            ticket.createdAt = context.clock.Now();
+            context.storage.AddTicket(ticket);
+            return Text("success");
+        }
+        case 2: {  // the author's open ticket and its reply
+            const Account author = Author(form, context, name);
+            const auto ticket = context.storage.LatestOpenTicket(kind, author.id);
+            return Text(ticket ? ReplyLines::TicketCheck(*ticket) : "empty");
+        }
+        case 5: {  // the author closes it
+            const long long id = form.Int("id");
+            const Account author = Author(form, context, name);
+            if (!context.storage.CloseTicket(kind, author.id, id))
+                throw ScriptError(Kind::NotFound, "no such open ticket");
+            return Text("success");
+        }
+        case 3: {  // staff: every open ticket
+            AccessGuard::Staff(form, context);
+            std::string body;
+            for (const auto& ticket : context.storage.OpenTickets(kind))
+                body += ReplyLines::TicketLine(ticket) + "\n";
+            return Text(std::move(body));
+        }
+        default: {  // 4, staff: answer one
+            const long long id = form.Int("id");
+            const std::string reply = form.LineText("reply", 4096);
+            if (reply.empty()) throw ScriptError(Kind::BadRequest, "empty reply");
+            AccessGuard::Staff(form, context);
+            if (!context.storage.ReplyTicket(kind, id, reply))
+                throw ScriptError(Kind::NotFound, "no such open ticket");
+            return Text("success");
+        }
+    }
+}
+
+}  // namespace Toffola::Server

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "server/storage/ISqlDatabase.h"
+
+namespace Toffola::Server {
+
+// A PostgreSQL database reached by a libpq connection URL ("postgresql://user@host/db").
+// Several server processes may share it.
+class PostgresDatabase : public ISqlDatabase {
+  public:
+    explicit PostgresDatabase(std::string url);
+
+    std::unique_ptr<ISqlConnection> Connect() override;
+    std::string AutoIdColumn() const override { return "BIGSERIAL PRIMARY KEY"; }
+    std::string MigrationLock() const override { return "SELECT pg_advisory_xact_lock(7100731)"; }
+
+  private:
+    std::string url_;
+};
+
+}  // namespace Toffola::Server

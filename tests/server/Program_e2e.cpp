@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sodium.h>
+
+#include <atomic>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "protocol/ReplyText.h"
+#include "protocol/RequestSignature.h"
+#include "protocol/UserRecordLine.h"
+#include "server/http/ServerConfig.h"
+#include "tests/server/support/AppTestBed.h"
+#include "tests/server/support/ServerProcess.h"
+
+namespace Toffola::Server::Testing {
+namespace {
+
+std::string Sig(const std::string& subject) {
+    return Protocol::RequestSignature::Sign(subject, ServerConfig::kDefaultSecretKey);
+}
+
+// A temporary folder, removed at the end.
+class Folder {
+  public:
+    Folder() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("toffola-e2e-" + std::to_string(randombytes_random()));
+        std::filesystem::create_directories(path_);
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::map<std::string, std::string> SignUpFields(const std::string& name,
+                                                const std::string& password) {
+    return {{"name", name},         {"nick", name + " nick"},
+            {"password", password}, {"kills", "0"},
+            {"deaths", "1"},        {"score", "0"},
+            {"coins", "0"},         {"email", "none"},
+            {"multiemail", "0"},    {"emailVerification", "1"},
+            {"uIP", "127.0.0.1"},   {"hash", Sig(name + password)}};
+}
+
+std::optional<Protocol::UserRecordLine> SignIn(const ServerProcess& server, const std::string& name,
+                                               const std::string& password) {
+    return Protocol::UserRecordLine::Parse(Protocol::ReplyText::SplitFields(
+        ServerProcess::Post(server.Url("kt_Login.php"), {{"name", name}, {"password", password}})));
+}
+
+std::string SaveKills(const ServerProcess& server, const Protocol::UserRecordLine& who, int kills) {
+    return ServerProcess::Post(server.Url("kt_DataBase.php"), {{"kills", std::to_string(kills)},
+                                                               {"deaths", "4"},
+                                                               {"score", "2"},
+                                                               {"Life", "5"},
+                                                               {"CheckMessage", "0"},
+                                                               {"name", who.loginName},
+                                                               {"typ", "1"},
+                                                               {"hash", Sig(who.loginName)},
+                                                               {"session", who.session}});
+}
+
+TEST(ServerProgram, ServesTheScriptsOnSqliteAndKeepsThemAcrossRestarts) {
+    Folder folder;
+    const std::vector<std::string> args{"--data-dir", folder.path().string()};
+    const std::string password = "E2e-secret-Qw9";
+    {
+        ServerProcess server(args, folder.path() / "stderr.log");
+        ASSERT_TRUE(server.Started());
+        EXPECT_EQ(ServerProcess::Get(server.Url("kt_Init.php")), "127.0.0.1|1.0");
+        EXPECT_EQ(ServerProcess::Get(server.Url("gettime.php")).size(), 19u);
+        ASSERT_EQ(
+            ServerProcess::Post(server.Url("kt_Register.php"), SignUpFields("walker", password)),
+            "success");
+        const auto line = SignIn(server, "walker", password);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(SaveKills(server, *line, 640), "success");
+        EXPECT_EQ(ServerProcess::Post(server.Url("kt_Ranking.php"), {{"top", "100"}}),
+                  "walker|walker nick|640|4|640|0\n");
+    }
+    ServerProcess again(args, folder.path() / "stderr.log");
+    ASSERT_TRUE(again.Started());
+    const auto line = SignIn(again, "walker", password);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->kills, 640);
+
+    std::ifstream log(folder.path() / "stderr.log");
+    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text.find(password), std::string::npos);
+    EXPECT_EQ(text.find(line->session), std::string::npos);
+}
+
+// Six players save in a loop; after 300 saves the server gets `signal`. After a restart every
+// stored record is one whole save (kills and deaths are written equal, so a mix of two saves
+// would show), no older than the last one acknowledged. `exitStatus` gets the server's.
+void SaveUntilSignalled(int signal, std::optional<int>& exitStatus) {
+    Folder folder;
+    const std::vector<std::string> args{"--data-dir", folder.path().string()};
+    constexpr int kPlayers = 6, kKillAfter = 300;
+    std::vector<Protocol::UserRecordLine> players;
+    std::vector<int> acknowledged(kPlayers, 0);
+    {
+        ServerProcess server(args, folder.path() / "stderr.log");
+        ASSERT_TRUE(server.Started());
+        for (int p = 0; p < kPlayers; ++p) {
+            const std::string name = "runner" + std::to_string(p);
+            ASSERT_EQ(ServerProcess::Post(server.Url("kt_Register.php"),
+                                          SignUpFields(name, "pass-word1")),
+                      "success");
+            players.push_back(*SignIn(server, name, "pass-word1"));
+        }
+        std::atomic<int> total{0};
+        std::vector<std::thread> savers;
+        for (int p = 0; p < kPlayers; ++p)
+            savers.emplace_back([&, p] {
+                const auto& who = players[p];
+                for (int value = 1;; ++value) {
+                    const std::string n = std::to_string(value);
+                    if (ServerProcess::Post(server.Url("kt_DataBase.php"),
+                                            {{"kills", n},
+                                             {"deaths", n},
+                                             {"score", "0"},
+                                             {"Life", "5"},
+                                             {"CheckMessage", "0"},
+                                             {"name", who.loginName},
+                                             {"typ", "1"},
+                                             {"hash", Sig(who.loginName)},
+                                             {"session", who.session}}) != "success")
+                        return;  // killed
+                    acknowledged[p] = value;
+                    if (++total == kKillAfter) exitStatus = server.Stop(signal);
+                }
+            });
+        for (auto& saver : savers)
+            saver.join();
+        ASSERT_GE(total.load(), kKillAfter);
+    }
+    ServerProcess again(args, folder.path() / "stderr.log");
+    ASSERT_TRUE(again.Started());
+    for (int p = 0; p < kPlayers; ++p) {
+        const auto line = SignIn(again, players[p].loginName, "pass-word1");
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->kills, line->deaths) << p;
+        EXPECT_GE(line->kills, acknowledged[p]) << p;
+        EXPECT_LE(line->kills, acknowledged[p] + 1) << p;  // at most the one in flight
+    }
+}
+
+// Saves are acknowledged only once committed, so a server killed mid-stream (no clean stop)
+// loses none it acknowledged.
+TEST(ServerProgram, KilledServerKeepsEveryAcknowledgedSaveWhole) {
+    std::optional<int> status;
+    SaveUntilSignalled(SIGKILL, status);
+}
+
+// A stop (SIGTERM) commits and answers the saves in flight, then ends the program cleanly.
+TEST(ServerProgram, StoppedServerKeepsEveryAcknowledgedSaveAndExitsCleanly) {
+    std::optional<int> status;
+    SaveUntilSignalled(SIGTERM, status);
+    EXPECT_EQ(status, 0);
+}
+
+TEST(ServerProgram, AdminCommandMakesAStaffAccount) {
+    Folder folder;
+    const auto passwordFile = folder.path() / "password.txt";
+    std::ofstream(passwordFile) << "Staff-pass-Rt5\n";
+    const std::vector<std::string> data{"--data-dir", folder.path().string()};
+    auto command = data;
+    for (const char* word :
+         {"admin", "create-staff", "chief", "--role", "Admin", "--password-file"})
+        command.push_back(word);
+    command.push_back(passwordFile.string());
+    EXPECT_EQ(ServerProcess::Run(command), 0);
+    EXPECT_NE(ServerProcess::Run(command), 0);  // the name is taken now
+    auto badRole = command;
+    badRole[5] = "King";
+    EXPECT_EQ(ServerProcess::Run(badRole), 2);
+
+    ServerProcess server(data, folder.path() / "stderr.log");
+    ASSERT_TRUE(server.Started());
+    const auto chief = SignIn(server, "chief", "Staff-pass-Rt5");
+    ASSERT_TRUE(chief);
+    EXPECT_EQ(chief->userStatus, 1);
+    ASSERT_EQ(
+        ServerProcess::Post(server.Url("kt_Register.php"), SignUpFields("someone", "pass-word1")),
+        "success");
+    EXPECT_EQ(ServerProcess::Post(server.Url("kt_DataBase.php"), {{"name", "someone"},
+                                                                  {"score", "50"},
+                                                                  {"type", "1"},
+                                                                  {"hash", Sig("someone")},
+                                                                  {"staff", "chief"},
+                                                                  {"session", chief->session}}),
+              "update");
+}
+
+TEST(ServerProgram, TwoProcessesOnOnePostgresDatabaseServeTheSameAccounts) {
+    const auto schema = PgSchema::Create();
+    if (!schema) GTEST_SKIP() << "TOFFOLA_TEST_PG is not set: PostgreSQL cases skipped";
+    Folder one, two;
+    ServerProcess first({"--data-dir", one.path().string(), "--db", schema->url()},
+                        one.path() / "stderr.log");
+    ServerProcess second({"--data-dir", two.path().string(), "--db", schema->url()},
+                         two.path() / "stderr.log");
+    ASSERT_TRUE(first.Started() && second.Started());
+    ASSERT_EQ(
+        ServerProcess::Post(first.Url("kt_Register.php"), SignUpFields("roamer", "pass-word1")),
+        "success");
+    const auto viaSecond = SignIn(second, "roamer", "pass-word1");
+    ASSERT_TRUE(viaSecond);
+    // A session from one process is good on the other.
+    ASSERT_EQ(SaveKills(first, *viaSecond, 2024), "success");
+    EXPECT_EQ(SignIn(second, "roamer", "pass-word1")->kills, 2024);
+}
+
+}  // namespace
+}  // namespace Toffola::Server::Testing
