@@ -78,6 +78,7 @@ class AI : public Platform::Behaviour {
         bool bonus = false;            // a bonus item that may be paired with another
         std::uint8_t borders = 0;      // Side bits of the borders around the cell
         std::uint32_t nearColors = 0;  // the keys (below 32) of the four neighbours
+        std::uint32_t candidates = 0;  // the keys a move into this cell may have
     };
     enum Side : std::uint8_t { Below = 1, Above = 2, Left = 4, Right = 8 };
 
@@ -90,8 +91,8 @@ class AI : public Platform::Behaviour {
         return col >= 0 && row >= 0 && col < maxCol_ && row < maxRow_;
     }
     // The cell at (col, row), or -1 outside the field or when a border lies on the way from
-    // `current` (adjacent, or two cells away in a line).
-    int GetSquare(int row, int col, int current) const;
+    // (fromCol, fromRow) (adjacent, or two cells away in a line).
+    int GetSquare(int row, int col, int fromCol, int fromRow) const;
     // The cell's item has colour COLOR and is combinable (in a tutorial: also authored).
     bool CheckColorCondition(int cell, int COLOR) const;
     // Appends the cell's item to currentPreCombine when it matches COLOR (and, for the mover,
@@ -109,6 +110,7 @@ class AI : public Platform::Behaviour {
     int maxRow_ = 0;
     int maxCol_ = 0;
     std::vector<Cell> cells_;
+    std::vector<int> keys_;  // the cells' keys inside a margin of -1, two cells wide
     Platform::RoutineHandle tipRoutine_;
 };
 

@@ -77,7 +77,7 @@ void CombineManager::ScanLine(int line, int length) {
         // the neighbour before is the previous square itself.
         bool continues = previous && cell.combinable && previous->combinable &&
                          cell.color == previous->color && !previous->lineBreaker;
-        if (continues && !cell.square->directionRestriction.empty())
+        if (continues && cell.restricted)
             continues = (vChecking ? cell.square->GetNeighborTop()
                                    : cell.square->GetNeighborLeft()) == previous->square;
         previous = &cell;
@@ -113,19 +113,23 @@ const std::vector<Combine*>& CombineManager::Scan(FieldBoard& field,
     used_ = 0;
 
     // The squares and the items both passes check (none falling or being destroyed).
-    cells_.resize(static_cast<std::size_t>(maxCols) * static_cast<std::size_t>(maxRows));
-    for (int row = 0; row < maxRows; ++row)
-        for (int col = 0; col < maxCols; ++col) {
-            const Square* s = field.GetSquare(col, row);
-            Item* item = s ? s->Item() : nullptr;
-            Cell& cell = cells_[static_cast<std::size_t>(row * maxCols + col)];
-            cell = {s, item && !MatchRules::IsBusy(*item) ? item : nullptr};
-            if (cell.item) {
-                cell.color = MatchRules::ColorOf(*item);
-                cell.combinable = item->Combinable;
-                cell.lineBreaker = MatchRules::IsLineBreaker(*item);
-            }
+    const std::vector<Level::BoardCell>& board = field.Cells();
+    const std::size_t n = static_cast<std::size_t>(maxCols) * static_cast<std::size_t>(maxRows);
+    cells_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Cell& cell = cells_[i];
+        Item* item = i < board.size() ? board[i].item.Get() : nullptr;
+        if (!item || MatchRules::IsBusy(*item)) {
+            cell.item = nullptr;
+            continue;
         }
+        cell = {board[i].square,
+                item,
+                MatchRules::ColorOf(*item),
+                item->Combinable,
+                MatchRules::IsLineBreaker(*item),
+                board[i].borders != 0};
+    }
 
     vChecking = false;
     for (int row = 0; row < maxRows; ++row)

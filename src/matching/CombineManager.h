@@ -105,6 +105,7 @@ class CombineManager : public Items::ItemMatchFinder {
         int color = 0;                // copies of what the line rule reads of the item
         bool combinable = false;
         bool lineBreaker = false;
+        bool restricted = false;  // a border on some side of the square
     };
 
     std::vector<Cell> cells_;   // the field as the scan reads it
