@@ -257,13 +257,13 @@ void BM_ReferenceLineSearch(benchmark::State& state, Set set) {
     Report(state, side);
 }
 
+// The scan as the game runs it (the groups stay the finder's, reused from scan to scan).
 void BM_FieldScan(benchmark::State& state, Set set) {
     Fields f(static_cast<int>(state.range(0)), set);
     auto& finder = Finder();
     std::size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            finder.GetCombines(*f.fields[i++ % f.fields.size()], ItemsTypes::NONE));
+        benchmark::DoNotOptimize(finder.Scan(*f.fields[i++ % f.fields.size()]).data());
     Report(state, f.side);
 }
 
