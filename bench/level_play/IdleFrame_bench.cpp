@@ -88,7 +88,8 @@ namespace {
 
 using Toffola::Platform::FramePhase;
 
-// Ten seconds of frames of an idle board (five hint passes and their tips) per iteration.
+// Ten seconds of frames of an idle board (five hint passes and their tips) per iteration; the
+// counts are given over all frames and over those after the first ten seconds.
 void BM_IdleBoardFrame(benchmark::State& state) {
     Toffola::Platform::Log::SetConsoleOutput(false);
     Toffola::Platform::Resources::SetRoot(TOFFOLA_SOURCE_DIR "/Resources");
@@ -113,8 +114,25 @@ void BM_IdleBoardFrame(benchmark::State& state) {
         allocating += n > 0 ? 1 : 0;
         most = std::max(most, n);
     });
-    for (auto _ : state)
+    // The first ten seconds also warm up what later passes reuse (routine frames, scratch).
+    std::uint64_t firstTotal = 0, firstFrames = 0, firstAllocating = 0;
+    bool first = true;
+    for (auto _ : state) {
         game.RunFrames(600);
+        if (first) {
+            firstTotal = total;
+            firstFrames = frames;
+            firstAllocating = allocating;
+            first = false;
+        }
+    }
+    const std::uint64_t laterFrames = frames - firstFrames;
+    state.counters["allocations_after_first"] = static_cast<double>(total - firstTotal);
+    state.counters["allocating_frames_after_first"] =
+        static_cast<double>(allocating - firstAllocating);
+    state.counters["per_frame_after_first"] =
+        laterFrames ? static_cast<double>(total - firstTotal) / static_cast<double>(laterFrames)
+                    : 0.0;
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["allocations"] = static_cast<double>(total);
     state.counters["allocating_frames"] = static_cast<double>(allocating);

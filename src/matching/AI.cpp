@@ -107,7 +107,7 @@ Platform::Routine AI::CheckPossibleCombines() {
     if (FindMove()) {
         // The hint routine starts the next pass, so this one ends here (also for the
         // multicolour hint, or the passes would multiply).
-        showTip(*currentPreCombine);
+        ShowTip(currentPreCombine);
         co_return;
     }
     co_await Platform::WaitForEndOfFrame{};
@@ -120,6 +120,10 @@ Platform::Routine AI::CheckPossibleCombines() {
 }
 
 void AI::showTip(ItemList items) {
+    ShowTip(std::make_shared<const ItemList>(std::move(items)));
+}
+
+void AI::ShowTip(std::shared_ptr<const ItemList> items) {
     if (tipRoutine_.running()) {
         // The stopped routine still holds its count; without this no hint would show again.
         StopCoroutine(tipRoutine_);
@@ -128,7 +132,7 @@ void AI::showTip(ItemList items) {
     tipRoutine_ = StartCoroutine(showTipCor(std::move(items)));
 }
 
-Platform::Routine AI::showTipCor(ItemList items) {
+Platform::Routine AI::showTipCor(std::shared_ptr<const ItemList> items) {
     gotTip = true;
     changeTipAI = false;
     ++corCount;
@@ -146,13 +150,13 @@ Platform::Routine AI::showTipCor(ItemList items) {
         --corCount;
         co_return;
     }
-    for (const auto& ref : items) {
+    for (const auto& ref : *items) {
         if (!IsAlive(ref)) {
             --corCount;
             co_return;
         }
     }
-    for (const auto& ref : items)
+    for (const auto& ref : *items)
         FireTip(*ref);
     co_await Platform::NextFrame{};
     --corCount;
@@ -186,8 +190,6 @@ void AI::ReadCells() {
         Square* s = board[i].square;
         if (!s) continue;
         cell.square = s;
-        cell.canGoOut = s->CanGoOut();
-        cell.canGoInto = s->CanGoInto();
         cell.borders = board[i].borders;  // the same bits: below, above, left, right
         Item* item = board[i].item.Get();
         cell.item = item;
@@ -213,20 +215,39 @@ void AI::ReadCells() {
             Cell& cell = cells_[static_cast<std::size_t>(Index(c, r))];
             const int* at = &keys_[static_cast<std::size_t>((r + 2) * width + c + 2)];
             const auto key = [&](Offset d) { return at[d.dr * width + d.dc]; };
-            std::array<int, 4> near{};
-            for (std::size_t i = 0; i < kCross.size(); ++i) {
-                near[i] = key(kCross[i]);
-                if (near[i] >= 0) cell.nearColors |= 1u << near[i];
-            }
-            for (const StraightPattern& p : kStraight)
-                if (const int k = key(p.mover);
-                    k >= 0 && key(p.partner1) == k && key(p.partner2) == k)
-                    cell.candidates |= 1u << k;
-            for (int k : near)
-                if (k >= 0 && std::count(near.begin(), near.end(), k) >= 3)
-                    cell.candidates |= 1u << k;
+            // Below, above, left, right, and the colour each pair of cells beyond them in a
+            // line shares (-1: none). The straight patterns (kStraight) bring a mover from one
+            // side next to the pair on another; the cross needs three like neighbours.
+            const int kb = key({0, 1}), ka = key({0, -1}), kl = key({-1, 0}), kr = key({1, 0});
+            const auto pair = [&](Offset near, Offset far) {
+                const int k = key(near);
+                return k == key(far) ? k : -1;
+            };
+            const int pb = pair({0, 1}, {0, 2}), pa = pair({0, -1}, {0, -2});
+            const int pl = pair({-1, 0}, {-2, 0}), pr = pair({1, 0}, {2, 0});
+            for (int k : {kb, ka, kl, kr})
+                if (k >= 0) cell.nearColors |= 1u << k;
+            const auto add = [&](int k, bool fits) {
+                if (k >= 0 && fits) cell.candidates |= 1u << k;
+            };
+            add(kb, kb == pl || kb == pr || kb == pa);
+            add(ka, ka == pl || ka == pr || ka == pb);
+            add(kl, kl == pa || kl == pb || kl == pr);
+            add(kr, kr == pa || kr == pb || kr == pl);
+            add(kb, kb == ka && (kb == kl || kb == kr));
+            add(kl, kl == kr && (kl == kb || kl == ka));
             if (cell.bonus) cell.candidates = ~0u;
         }
+}
+
+bool AI::CanGoOut(const Cell& cell) {
+    if (cell.goesOut < 0) cell.goesOut = cell.square && cell.square->CanGoOut();
+    return cell.goesOut > 0;
+}
+
+bool AI::CanGoInto(const Cell& cell) {
+    if (cell.goesInto < 0) cell.goesInto = cell.square && cell.square->CanGoInto();
+    return cell.goesInto > 0;
 }
 
 bool AI::ScanColors() {
@@ -238,12 +259,16 @@ bool AI::ScanColors() {
             for (int r = 0; r < maxRow_; ++r) {
                 const int s = Index(c, r);
                 const Cell& cell = cells_[static_cast<std::size_t>(s)];
-                if (!cell.item || !cell.canGoOut) continue;
+                if (!cell.item) continue;
                 if (!(cell.candidates & bit)) {
-                    // What the failing pattern tests would have left behind.
-                    if (cell.nearColors & bit) currentCombineType = CombineType::VShape;
+                    // What the failing pattern tests would have left behind (the square is
+                    // asked only while that can still make a difference).
+                    if ((cell.nearColors & bit) && currentCombineType != CombineType::VShape &&
+                        CanGoOut(cell))
+                        currentCombineType = CombineType::VShape;
                     continue;
                 }
+                if (!CanGoOut(cell)) continue;
                 int collected = 0;
                 if (cell.nearColors & bit) {
                     if (StraightPatterns(s, k)) return true;
@@ -281,7 +306,7 @@ bool AI::CheckSquare(int cell, int COLOR, bool moveThis) {
     if (cell < 0) return false;
     const Cell& info = cells_[static_cast<std::size_t>(cell)];
     if (!info.item || !CheckColorCondition(cell, COLOR)) return false;
-    if (moveThis && !info.canGoOut) return false;
+    if (moveThis && !CanGoOut(info)) return false;
     currentPreCombine->emplace_back(info.item);
     return true;
 }
@@ -300,7 +325,7 @@ bool AI::StraightPatterns(int s, int color) {
             continue;
         if (!CheckSquare(GetSquare(r + p.partner2.dr, c + p.partner2.dc, c, r), color, false))
             continue;
-        if (!cells_[static_cast<std::size_t>(s)].canGoInto) continue;
+        if (!CanGoInto(cells_[static_cast<std::size_t>(s)])) continue;
         tipItem = currentPreCombine->front();
         vDirection = p.direction;
         return true;
@@ -325,13 +350,13 @@ bool AI::CrossPattern(int s, int color, int& collected) {
     }
     collected = static_cast<int>(currentPreCombine->size());
     const Cell& own = cells_[static_cast<std::size_t>(s)];
-    if (collected == 3 && own.canGoInto && own.canGoOut) {
+    if (collected == 3 && CanGoInto(own) && CanGoOut(own)) {
         ItemList& list = *currentPreCombine;
         // Verticals were added first, so the odd one out is last (two vertical) or first.
         const std::size_t moverAt = vertical == 2 ? 2 : 0;
         const int moverCell = found[moverAt];
         Item* mover = list[moverAt].Get();
-        if (mover && cells_[static_cast<std::size_t>(moverCell)].canGoOut) {
+        if (mover && CanGoOut(cells_[static_cast<std::size_t>(moverCell)])) {
             if (vertical == 2) {
                 const float moverX = mover->transform()->position().x;
                 const float firstX = list[0]->transform()->position().x;
@@ -350,8 +375,8 @@ bool AI::CrossPattern(int s, int color, int& collected) {
 bool AI::BonusPair(int s) {
     const Cell& cell = cells_[static_cast<std::size_t>(s)];
     Item* own = cell.item;
-    if (!own || !cell.bonus || !own->Combinable || !own->CombinableWithBonus || !cell.canGoInto ||
-        !cell.canGoOut)
+    if (!own || !cell.bonus || !own->Combinable || !own->CombinableWithBonus || !CanGoInto(cell) ||
+        !CanGoOut(cell))
         return false;
     for (const Square* n : cell.square->GetAllNeghborsCross()) {
         Item* other = n->Item();
