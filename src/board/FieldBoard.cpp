@@ -163,6 +163,14 @@ void FieldBoard::LinkFallGraph() {
         s->nextSquare = At(graph_.next[ui]);
         if (s->isEnterPoint) ++enterPoints;
     }
+    // Items set while the squares were built (spirals of obstacle cells) are taken over here.
+    cells_.assign(squaresArray.size(), {});
+    for (int i = 0; i < n; ++i) {
+        BoardCell& cell = cells_[static_cast<std::size_t>(i)];
+        cell.square = At(i);
+        cell.item = cell.square ? cell.square->Item() : nullptr;
+        cell.borders = graph_.restrictions[static_cast<std::size_t>(i)];
+    }
     std::vector<std::shared_ptr<const Square::Sequence>> sequences;
     std::vector<std::uint8_t> linked;
     for (const auto& seq : graph_.sequences) {
@@ -191,6 +199,15 @@ void FieldBoard::LinkFallGraph() {
                                            squares->end());
         s->linkedEnterSquare = linked[static_cast<std::size_t>(seq)] != 0;
     }
+}
+
+void FieldBoard::OnItemSet(const Square& square, Item* item) {
+    const int index = square.row * fieldData.maxCols + square.col;
+    if (square.col < 0 || square.col >= fieldData.maxCols || index < 0 ||
+        index >= static_cast<int>(cells_.size()))
+        return;
+    BoardCell& cell = cells_[static_cast<std::size_t>(index)];
+    if (cell.square == &square) cell.item = item;
 }
 
 Square* FieldBoard::GetSquare(int col, int row, bool safe) const {

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "board/BoardCell.h"
 #include "board/FallGraph.h"
 #include "board/FieldData.h"
 #include "board/ItemsTypes.h"
@@ -112,6 +113,11 @@ class FieldBoard : public Platform::Behaviour {
     // The layer templates of a kind, looked up once per field.
     const std::vector<std::string>& GetBlockTemplates(SquareTypes kind);
 
+    // Every cell row by row (empty before CreateField and for a refused field).
+    const std::vector<BoardCell>& Cells() const { return cells_; }
+    // Square::SetItem reports the item of one of this field's squares.
+    void OnItemSet(const Blocks::Square& square, Items::Item* item);
+
     // The squares' fall graph as built (empty before CreateField).
     const FallGraph& fallGraph() const { return graph_; }
     // The field was refused when built (bad data): it has no squares.
@@ -127,6 +133,7 @@ class FieldBoard : public Platform::Behaviour {
     Blocks::Square* At(int index) const;
 
     FallGraph graph_;
+    std::vector<BoardCell> cells_;
     struct LongDestroyable {
         Platform::Ref<Platform::Object> owner;
         Items::ILongDestroyable* obj;

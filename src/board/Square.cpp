@@ -41,6 +41,7 @@ bool IsBlocking(const Square& s) {
 void Square::SetItem(Items::Item* newItem) {
     item = newItem;
     auto* f = field.Get();
+    if (f) f->OnItemSet(*this, newItem);
     if (!newItem && isEnterPoint && !refilling_ && !(f && f->context->RegenLevel()) &&
         gameObject() && gameObject()->activeInHierarchy())
         StartCoroutine(CheckNullItem());

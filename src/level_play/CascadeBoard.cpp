@@ -11,8 +11,8 @@ std::vector<MatchGroup> CascadeBoard::GetCombines(FieldBoard& field) {
     std::vector<MatchGroup> out;
     LevelManager* controller = LevelManager::THIS;
     if (!controller) return out;
-    for (auto& combine : controller->CombineManager().GetCombines(field, Items::ItemsTypes::NONE))
-        out.push_back(MatchGroup{std::move(combine.items), combine.nextType});
+    for (const auto* combine : controller->CombineManager().Scan(field))
+        out.push_back(MatchGroup{combine->items, combine->nextType});
     return out;
 }
 

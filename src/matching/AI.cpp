@@ -1,5 +1,6 @@
 #include "matching/AI.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -106,7 +107,7 @@ Platform::Routine AI::CheckPossibleCombines() {
     if (FindMove()) {
         // The hint routine starts the next pass, so this one ends here (also for the
         // multicolour hint, or the passes would multiply).
-        showTip(*currentPreCombine);
+        ShowTip(currentPreCombine);
         co_return;
     }
     co_await Platform::WaitForEndOfFrame{};
@@ -119,6 +120,10 @@ Platform::Routine AI::CheckPossibleCombines() {
 }
 
 void AI::showTip(ItemList items) {
+    ShowTip(std::make_shared<const ItemList>(std::move(items)));
+}
+
+void AI::ShowTip(std::shared_ptr<const ItemList> items) {
     if (tipRoutine_.running()) {
         // The stopped routine still holds its count; without this no hint would show again.
         StopCoroutine(tipRoutine_);
@@ -127,7 +132,7 @@ void AI::showTip(ItemList items) {
     tipRoutine_ = StartCoroutine(showTipCor(std::move(items)));
 }
 
-Platform::Routine AI::showTipCor(ItemList items) {
+Platform::Routine AI::showTipCor(std::shared_ptr<const ItemList> items) {
     gotTip = true;
     changeTipAI = false;
     ++corCount;
@@ -145,13 +150,13 @@ Platform::Routine AI::showTipCor(ItemList items) {
         --corCount;
         co_return;
     }
-    for (const auto& ref : items) {
+    for (const auto& ref : *items) {
         if (!IsAlive(ref)) {
             --corCount;
             co_return;
         }
     }
-    for (const auto& ref : items)
+    for (const auto& ref : *items)
         FireTip(*ref);
     co_await Platform::NextFrame{};
     --corCount;
@@ -159,7 +164,12 @@ Platform::Routine AI::showTipCor(ItemList items) {
 }
 
 bool AI::FindMove() {
-    currentPreCombine = std::make_shared<ItemList>();
+    // A new list for every search, as those waiting for one compare lists; one nobody else
+    // holds is reused in place, which nobody can tell apart.
+    if (currentPreCombine && currentPreCombine.use_count() == 1)
+        currentPreCombine->clear();
+    else
+        currentPreCombine = std::make_shared<ItemList>();
     field_ = hooks.ActiveField();
     if (!field_) return false;
     maxRow_ = field_->fieldData.maxRows;
@@ -172,38 +182,72 @@ bool AI::FindMove() {
 }
 
 void AI::ReadCells() {
-    cells_.assign(static_cast<std::size_t>(maxRow_ * maxCol_), Cell{});
-    for (int r = 0; r < maxRow_; ++r) {
-        for (int c = 0; c < maxCol_; ++c) {
-            Cell& cell = cells_[static_cast<std::size_t>(Index(c, r))];
-            Square* s = field_->GetSquare(c, r);
-            if (!s) continue;
-            cell.square = s;
-            cell.canGoOut = s->CanGoOut();
-            cell.canGoInto = s->CanGoInto();
-            for (auto [side, dir] : {std::pair{Below, Level::IntVector2{0, -1}},
-                                     std::pair{Above, Level::IntVector2{0, 1}},
-                                     std::pair{Left, Level::IntVector2{-1, 0}},
-                                     std::pair{Right, Level::IntVector2{1, 0}}})
-                if (s->IsDirectionRestricted(dir)) cell.borders |= side;
-            Item* item = s->Item();
-            cell.item = item;
-            if (!item) continue;
-            if (item->Combinable && (!tutorial_ || item->tutorialItem) && item->color >= 0 &&
-                item->color < 32)
-                cell.key = item->color;
-            cell.bonus = item->currentType != ItemsTypes::NONE;
-        }
+    const std::vector<Level::BoardCell>& board = field_->Cells();
+    const auto n = static_cast<std::size_t>(std::max(maxRow_, 0) * std::max(maxCol_, 0));
+    cells_.assign(n, Cell{});
+    for (std::size_t i = 0; i < n && i < board.size(); ++i) {
+        Cell& cell = cells_[i];
+        Square* s = board[i].square;
+        if (!s) continue;
+        cell.square = s;
+        cell.borders = board[i].borders;  // the same bits: below, above, left, right
+        Item* item = board[i].item.Get();
+        cell.item = item;
+        if (!item) continue;
+        if (item->Combinable && (!tutorial_ || item->tutorialItem) && item->color >= 0 &&
+            item->color < 32)
+            cell.key = item->color;
+        cell.bonus = item->currentType != ItemsTypes::NONE;
     }
     // A line move always brings an item of its colour from a neighbour: the colours around a
-    // cell tell which colours need testing there.
+    // cell tell which colours need testing there. Of those, only the colours that a straight
+    // pattern's three cells or three of the cross's neighbours share can make a move (borders
+    // and the squares' openings are left to the full test); a bonus may pair with any. The keys
+    // are read from a copy with a margin of two cells of no colour, so no probe leaves it.
+    const int width = maxCol_ + 4;
+    keys_.assign(static_cast<std::size_t>(width * (maxRow_ + 4)), -1);
     for (int r = 0; r < maxRow_; ++r)
         for (int c = 0; c < maxCol_; ++c)
-            for (Offset d : kCross)
-                if (Inside(c + d.dc, r + d.dr))
-                    if (int key = cells_[static_cast<std::size_t>(Index(c + d.dc, r + d.dr))].key;
-                        key >= 0)
-                        cells_[static_cast<std::size_t>(Index(c, r))].nearColors |= 1u << key;
+            keys_[static_cast<std::size_t>((r + 2) * width + c + 2)] =
+                cells_[static_cast<std::size_t>(Index(c, r))].key;
+    for (int r = 0; r < maxRow_; ++r)
+        for (int c = 0; c < maxCol_; ++c) {
+            Cell& cell = cells_[static_cast<std::size_t>(Index(c, r))];
+            const int* at = &keys_[static_cast<std::size_t>((r + 2) * width + c + 2)];
+            const auto key = [&](Offset d) { return at[d.dr * width + d.dc]; };
+            // Below, above, left, right, and the colour each pair of cells beyond them in a
+            // line shares (-1: none). The straight patterns (kStraight) bring a mover from one
+            // side next to the pair on another; the cross needs three like neighbours.
+            const int kb = key({0, 1}), ka = key({0, -1}), kl = key({-1, 0}), kr = key({1, 0});
+            const auto pair = [&](Offset near, Offset far) {
+                const int k = key(near);
+                return k == key(far) ? k : -1;
+            };
+            const int pb = pair({0, 1}, {0, 2}), pa = pair({0, -1}, {0, -2});
+            const int pl = pair({-1, 0}, {-2, 0}), pr = pair({1, 0}, {2, 0});
+            for (int k : {kb, ka, kl, kr})
+                if (k >= 0) cell.nearColors |= 1u << k;
+            const auto add = [&](int k, bool fits) {
+                if (k >= 0 && fits) cell.candidates |= 1u << k;
+            };
+            add(kb, kb == pl || kb == pr || kb == pa);
+            add(ka, ka == pl || ka == pr || ka == pb);
+            add(kl, kl == pa || kl == pb || kl == pr);
+            add(kr, kr == pa || kr == pb || kr == pl);
+            add(kb, kb == ka && (kb == kl || kb == kr));
+            add(kl, kl == kr && (kl == kb || kl == ka));
+            if (cell.bonus) cell.candidates = ~0u;
+        }
+}
+
+bool AI::CanGoOut(const Cell& cell) {
+    if (cell.goesOut < 0) cell.goesOut = cell.square && cell.square->CanGoOut();
+    return cell.goesOut > 0;
+}
+
+bool AI::CanGoInto(const Cell& cell) {
+    if (cell.goesInto < 0) cell.goesInto = cell.square && cell.square->CanGoInto();
+    return cell.goesInto > 0;
 }
 
 bool AI::ScanColors() {
@@ -215,7 +259,16 @@ bool AI::ScanColors() {
             for (int r = 0; r < maxRow_; ++r) {
                 const int s = Index(c, r);
                 const Cell& cell = cells_[static_cast<std::size_t>(s)];
-                if (!cell.item || !cell.canGoOut) continue;
+                if (!cell.item) continue;
+                if (!(cell.candidates & bit)) {
+                    // What the failing pattern tests would have left behind (the square is
+                    // asked only while that can still make a difference).
+                    if ((cell.nearColors & bit) && currentCombineType != CombineType::VShape &&
+                        CanGoOut(cell))
+                        currentCombineType = CombineType::VShape;
+                    continue;
+                }
+                if (!CanGoOut(cell)) continue;
                 int collected = 0;
                 if (cell.nearColors & bit) {
                     if (StraightPatterns(s, k)) return true;
@@ -228,22 +281,21 @@ bool AI::ScanColors() {
     return false;
 }
 
-int AI::GetSquare(int row, int col, int current) const {
+int AI::GetSquare(int row, int col, int fromCol, int fromRow) const {
     if (!Inside(col, row)) return -1;
-    const int target = Index(col, row);
-    if (current < 0) return target;
-    const int dc = col - current % maxCol_;
-    const int dr = row - current / maxCol_;
+    const int dc = col - fromCol;
+    const int dr = row - fromRow;
     const std::uint8_t side = dr > 0 ? Below : dr < 0 ? Above : dc < 0 ? Left : Right;
     const int adc = std::abs(dc);
     const int adr = std::abs(dr);
     if (adc + adr == 1) {
-        if (cells_[static_cast<std::size_t>(current)].borders & side) return -1;
+        if (cells_[static_cast<std::size_t>(Index(fromCol, fromRow))].borders & side) return -1;
     } else if ((adc == 2 && adr == 0) || (adc == 0 && adr == 2)) {
-        const int between = Index(current % maxCol_ + dc / 2, current / maxCol_ + dr / 2);
-        if (cells_[static_cast<std::size_t>(between)].borders & side) return -1;
+        if (cells_[static_cast<std::size_t>(Index(fromCol + dc / 2, fromRow + dr / 2))].borders &
+            side)
+            return -1;
     }
-    return target;
+    return Index(col, row);
 }
 
 bool AI::CheckColorCondition(int cell, int COLOR) const {
@@ -254,7 +306,7 @@ bool AI::CheckSquare(int cell, int COLOR, bool moveThis) {
     if (cell < 0) return false;
     const Cell& info = cells_[static_cast<std::size_t>(cell)];
     if (!info.item || !CheckColorCondition(cell, COLOR)) return false;
-    if (moveThis && !info.canGoOut) return false;
+    if (moveThis && !CanGoOut(info)) return false;
     currentPreCombine->emplace_back(info.item);
     return true;
 }
@@ -268,12 +320,12 @@ bool AI::StraightPatterns(int s, int color) {
         if (!inside(p.mover) || !inside(p.partner1) || !inside(p.partner2)) continue;
         currentPreCombine->clear();
         // The mover comes first; without it the pattern cannot hold.
-        if (!CheckSquare(GetSquare(r + p.mover.dr, c + p.mover.dc, s), color, true)) continue;
-        if (!CheckSquare(GetSquare(r + p.partner1.dr, c + p.partner1.dc, s), color, false))
+        if (!CheckSquare(GetSquare(r + p.mover.dr, c + p.mover.dc, c, r), color, true)) continue;
+        if (!CheckSquare(GetSquare(r + p.partner1.dr, c + p.partner1.dc, c, r), color, false))
             continue;
-        if (!CheckSquare(GetSquare(r + p.partner2.dr, c + p.partner2.dc, s), color, false))
+        if (!CheckSquare(GetSquare(r + p.partner2.dr, c + p.partner2.dc, c, r), color, false))
             continue;
-        if (!cells_[static_cast<std::size_t>(s)].canGoInto) continue;
+        if (!CanGoInto(cells_[static_cast<std::size_t>(s)])) continue;
         tipItem = currentPreCombine->front();
         vDirection = p.direction;
         return true;
@@ -291,20 +343,20 @@ bool AI::CrossPattern(int s, int color, int& collected) {
     std::array<int, 4> found{};
     for (std::size_t i = 0; i < kCross.size(); ++i) {
         const Offset d = kCross[i];
-        const int n = GetSquare(r + d.dr, c + d.dc, s);
+        const int n = GetSquare(r + d.dr, c + d.dc, c, r);
         if (!CheckSquare(n, color, false)) continue;
         found[currentPreCombine->size() - 1] = n;
         if (i < 2) ++vertical;
     }
     collected = static_cast<int>(currentPreCombine->size());
     const Cell& own = cells_[static_cast<std::size_t>(s)];
-    if (collected == 3 && own.canGoInto && own.canGoOut) {
+    if (collected == 3 && CanGoInto(own) && CanGoOut(own)) {
         ItemList& list = *currentPreCombine;
         // Verticals were added first, so the odd one out is last (two vertical) or first.
         const std::size_t moverAt = vertical == 2 ? 2 : 0;
         const int moverCell = found[moverAt];
         Item* mover = list[moverAt].Get();
-        if (mover && cells_[static_cast<std::size_t>(moverCell)].canGoOut) {
+        if (mover && CanGoOut(cells_[static_cast<std::size_t>(moverCell)])) {
             if (vertical == 2) {
                 const float moverX = mover->transform()->position().x;
                 const float firstX = list[0]->transform()->position().x;
@@ -323,8 +375,8 @@ bool AI::CrossPattern(int s, int color, int& collected) {
 bool AI::BonusPair(int s) {
     const Cell& cell = cells_[static_cast<std::size_t>(s)];
     Item* own = cell.item;
-    if (!own || !cell.bonus || !own->Combinable || !own->CombinableWithBonus || !cell.canGoInto ||
-        !cell.canGoOut)
+    if (!own || !cell.bonus || !own->Combinable || !own->CombinableWithBonus || !CanGoInto(cell) ||
+        !CanGoOut(cell))
         return false;
     for (const Square* n : cell.square->GetAllNeghborsCross()) {
         Item* other = n->Item();
@@ -339,8 +391,9 @@ bool AI::BonusPair(int s) {
 }
 
 bool AI::LastResortMulticolor() {
-    for (Item* item : field_->GetItems(false, nullptr, true)) {
-        if (item->currentType != ItemsTypes::MULTICOLOR) continue;
+    for (const Cell& cell : cells_) {
+        Item* item = cell.item;
+        if (!item || item->destroying || item->currentType != ItemsTypes::MULTICOLOR) continue;
         const Square* s = item->square.Get();
         if (!s) return false;
         for (const Square* n : s->GetAllNeghborsCross()) {

@@ -60,7 +60,9 @@ class AI : public Platform::Behaviour {
     Platform::Routine CheckPossibleCombines();
     // Stops a running hint and starts showTipCor(items).
     void showTip(ItemList items);
-    Platform::Routine showTipCor(ItemList items);
+    // The hint of `items`; the list is shared, not changed (a search makes a new one while it
+    // is held).
+    Platform::Routine showTipCor(std::shared_ptr<const ItemList> items);
 
     // One scan of the active field at once (a new currentPreCombine; tipItem and vDirection as
     // found). True when a line move, a bonus pair or the last-resort multicolour move was found.
@@ -73,14 +75,20 @@ class AI : public Platform::Behaviour {
         Blocks::Square* square = nullptr;
         Items::Item* item = nullptr;
         int key = -1;  // the colour lines are tested with; -1: the item matches no colour
-        bool canGoOut = false;
-        bool canGoInto = false;
+        // Whether the square lets its item out, and items in: -1 until first asked (most
+        // cells of a scan never are).
+        mutable std::int8_t goesOut = -1;
+        mutable std::int8_t goesInto = -1;
         bool bonus = false;            // a bonus item that may be paired with another
         std::uint8_t borders = 0;      // Side bits of the borders around the cell
         std::uint32_t nearColors = 0;  // the keys (below 32) of the four neighbours
+        std::uint32_t candidates = 0;  // the keys a move into this cell may have
     };
     enum Side : std::uint8_t { Below = 1, Above = 2, Left = 4, Right = 8 };
 
+    static bool CanGoOut(const Cell& cell);
+    static bool CanGoInto(const Cell& cell);
+    void ShowTip(std::shared_ptr<const ItemList> items);
     int ColorCount();
     void TakeItemSprites();
     void ReadCells();
@@ -90,8 +98,8 @@ class AI : public Platform::Behaviour {
         return col >= 0 && row >= 0 && col < maxCol_ && row < maxRow_;
     }
     // The cell at (col, row), or -1 outside the field or when a border lies on the way from
-    // `current` (adjacent, or two cells away in a line).
-    int GetSquare(int row, int col, int current) const;
+    // (fromCol, fromRow) (adjacent, or two cells away in a line).
+    int GetSquare(int row, int col, int fromCol, int fromRow) const;
     // The cell's item has colour COLOR and is combinable (in a tutorial: also authored).
     bool CheckColorCondition(int cell, int COLOR) const;
     // Appends the cell's item to currentPreCombine when it matches COLOR (and, for the mover,
@@ -109,6 +117,7 @@ class AI : public Platform::Behaviour {
     int maxRow_ = 0;
     int maxCol_ = 0;
     std::vector<Cell> cells_;
+    std::vector<int> keys_;  // the cells' keys inside a margin of -1, two cells wide
     Platform::RoutineHandle tipRoutine_;
 };
 

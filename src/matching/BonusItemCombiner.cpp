@@ -165,6 +165,13 @@ void BonusItemCombiner::FillPatterns() {
         }
     }
     bonusCombineListCount = static_cast<int>(bonusCombinesPatterns.size());
+    fewestCells_ = std::numeric_limits<std::size_t>::max();
+    for (const auto& entry : bonusCombinesPatterns)
+        for (const auto& m : entry.matrices)
+            fewestCells_ = std::min<std::size_t>(
+                fewestCells_, static_cast<std::size_t>(std::count_if(
+                                  m.matrix.begin(), m.matrix.end(),
+                                  [](const ItemTemplate& cell) { return cell.item; })));
 }
 
 ItemTemplates BonusItemCombiner::Rotate(const ItemTemplates& grid, int quarterTurns) {
@@ -297,6 +304,9 @@ ItemsTypes BonusItemCombiner::GetBonusCombine(const Combine& combine,
     foundItems.clear();
     if (static_cast<int>(bonusCombinesPatterns.size()) < bonusCombineListCount) FillPatterns();
     if (combine.items.empty()) return ItemsTypes::NONE;
+    // A pattern only fits a shape with at least its number of cells (a straight one needs a
+    // run as long as its box), and the shape has at most one cell per member.
+    if (combine.items.size() < fewestCells_ && !bonusCombinesShowLog) return ItemsTypes::NONE;
     ConvertCombine(combine);
     for (const auto& entry : bonusCombinesPatterns) {
         for (const auto& rotation : entry.matrices) {

@@ -63,6 +63,7 @@ class BonusItemCombiner {
     void ConvertCombine(const Combine& combine);
 
     std::vector<ItemCombineBehaviour> sources_;
+    std::size_t fewestCells_ = 0;        // the fewest filled cells of any pattern
     Matrix shape_;                       // scratch: the shape of the group being decided
     std::vector<ItemTemplate> matched_;  // scratch: the cells of the last match
 };

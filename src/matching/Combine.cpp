@@ -82,19 +82,30 @@ bool Combine::Contains(const Item* item) const {
 }
 
 void Combine::KeepLongestLine(bool byRow) {
-    // The winning line: most members, the earliest first member on ties.
+    // The winning line: most members, the earliest first member on ties. The lines of the
+    // first members are looked up once.
+    std::array<int, 32> known{};
+    for (std::size_t i = 0; i < items.size() && i < known.size(); ++i)
+        known[i] = LineOf(items[i], byRow);
+    const auto lineAt = [&](std::size_t i) {
+        return i < known.size() ? known[i] : LineOf(items[i], byRow);
+    };
     int best = -1;
     int bestCount = 0;
-    for (const Item* item : items) {
-        const int line = LineOf(item, byRow);
-        const auto count = std::count_if(items.begin(), items.end(),
-                                         [&](const Item* m) { return LineOf(m, byRow) == line; });
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int line = lineAt(i);
+        int count = 0;
+        for (std::size_t j = 0; j < items.size(); ++j)
+            count += lineAt(j) == line ? 1 : 0;
         if (count > bestCount) {
-            bestCount = static_cast<int>(count);
+            bestCount = count;
             best = line;
         }
     }
-    std::erase_if(items, [&](const Item* m) { return LineOf(m, byRow) != best; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (lineAt(i) == best) items[kept++] = items[i];
+    items.resize(kept);
 }
 
 }  // namespace Toffola::Scripts::System::Combiner

@@ -1,6 +1,7 @@
 #include "matching/CombineManager.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "board/FieldBoard.h"
 #include "board/FindSeparating.h"
@@ -42,20 +43,28 @@ CombineManager::CombineManager(std::vector<ItemCombineBehaviour> patterns)
 void CombineManager::Reserve() {
     result_.reserve(32);
     match3Combines.reserve(32);
-    run_.reserve(16);
 }
 
 CombineManager::~CombineManager() = default;
 
 Combine* CombineManager::NewCombine() {
-    if (used_ == pool_.size()) pool_.emplace_back().items.reserve(8);
-    Combine* c = &pool_[used_++];
-    c->Clear();
-    return c;
+    if (used_ == pool_.size()) {
+        pool_.emplace_back().combine.items.reserve(8);
+    }
+    Pooled& p = pool_[used_++];
+    p.combine.Clear();
+    p.marks = 0;
+    return &p.combine;
 }
 
-bool CombineManager::IsMergedAway(const Combine* c) const {
-    return std::find(mergedAway_.begin(), mergedAway_.end(), c) != mergedAway_.end();
+// Every group a scan handles is a pooled one, the first member of its pool entry.
+std::uint8_t& CombineManager::MarksOf(const Combine* c) {
+    static_assert(std::is_standard_layout_v<Pooled>, "a group's address must be its entry's");
+    return reinterpret_cast<Pooled*>(const_cast<Combine*>(c))->marks;
+}
+
+bool CombineManager::IsMergedAway(const Combine* c) {
+    return MarksOf(c) & kMergedAway;
 }
 
 // One row (or column) of a pass. An item joins the group of the item before it when that one
@@ -63,12 +72,14 @@ bool CombineManager::IsMergedAway(const Combine* c) const {
 // never merge nor form anything), so it is made then, from the run so far, and only then are
 // its items entered in `dic` (the vertical pass's assignment is the one the merge reads).
 void CombineManager::ScanLine(int line, int length) {
-    run_.clear();
+    const std::size_t stride = vChecking ? static_cast<std::size_t>(maxCols) : 1;
+    const Cell* first = &cells_[vChecking ? static_cast<std::size_t>(line)
+                                          : static_cast<std::size_t>(line * maxCols)];
     Combine* group = nullptr;
     const Cell* previous = nullptr;  // the cell before, when its item was checked
+    int runStart = 0;                // the run of matching cells so far begins here
     for (int a = 0; a < length; ++a) {
-        const Cell& cell = vChecking ? cells_[static_cast<std::size_t>(a * maxCols + line)]
-                                     : cells_[static_cast<std::size_t>(line * maxCols + a)];
+        const Cell& cell = first[static_cast<std::size_t>(a) * stride];
         if (!cell.item) {
             previous = nullptr;
             continue;
@@ -77,23 +88,22 @@ void CombineManager::ScanLine(int line, int length) {
         // the neighbour before is the previous square itself.
         bool continues = previous && cell.combinable && previous->combinable &&
                          cell.color == previous->color && !previous->lineBreaker;
-        if (continues && !cell.square->directionRestriction.empty())
+        if (continues && cell.restricted)
             continues = (vChecking ? cell.square->GetNeighborTop()
                                    : cell.square->GetNeighborLeft()) == previous->square;
         previous = &cell;
         if (!continues) {
-            run_.clear();
+            runStart = a;
             group = nullptr;
         }
         if (group) {
             AddToGroup(*group, cell.item);
             continue;
         }
-        run_.push_back(cell.item);
-        if (run_.size() < 3) continue;
+        if (a - runStart < 2) continue;
         group = NewCombine();
-        for (Item* member : run_)
-            AddToGroup(*group, member);
+        for (int m = runStart; m <= a; ++m)
+            AddToGroup(*group, first[static_cast<std::size_t>(m) * stride].item);
         match3Combines.push_back(group);
     }
 }
@@ -113,19 +123,23 @@ const std::vector<Combine*>& CombineManager::Scan(FieldBoard& field,
     used_ = 0;
 
     // The squares and the items both passes check (none falling or being destroyed).
-    cells_.resize(static_cast<std::size_t>(maxCols) * static_cast<std::size_t>(maxRows));
-    for (int row = 0; row < maxRows; ++row)
-        for (int col = 0; col < maxCols; ++col) {
-            const Square* s = field.GetSquare(col, row);
-            Item* item = s ? s->Item() : nullptr;
-            Cell& cell = cells_[static_cast<std::size_t>(row * maxCols + col)];
-            cell = {s, item && !MatchRules::IsBusy(*item) ? item : nullptr};
-            if (cell.item) {
-                cell.color = MatchRules::ColorOf(*item);
-                cell.combinable = item->Combinable;
-                cell.lineBreaker = MatchRules::IsLineBreaker(*item);
-            }
+    const std::vector<Level::BoardCell>& board = field.Cells();
+    const std::size_t n = static_cast<std::size_t>(maxCols) * static_cast<std::size_t>(maxRows);
+    cells_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Cell& cell = cells_[i];
+        Item* item = i < board.size() ? board[i].item.Get() : nullptr;
+        if (!item || MatchRules::IsBusy(*item)) {
+            cell.item = nullptr;
+            continue;
         }
+        cell = {board[i].square,
+                item,
+                MatchRules::ColorOf(*item),
+                item->Combinable,
+                MatchRules::IsLineBreaker(*item),
+                board[i].borders != 0};
+    }
 
     vChecking = false;
     for (int row = 0; row < maxRows; ++row)
@@ -182,17 +196,19 @@ ItemsTypes CombineManager::SetNextItemType(const Combine& combine, std::vector<I
 const std::vector<Combine*>& CombineManager::CheckCombines(
     CombineMap& d, std::span<Combine* const> foundCombines) {
     result_.clear();
-    mergedAway_.clear();
+    for (Combine* g : foundCombines)
+        MarksOf(g) = 0;
     if (foundCombines.size() >= 2) {
         for (Combine* g : foundCombines) {
             for (std::size_t i = 0; i < g->items.size() && !IsMergedAway(g); ++i) {
                 Combine* o = d.Find(g->items[i]);
                 if (!o || o == g || IsMergedAway(o)) continue;
                 if (!(o->hCount > 2 || o->vCount > 2)) continue;
-                mergedAway_.push_back(o);
-                mergedAway_.push_back(g);
+                MarksOf(o) |= kMergedAway;
+                MarksOf(g) |= kMergedAway;
                 Combine* merged = MergeCombines(*g, *o);
                 result_.push_back(merged);
+                MarksOf(merged) |= kInResult;
                 for (const Item* m : g->items)
                     d.Set(m, merged);
                 for (const Item* m : o->items)
@@ -201,17 +217,20 @@ const std::vector<Combine*>& CombineManager::CheckCombines(
         }
         // A merged group that crossed yet another line was merged away into the larger one:
         // only the larger one is a group of its own.
-        std::erase_if(result_, [&](const Combine* c) { return IsMergedAway(c); });
+        std::erase_if(result_, [&](const Combine* c) {
+            if (!IsMergedAway(c)) return false;
+            MarksOf(c) &= static_cast<std::uint8_t>(~kInResult);
+            return true;
+        });
     }
     for (Combine* g : foundCombines) {
-        if (g->items.empty() || IsMergedAway(g) ||
-            std::find(result_.begin(), result_.end(), g) != result_.end())
-            continue;
+        if (g->items.empty() || (MarksOf(g) & (kMergedAway | kInResult))) continue;
         const ItemsTypes type = SetNextItemType(*g, found_);
         if (type != ItemsTypes::NONE) {
             g->items.assign(found_.begin(), found_.end());
             g->nextType = type;
             result_.push_back(g);
+            MarksOf(g) |= kInResult;
             continue;
         }
         if (!(g->hCount > 2 || g->vCount >= 3)) continue;
@@ -227,6 +246,7 @@ const std::vector<Combine*>& CombineManager::CheckCombines(
         }
         if (g->items.size() <= 2) return result_;
         result_.push_back(g);
+        MarksOf(g) |= kInResult;
     }
     return result_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <span>
 #include <vector>
@@ -61,14 +62,9 @@ class CombineManager : public Items::ItemMatchFinder {
     std::vector<Items::ItemMatch> GetCombines(Level::FieldBoard& field) override;
 
     // The scan without copies: the groups stay valid until this manager's next scan, region
-    // search or CheckCombines.
+    // search.
     const std::vector<Combine*>& Scan(Level::FieldBoard& field,
                                       std::vector<Combine>* allFoundCombines = nullptr);
-
-    // Merges crossing groups of `foundCombines` (with `d` mapping each item to its group) and
-    // decides their bonuses; the result refers to this manager's scratch groups.
-    const std::vector<Combine*>& CheckCombines(CombineMap& d,
-                                               std::span<Combine* const> foundCombines);
 
     // Runs the scan and returns the members of every non-empty group. With `setNextItemType`,
     // the member of each bonus-forming group chosen to become the bonus gets its nextType:
@@ -90,6 +86,10 @@ class CombineManager : public Items::ItemMatchFinder {
                                       std::vector<Items::Item*>& foundItems);
 
   private:
+    // Merges crossing groups of `foundCombines` (this manager's scratch groups, with `d`
+    // mapping each item to its group) and decides their bonuses.
+    const std::vector<Combine*>& CheckCombines(CombineMap& d,
+                                               std::span<Combine* const> foundCombines);
     const std::vector<Combine*>& CombinesAround(Items::Item& item);
     void Reserve();
     Combine* NewCombine();
@@ -97,7 +97,8 @@ class CombineManager : public Items::ItemMatchFinder {
     void AddToGroup(Combine& group, Items::Item* item);
     Combine* MergeCombines(Combine& g, Combine& o);
     void Decide(Combine& g);
-    bool IsMergedAway(const Combine* c) const;
+    static std::uint8_t& MarksOf(const Combine* c);
+    static bool IsMergedAway(const Combine* c);
 
     struct Cell {
         const Blocks::Square* square = nullptr;
@@ -105,16 +106,21 @@ class CombineManager : public Items::ItemMatchFinder {
         int color = 0;                // copies of what the line rule reads of the item
         bool combinable = false;
         bool lineBreaker = false;
+        bool restricted = false;  // a border on some side of the square
     };
 
-    std::vector<Cell> cells_;   // the field as the scan reads it
-    std::deque<Combine> pool_;  // stable addresses; groups are reused from scan to scan
+    std::vector<Cell> cells_;  // the field as the scan reads it
+    // A group and what CheckCombines knows of it (instead of searching lists).
+    enum Mark : std::uint8_t { kMergedAway = 1, kInResult = 2 };
+    struct Pooled {
+        Combine combine;  // first: a group's address is its entry's
+        std::uint8_t marks = 0;
+    };
+    std::deque<Pooled> pool_;  // stable addresses; groups are reused from scan to scan
     std::size_t used_ = 0;
     std::vector<Combine*> result_;
-    std::vector<Combine*> mergedAway_;
     std::vector<Items::Item*> found_;
     std::vector<Items::Item*> keep_;
-    std::vector<Items::Item*> run_;
     std::vector<Items::Item*> region_;
     std::vector<const Blocks::Square*> visited_;
 };

@@ -143,6 +143,11 @@ struct Routine::promise_type {
     std::uint32_t slot = RoutineHandle::kNone;
     std::coroutine_handle<> parent;  // the routine awaiting this one, if nested
 
+    // Routine frames are recycled by size on their thread, so a routine started again (a wait,
+    // a hint pass) takes the frame its predecessor left instead of the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
 

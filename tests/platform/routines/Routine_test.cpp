@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -415,6 +417,46 @@ TEST_F(RoutineTest, StopAllLeavesOtherBehavioursAlone) {
     engine.RunFrame();
     EXPECT_EQ(mine, 2);
     EXPECT_EQ(theirs, 4);
+}
+
+// Frames are recycled: routines of two frame sizes, started and ended round after round while
+// others of their sizes still wait, each keep their own locals across the waits.
+TEST_F(RoutineTest, RecycledFramesKeepEveryRoutinesLocals) {
+    auto small = [this](int id, int frames) -> Routine {
+        const int mine = id;
+        for (int f = 0; f < frames; ++f)
+            co_await NextFrame{};
+        Mark("s" + std::to_string(mine));
+    };
+    auto large = [this](int id, int frames) -> Routine {
+        std::array<int, 64> mine{};
+        mine.fill(id);
+        for (int f = 0; f < frames; ++f)
+            co_await NextFrame{};
+        const bool intact = std::all_of(mine.begin(), mine.end(), [&](int v) { return v == id; });
+        Mark((intact ? "l" : "broken l") + std::to_string(id));
+    };
+    Journal expected;
+    for (int round = 0; round < 3; ++round) {
+        journal.clear();
+        expected.clear();
+        for (int i = 0; i < 4; ++i) {
+            const int id = round * 10 + i;
+            host->StartCoroutine(small(id, 1 + i % 2));
+            host->StartCoroutine(large(id, 1 + i % 2));
+        }
+        engine.RunFrame();
+        engine.RunFrame();
+        for (int frame : {1, 2})
+            for (int i = frame - 1; i < 4; i += 2) {
+                const int id = round * 10 + i;
+                expected.push_back("s" + std::to_string(id) + "@" +
+                                   std::to_string(round * 2 + frame));
+                expected.push_back("l" + std::to_string(id) + "@" +
+                                   std::to_string(round * 2 + frame));
+            }
+        EXPECT_EQ(journal, expected) << "round " << round;
+    }
 }
 
 }  // namespace
