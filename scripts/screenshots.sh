@@ -22,6 +22,7 @@ shots=(
   "hint|3.78|--level 7"
   "tutorial-level-1|4|--level 1"
   "won|14|--level-file tests/scenes/fixtures/quick_win.json --autoplay"
+  "won-level-1|45|--level 1 --autoplay"
   "lost|10|--level-file tests/scenes/fixtures/quick_loss.json --autoplay"
 )
 for shot in "${shots[@]}"; do

@@ -177,6 +177,10 @@ Platform::Routine LevelEnd::PreWinAnimationsCor(Platform::Ref<LevelManager> c,
         co_await Platform::WaitForFixedUpdate{};
     co_await Platform::WaitForSeconds(1.0f);
     if (!c) co_return;
+    // Something set off late may have started a cascade in that second: it ends first.
+    auto rest = Settling(c);
+    co_await rest;
+    if (!c) co_return;
 
     BookResult(*c, account.get());
 
