@@ -138,6 +138,9 @@ TEST_F(FaultyPeerTest, ASlowServerNeverHoldsAFrame) {
     ASSERT_TRUE(world.RunUntil([&] { return world.Active("SignUp/NickName"); }, 1));
     EXPECT_TRUE(world.Type("SignUp/NickName", "still here"));
     EXPECT_EQ(world.Text("SignUp/NickName"), "still here");
+    // The late reply takes real time to arrive: from here frames wait for it again, or a busy
+    // machine would run the 5 s bound out in game time before the reply is read.
+    world.waitForReplies = true;
     faulty_.Release();
     ASSERT_TRUE(world.RunUntil([] { return !kt_Portalis::Instance->isRequesting; }, 5));
     EXPECT_EQ(world.Text("LogText"), "Password is incorrect!");
