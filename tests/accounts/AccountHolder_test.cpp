@@ -155,7 +155,7 @@ TEST_F(AccountHolderTest, ABanByStaffSendsThePlayerBackToTheSignInScreenWithinTh
     SignedIn(world, "holder6", true);
     world.Click("Welcome/Play");
     ASSERT_TRUE(
-        world.RunUntil([] { return Platform::SceneManager::GetActiveScene().name == "game"; }));
+        world.RunUntil([] { return Platform::SceneManager::GetActiveScene().name == "map"; }));
     ASSERT_TRUE(kt_DataBase::Instance->banCheckArmed());
     const auto chief = server_->SignIn("chief", kStaffPassword);
     ASSERT_TRUE(chief);
