@@ -20,20 +20,27 @@ password=Sweet-pass-42
 post kt_Register.php "name=$name&nick=Mira&password=$password&kills=0&deaths=1&score=0&coins=0&email=$name@example.com&multiemail=0&emailVerification=1&uIP=127.0.0.1&hash=$(sig "$name$password")" >/dev/null
 record=$(post kt_Login.php "name=$name&password=$password")
 session=$(cut -d'|' -f16 <<<"$record")
-# Frontier 12, 45 gems, 3 of 5 lives, 18,400 points.
-post kt_DataBase.php "kills=18400&deaths=12&score=45&Life=3&CheckMessage=0&name=$name&typ=1&hash=$(sig "$name")&session=$session" >/dev/null
+# Frontier 12, 45 gems, 3 of 5 lives, 18,400 points (again before each picture: every run
+# claims the day's reward on a fresh device).
+reset_record() {
+  post kt_DataBase.php "kills=18400&deaths=12&score=45&Life=3&CheckMessage=0&name=$name&typ=1&hash=$(sig "$name")&session=$session" >/dev/null
+}
 
-# The stars earned on this device, then the map.
-map="type SignIn/UserName $name
+# The stars earned on this device, then the map with the day's reward offered.
+daily="type SignIn/UserName $name
 type SignIn/Password $password
 click SignIn/SignInButton
 wait-for Welcome
 $(for n in $(seq 1 11); do echo "prefs Level.$(printf %03d "$n").StarsCount $(((n % 3) + 1))"; done)
 prefs Score11 12750
 click Welcome/Play
-wait-for LevelsMap
-wait 3"
+wait-for Daily/Image/Claim
+wait 1"
+map="$daily
+click Daily/Image/Claim
+wait 2"
 declare -A scripts=(
+  [daily]="$daily"
   [map]="$map"
   [pre-play]="$map
 click Level_12
@@ -70,6 +77,7 @@ for shot in "${!scripts[@]}"; do
     size="--width 720 --height 1280"
     [[ $shape == landscape ]] && size="--width 1280 --height 720"
     printf '%s\n' "${scripts[$shot]}" >"$work/$shot.txt"
+    reset_record
     # shellcheck disable=SC2086
     "$bin/src/app/toffola" --server "$url" --data-dir "$work/device-$shot-$shape" $size \
       --script "$work/$shot.txt" --screenshot "$out/progress-$shot-$shape.png" --after 0.2 \

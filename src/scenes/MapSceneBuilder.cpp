@@ -25,6 +25,7 @@
 #include "progress/InitScript.h"
 #include "progress/LIFESAddCounter.h"
 #include "progress/LevelsMap.h"
+#include "progress/LifeTimerDouble.h"
 #include "progress/MenuReference.h"
 #include "progress/ServerTime.h"
 #include "progress/WalletLabel.h"
@@ -48,6 +49,8 @@ namespace {
 constexpr float kHalfWidth = 3.6f;  // the path's strip: a portrait screen's width
 constexpr float kGround = 7.2f;     // one ground tile, world units
 constexpr float kFirstY = -4.2f;
+// Where the character stands at a level: beside its button, clear of the number.
+constexpr Vector3 kStandBeside{0.62f, 0.3f, 0};
 
 Vector3 LevelPosition(int level) {
     const float i = static_cast<float>(level - 1);
@@ -92,7 +95,7 @@ void Landscape(const AccountWidgets& ui, GameObject* world, int levels, GameObje
         Picture(ui, "Cloud", clouds, "map_cloud",
                 {static_cast<float>((i * 53) % 9) - 4.5f,
                  kFirstY + 3 + static_cast<float>(i) * MapSceneBuilder::kStep * 3, 0},
-                1.2f, 30);
+                1.2f, 3);
 }
 
 Map::MapLevel* LevelButton(const AccountWidgets& ui, GameObject* world, int number) {
@@ -125,7 +128,7 @@ Map::MapLevel* LevelButton(const AccountWidgets& ui, GameObject* world, int numb
                 ->gameObject();
     }
     GameObject* pivot = GameObject::Create("PathPivot", go);
-    pivot->transform()->SetLocalPosition({0, 0.35f, 0});
+    pivot->transform()->SetLocalPosition(kStandBeside);
     level->PathPivot = pivot;
     return level;
 }
@@ -192,7 +195,7 @@ MapSceneBuilder::Built MapSceneBuilder::Build(const GameArt* art, bool network) 
     pin->sortingOrder = 20;
     auto* mover = character->AddComponent<Map::WaypointsMover>();
     for (int n = 1; n <= levels; ++n)
-        mover->Path.push_back(LevelPosition(n) + Vector3{0, 0.35f, 0});
+        mover->Path.push_back(LevelPosition(n) + kStandBeside);
     map->IsGenerated = true;
     map->Count = levels;
     map->WaypointsMover = mover;
@@ -288,6 +291,9 @@ MapSceneBuilder::Built MapSceneBuilder::Build(const GameArt* art, bool network) 
     MenuPopups popups(art, menus);
     popups.BuildAll(*reference, cameraObject);
     wallet->DailyMenu = reference->Daily;
+    if (GameObject* shop = reference->LiveShop.Get())
+        for (auto* line : shop->GetComponentsInChildren<Scripts::Core::LifeTimerDouble>(true))
+            line->timer = timerCounter;
     wallet->menuHolder = menus;
     if (GameObject* wheel = reference->BonusSpin.Get()) {
         spinButton->spin = wheel;

@@ -299,9 +299,15 @@ GameObject* MenuPopups::BonusSpin(GameObject* camera, GameObject* reward) {
     layer->gameObject()->tag = "Popup";
     auto* menu = layer->gameObject()->AddComponent<AnimationEventManager>();
     auto* spin = layer->gameObject()->AddComponent<Scripts::GUI::BonusSpin>();
-    GameObject* title =
-        ui_.Panel("Title", layer->gameObject(), "Lucky wheel", {520, 40}, {0.5f, 1.0f}, {0, -150});
-    (void)title;
+    auto* ribbon = UIBuilder::CreateImage("Title", layer->gameObject(), ui_.Sprite("panel_header"),
+                                          Platform::Image::Type::Sliced);
+    ribbon->raycastTarget = false;
+    UIBuilder::Place(ribbon, {0.5f, 1.0f}, {420, 80}, {0, -130});
+    auto* title = UIBuilder::CreateText("Text", ribbon->gameObject(), "Lucky wheel",
+                                        AccountWidgets::kTitleSize);
+    title->bold = true;
+    title->outline = 3;
+    title->outlineColor = Platform::Color::FromBytes(110, 20, 60);
     GameObject* panel =
         ui_.Panel("Image", layer->gameObject(), "", {600, 190}, {0.5f, 0.0f}, {0, 60});
     auto* buy = ui_.Button("BuyPlay", panel, "", "button_green", {300, 110}, {-70, 40});
@@ -325,7 +331,7 @@ GameObject* MenuPopups::BonusSpin(GameObject* camera, GameObject* reward) {
     wheelRoot->transform()->SetLocalPosition({0, 0.7f, 10});
     auto* dim = GameObject::Create("Backdrop", wheelRoot)->AddComponent<Platform::SpriteRenderer>();
     dim->sprite = ui_.Sprite("panel_dark");
-    dim->gameObject()->transform()->SetLocalScale({60, 60, 1});
+    dim->gameObject()->transform()->SetLocalScale({400, 400, 1});  // over the whole map
     dim->sortingOrder = 100;
     GameObject* disc = GameObject::Create("Disc", wheelRoot);
     disc->transform()->SetLocalScale({1.2f, 1.2f, 1});
@@ -427,7 +433,7 @@ GameObject* MenuPopups::MenuFailed() {
 }
 
 GameObject* MenuPopups::PreFailed() {
-    const Vector2 size{620, 560};
+    const Vector2 size{620, 600};
     Built p = Popup("PreFailed", "", size);
     auto* offer = p.layer->AddComponent<Scripts::GUI::PreFailed>();
     auto* banner = UIBuilder::CreateRect("Banner", p.panel);
