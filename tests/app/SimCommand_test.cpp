@@ -408,7 +408,7 @@ TEST(SimCommand, TheMapSceneListsItsPopupsAndTakesClicksOnLevelsAndButtons) {
     auto run = Simulate(
         "scene\nclick Level_2\nscene\nclick Level_1\nscene\nclick MenuPlay/Image/Close\n"
         "click SettingsButton\nscene\nclick Settings/Image/Done\nscene\n"
-        "click BonusSpinButton\nscene\n",
+        "click LogOut/Image/No\nclick BonusSpinButton\nscene\n",
         {"--scene", "map"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto scenes = run.Events("scene");
