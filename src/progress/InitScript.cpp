@@ -88,6 +88,14 @@ void InitScript::Awake() {
     }
 }
 
+void InitScript::Start() {
+    if (Level::LevelManager::THIS) return;
+    const int passed = Level::CrosssceneData::passLevelCounter;
+    if (passed > 0 && ShowRateEvery > 0 && passed % ShowRateEvery == 0 &&
+        PlayerPrefs::GetInt("Rated") == 0)
+        ShowRate();
+}
+
 void InitScript::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }

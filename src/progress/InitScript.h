@@ -88,6 +88,9 @@ class InitScript : public Platform::Behaviour {
     void OpenMenuPlay(std::int32_t num);
 
     void Awake() override;
+    // On the map scene (no level controller to enter the Map state) the rate prompt is offered
+    // as the Map state offers it.
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -220,6 +220,7 @@ MapSceneBuilder::Built MapSceneBuilder::Build(const GameArt* art, bool network) 
     GameObject* walletObject = GameObject::Create("InitScript");
     walletObject->SetActive(false);
     auto* wallet = walletObject->AddComponent<Scripts::Core::InitScript>();
+    wallet->ShowRateEvery = 3;
     auto* lives = Counter(ui, bar, "Lifes", "icon_heart", {0, 1}, {20, -20}, [menuRef] {
         if (menuRef) menuRef->BuyLifeShop();
     });

@@ -157,5 +157,22 @@ TEST(LevelMap, TheCameraKeepsTheVisibleAreaInsideTheBounds) {
     EXPECT_NEAR(camera->transform()->position().y, 10, 1e-3f);
 }
 
+TEST(LevelMap, TheRatePromptOpensAfterEveryThirdLevelUntilRated) {
+    for (auto [started, rated, shown] :
+         {std::tuple{3, 0, true}, std::tuple{6, 0, true}, std::tuple{4, 0, false},
+          std::tuple{3, 1, false}, std::tuple{0, 0, false}}) {
+        MapWorld world;
+        Level::CrosssceneData::passLevelCounter = started;
+        PlayerPrefs::SetInt("Rated", rated);
+        world.OpenMap();
+        EXPECT_EQ(world.Active("Menus/Rate"), shown) << started << " " << rated;
+        if (shown) {
+            ASSERT_TRUE(world.Click("Rate/Image/GoRate"));
+            EXPECT_EQ(PlayerPrefs::GetInt("Rated"), 1);
+        }
+    }
+    Level::CrosssceneData::passLevelCounter = 0;
+}
+
 }  // namespace
 }  // namespace Toffola::Scripts::MapScripts
