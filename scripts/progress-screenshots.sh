@@ -53,6 +53,9 @@ wait 2"
   [failed]="$map
 popup PreFailed
 wait 1"
+  [level-failed]="$map
+popup MenuFailed
+wait 1"
   [life-shop]="$map
 click Lifes/Plus
 wait 1"
