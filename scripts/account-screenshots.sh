@@ -15,17 +15,9 @@ mkdir -p "$out"
 printf 'Chief-pass-1\n' >"$work/staff-password"
 "$bin/server/toffola-server" --data-dir "$work/server" admin create-staff chief --role Admin \
   --password-file "$work/staff-password" >/dev/null
-"$bin/server/toffola-server" --port 0 --data-dir "$work/server" --outbox "$work/outbox" \
-  >"$work/server.out" 2>"$work/server.err" &
-server_pid=$!
-for _ in $(seq 1 100); do
-  grep -q "listening on" "$work/server.out" 2>/dev/null && break
-  sleep 0.1
-done
-url="http://$(sed -n 's/^listening on //p' "$work/server.out")/"
-
-sig() { printf '%s482917' "$1" | md5sum | cut -c1-32; }
-post() { curl -s --data "$2" "$url$1"; }
+# shellcheck source=scripts/screenshot-server.sh
+source scripts/screenshot-server.sh
+start_screenshot_server
 password=Sweet-pass-42
 while read -r name nick kills level; do
   nick=${nick//_/ }

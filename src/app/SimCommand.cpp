@@ -26,7 +26,8 @@ void SimCommand::AddTo(CLI::App& app) {
     auto* byNumber = sim_->add_option("--level", level, "Number of the shipped level to play")
                          ->check(CLI::PositiveNumber);
     sim_->add_option("--level-file", levelFile, "Level record to play")->excludes(byNumber);
-    sim_->add_option("--scene", scene, "Scene to start in")->check(CLI::IsMember({"game", "main"}));
+    sim_->add_option("--scene", scene, "Scene to start in")
+        ->check(CLI::IsMember({"game", "main", "map"}));
     sim_->add_option("--server", server, "Base URL of the backend");
     sim_->add_option("--seed", seed, "Seed of the random source");
     sim_->add_option("--script", script, "Script file, or - for standard input");
@@ -90,8 +91,9 @@ int SimCommand::Simulate(std::istream& in, std::ostream& out, std::ostream& err)
     settings.seed = seed;
     settings.frameDt = frameDt;
     settings.maxSeconds = maxSeconds;
-    if (scene == "main") {
-        // The whole game from the sign-in screen: a level opens only from its buttons.
+    if (scene == "main" || scene == "map") {
+        // The whole game from the sign-in screen (or the map, as a guest): a level opens only
+        // from its buttons.
         settings.scene = scene;
         settings.server = server;
         return Play(settings, *parsed, out, err, !scratch);

@@ -108,6 +108,13 @@ const std::vector<SimCommandTable::Row>& SimCommandTable::Rows() {
          nullptr,
          [](SimGame& g, const SimScript&, const Command&) { return g.RunUntilIdle(); },
          "run frames until idle"},
+        {"popup",
+         {{"NAME", K::Word}},
+         0,
+         nullptr,
+         [](SimGame& g, const SimScript&, const Command& c) { return g.OpenPopup(c.args[0]); },
+         "open the popup NAME of the menus as the game opens it (the level end's result "
+         "popups: MenuComplete, MenuFailed, PreFailed); then until idle"},
         {"dump",
          {},
          0,

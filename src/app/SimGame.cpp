@@ -31,6 +31,9 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "progress/LevelsMap.h"
+#include "progress/MapLevel.h"
+#include "progress/MenuReference.h"
 #include "scenes/GameSceneBuilder.h"
 #include "scenes/SceneCatalog.h"
 
@@ -103,7 +106,7 @@ std::shared_ptr<Scripts::Level::LevelData> SimGame::PlayCopy(
 }
 
 int SimGame::Start() {
-    if (settings_.scene == "main") return StartAtSignIn();
+    if (settings_.scene == "main" || settings_.scene == "map") return StartAtSignIn();
     Platform::Random::InitState(settings_.seed);
     Scenes::GameSceneBuilder::Settings scene;
     scene.services = services_;
@@ -147,18 +150,29 @@ void SimGame::ReportTurnEnds() {
 
 int SimGame::StartAtSignIn() {
     Platform::Random::InitState(settings_.seed);
-    Accounts::kt_PortalisDataBase::UseServer(settings_.server);
+    if (!settings_.server.empty()) Accounts::kt_PortalisDataBase::UseServer(settings_.server);
     requests_.AttachTo(engine_);
     Scenes::SceneCatalog::Settings catalog;
+    // Without a server the map asks no time server: nothing touches the network.
+    catalog.network = !settings_.server.empty();
     catalog.services = [this](std::shared_ptr<Scripts::Level::IAccountRecord> record) {
         services_->account = std::move(record);
         return services_;
     };
-    Scenes::SceneCatalog::OpenMain(catalog);
+    if (settings_.scene == "map") {
+        Scenes::SceneCatalog::Register(catalog);
+        Platform::SceneManager::LoadScene("map");
+    } else {
+        Scenes::SceneCatalog::OpenMain(catalog);
+    }
     FollowSceneLoads();
     ReportTurnEnds();
-    const int status = RunUntil([] { return Accounts::kt_Portalis::Instance != nullptr; },
-                                "the sign-in scene did not open");
+    const int status = RunUntil(
+        [] {
+            return Accounts::kt_Portalis::Instance != nullptr ||
+                   Scripts::MapScripts::LevelsMap::_instance != nullptr;
+        },
+        "the first scene did not open");
     // Until its start-up checks are done and the player may act.
     return status == kOk ? RunUntilIdle() : status;
 }
@@ -211,10 +225,14 @@ GameObject* SimGame::Target(const std::string& path) {
 int SimGame::Click(const std::string& path) {
     GameObject* target = Target(path);
     if (!target) return kBadInput;
-    // Buttons, toggles and drop-downs take a click alike.
+    // Buttons, toggles and drop-downs take a click alike; a level button of the map a tap.
     auto* button = target->GetComponent<Platform::Selectable>();
-    if (!button) return Refuse("\"" + path + "\" is not a button");
-    button->OnPointerClick();
+    auto* level = target->GetComponent<Scripts::MapScripts::MapLevel>();
+    if (!button && !level) return Refuse("\"" + path + "\" is not a button");
+    if (button)
+        button->OnPointerClick();
+    else
+        level->Tap();
     return RunUntilIdle();
 }
 
@@ -250,16 +268,22 @@ int SimGame::Text(const std::string& path) {
     return kOk;
 }
 
+int SimGame::OpenPopup(const std::string& name) {
+    auto* menus = Scripts::GUI::MenuReference::THIS;
+    if (!menus || !menus->Open(name)) return Refuse("no popup \"" + name + "\"");
+    return RunUntilIdle();
+}
+
 int SimGame::WaitFor(const std::string& path) {
     return RunUntil([path] { return ScenePath::Find(path) != nullptr; }, "wait-for " + path);
 }
 
 int SimGame::Scene() {
     Fields popups = Fields::array();
-    if (settings_.scene == "main")
+    if (settings_.scene != "game")
         for (const std::string& popup : ScenePath::ActiveTagged("Popup"))
             popups.push_back(popup);
-    const std::string name = settings_.scene == "main"
+    const std::string name = settings_.scene != "game"
                                  ? Platform::SceneManager::GetActiveScene().name
                                  : std::string("game");
     reporter_.Write("scene", Fields{{"name", name}, {"popups", popups}});
@@ -317,7 +341,7 @@ bool SimGame::LevelEnded() const {
 }
 
 bool SimGame::Idle() const {
-    if (settings_.scene == "main" && !SimRequestPump::AccountsIdle()) return false;
+    if (settings_.scene != "game" && !SimRequestPump::AccountsIdle()) return false;
     LevelManager* c = controller_.Get();
     if (!c) return true;
     if (LevelEnded()) return !c->findMatchesStarted;

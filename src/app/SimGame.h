@@ -49,7 +49,8 @@ class SimGame {
         int seed = 1;
         double frameDt = 1.0 / 60.0;
         double maxSeconds = 600.0;
-        // "main": the run starts at the sign-in scene against the backend at `server`.
+        // "main": the run starts at the sign-in scene against the backend at `server`; "map":
+        // at the level map (as a guest, or against `server`).
         std::string scene = "game";
         std::string server;
     };
@@ -93,6 +94,7 @@ class SimGame {
     int Type(const std::string& path, const std::string& text);
     int Text(const std::string& path);
     int WaitFor(const std::string& path);
+    int OpenPopup(const std::string& name);
     int Scene();
     bool LevelEnded() const;
     // Prints the `end` line.

@@ -6,8 +6,11 @@
 #include "app/SimRequestPump.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Selectable.h"
+#include "progress/MapLevel.h"
+#include "progress/MenuReference.h"
 
 namespace Toffola::App {
 
@@ -39,16 +42,33 @@ int WindowScript::Run(Platform::Engine& engine, const SimScript& script, std::os
             }
             continue;
         }
+        if (name == "popup" || name == "prefs") {
+            auto* menus = Scripts::GUI::MenuReference::THIS;
+            if (name == "prefs") {
+                Platform::PlayerPrefs::SetInt(command.args[0], command.numbers[0]);
+            } else if (!menus || !menus->Open(command.args[0])) {
+                err << script.Where(command, "no popup \"" + command.args[0] + "\"") << std::endl;
+                return 2;
+            }
+            engine.RunFrame();
+            continue;
+        }
         if (name != "click" && name != "type") {
-            err << script.Where(command, "the window takes only click, type, wait-for and wait")
+            err << script.Where(
+                       command,
+                       "the window takes only click, type, popup, prefs, wait-for and wait")
                 << std::endl;
             return 2;
         }
         Platform::GameObject* target = ScenePath::Find(command.args[0]);
         auto* control = target ? target->GetComponent<Platform::Selectable>() : nullptr;
+        auto* level = target ? target->GetComponent<Scripts::MapScripts::MapLevel>() : nullptr;
         auto* field = target ? target->GetComponent<Platform::InputField>() : nullptr;
-        if (name == "click" && control) {
-            control->OnPointerClick();
+        if (name == "click" && (control || level)) {
+            if (control)
+                control->OnPointerClick();
+            else
+                level->Tap();
             if (!settled()) return 3;
         } else if (name == "type" && field) {
             field->Type(command.args[1]);

@@ -5,6 +5,7 @@
 
 #include "board/BlockKinds.h"
 #include "platform/draw/Painter.h"
+#include "scenes/ProgressArt.h"
 
 namespace Toffola::Scenes {
 
@@ -718,6 +719,7 @@ void GameArt::Repaint(float pixelsPerUnit, float uiScale) {
     world("particle_star", 32, 32, [&](Painter& p) {
         p.Star({16, 16}, 15, 6, 4, 0, Paint::Solid(kWhite));
     });
+    ProgressArt::Paint(*this, ws, ppu);
 }
 
 }  // namespace Toffola::Scenes

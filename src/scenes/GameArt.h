@@ -41,6 +41,7 @@ class GameArt {
     static bool HasPattern(std::string_view name);
 
   private:
+    friend class ProgressArt;
     void Add(const std::string& name, Platform::Bitmap image, float ppu, int border = 0);
 
     float pixelsPerUnit_ = 0;

@@ -3,21 +3,24 @@
 #include <algorithm>
 
 #include "accounts/kt_AccountRecord.h"
-#include "accounts/kt_DataBase.h"
 #include "level_play/LevelEndServices.h"
 #include "platform/core/SceneManager.h"
 #include "platform/storage/Resources.h"
+#include "progress/GuestRecord.h"
+#include "progress/InitScript.h"
 #include "scenes/AdminPanelSceneBuilder.h"
 #include "scenes/GameSceneBuilder.h"
 #include "scenes/MainSceneBuilder.h"
+#include "scenes/MapSceneBuilder.h"
 
 namespace Toffola::Scenes {
 
 int SceneCatalog::LevelToOpen() {
-    const Accounts::kt_DataBase* db = Accounts::kt_DataBase::Instance;
-    int level = 1;
-    if (db && db->isLogged() && !db->isGuest() && db->LocalUser)
-        level = std::max(1, db->LocalUser->Deaths);
+    // The signed-in record's frontier, or the guest's on this device.
+    int level = std::max(1, Scripts::Core::PlayerRecord::Get().Deaths);
+    // A level chosen on the map, up to the frontier.
+    if (const int chosen = Scripts::Core::InitScript::openLevel; chosen > 0)
+        level = std::min(level, chosen);
     while (level > 1 && !Platform::Resources::Exists("Levels/Level_" + std::to_string(level)))
         --level;
     return level;
@@ -29,7 +32,8 @@ void SceneCatalog::Register(const Settings& settings) {
     Platform::SceneManager::Register("main", [art, probe] { MainSceneBuilder::Build(art, probe); });
     const auto services = settings.services;
     Platform::SceneManager::Register("game", [art, services] {
-        auto record = std::make_shared<Accounts::kt_AccountRecord>();
+        auto record = std::make_shared<Accounts::kt_AccountRecord>(
+            std::make_shared<Scripts::Core::GuestRecord>());
         GameSceneBuilder::Settings scene;
         scene.art = art;
         scene.services = services ? services(record)
@@ -37,6 +41,9 @@ void SceneCatalog::Register(const Settings& settings) {
         GameSceneBuilder::Build(scene);
         GameSceneBuilder::OpenLevel(LevelToOpen());
     });
+    const bool network = settings.network;
+    Platform::SceneManager::Register("map",
+                                     [art, network] { MapSceneBuilder::Build(art, network); });
     Platform::SceneManager::Register("AdminPanel", [art] { AdminPanelSceneBuilder::Build(art); });
 }
 

@@ -14,8 +14,9 @@ namespace Toffola::Scenes {
 class GameArt;
 
 // The game's scenes by name, in build order: "main" (the sign-in screen, build index 0),
-// "game" (a level, opened at the signed-in player's frontier level, or level 1 for a guest)
-// and "AdminPanel". A won level books into the signed-in record.
+// "game" (a level, opened at the signed-in player's frontier level, or level 1 for a guest, or
+// the level chosen on the map), "AdminPanel" and "map" (the level map). A won level books into the
+// signed-in record.
 class SceneCatalog {
   public:
     struct Settings {
@@ -26,6 +27,8 @@ class SceneCatalog {
             std::shared_ptr<Scripts::Level::IAccountRecord>)>
             services;
         bool connectionProbe = true;
+        // Off: the map asks no time server (a run that touches no network).
+        bool network = true;
     };
 
     static void Register(const Settings& settings);

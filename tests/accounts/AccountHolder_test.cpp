@@ -155,7 +155,7 @@ TEST_F(AccountHolderTest, ABanByStaffSendsThePlayerBackToTheSignInScreenWithinTh
     SignedIn(world, "holder6", true);
     world.Click("Welcome/Play");
     ASSERT_TRUE(
-        world.RunUntil([] { return Platform::SceneManager::GetActiveScene().name == "game"; }));
+        world.RunUntil([] { return Platform::SceneManager::GetActiveScene().name == "map"; }));
     ASSERT_TRUE(kt_DataBase::Instance->banCheckArmed());
     const auto chief = server_->SignIn("chief", kStaffPassword);
     ASSERT_TRUE(chief);
@@ -176,7 +176,8 @@ TEST_F(AccountHolderTest, ABanByStaffSendsThePlayerBackToTheSignInScreenWithinTh
 TEST_F(AccountHolderTest, AWonLevelIsBookedIntoTheSignedInRecord) {
     AccountWorld world(server_->Url());
     kt_DataBase* db = SignedIn(world, "holder7");
-    world.Click("Welcome/Play");
+    // The level the map's Play opens (the map itself is tested with the progress code).
+    Platform::SceneManager::LoadScene("game");
     ASSERT_TRUE(world.RunUntil([] { return Scripts::Level::LevelManager::THIS != nullptr; }));
     auto* controller = Scripts::Level::LevelManager::THIS;
     auto services =

@@ -104,7 +104,7 @@ TEST(PortalisSettings, TheRecordIsReadFromResourcesAndTheDataFolderOverridesIt) 
     Platform::Resources::SetRoot(std::string(TOFFOLA_SOURCE_DIR) + "/Resources");
     kt_PortalisDataBase::Reload();
     ASSERT_NE(kt_PortalisDataBase::Instance(), nullptr);
-    EXPECT_EQ(kt_PortalisDataBase::Instance()->OnLoginLoadLevel, "game");
+    EXPECT_EQ(kt_PortalisDataBase::Instance()->OnLoginLoadLevel, "map");
     EXPECT_EQ(kt_PortalisDataBase::Instance()->UserNameFilters.size(), 24u);
 
     std::ofstream(data.path() / "PortalisSettings.json")

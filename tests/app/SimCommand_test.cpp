@@ -403,5 +403,24 @@ TEST(SimScript, KeepsTheTextOfTypeAndSkipsComments) {
     EXPECT_DOUBLE_EQ(script->commands[1].seconds, 0.5);
 }
 
+// The map as a guest, with no network: popups open by their buttons and are listed by name.
+TEST(SimCommand, TheMapSceneListsItsPopupsAndTakesClicksOnLevelsAndButtons) {
+    auto run = Simulate(
+        "scene\nclick Level_2\nscene\nclick Level_1\nscene\nclick MenuPlay/Image/Close\n"
+        "click SettingsButton\nscene\nclick Settings/Image/Done\nscene\n"
+        "click LogOut/Image/No\nclick BonusSpinButton\nscene\n",
+        {"--scene", "map"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto scenes = run.Events("scene");
+    ASSERT_EQ(scenes.size(), 6u);
+    EXPECT_EQ(scenes[0]["name"], "map");
+    EXPECT_EQ(scenes[0]["popups"], json::array());
+    EXPECT_EQ(scenes[1]["popups"], json::array());  // level 2 is beyond the frontier
+    EXPECT_EQ(scenes[2]["popups"], json::array({"MenuPlay"}));
+    EXPECT_EQ(scenes[3]["popups"], json::array({"Settings"}));
+    EXPECT_EQ(scenes[4]["popups"], json::array({"LogOut"}));
+    EXPECT_EQ(scenes[5]["popups"], json::array({"BonusSpin"}));
+}
+
 }  // namespace
 }  // namespace Toffola::Tests

@@ -95,7 +95,7 @@ TEST(SignInE2e, AWrongPasswordIsRefusedAndAGuestPlaysWithoutAnAccount) {
     ASSERT_EQ(run.status, 0) << run.Dump();
     EXPECT_EQ(run.Text("LogText"), "Password is incorrect!");
     EXPECT_EQ(run.Text("SignIn/Password"), "not-her-password");  // still there to correct
-    EXPECT_EQ(run.Scenes().back()["name"], "game");
+    EXPECT_EQ(run.Scenes().back()["name"], "map");
 }
 
 TEST(SignInE2e, AnOutdatedGameIsStoppedAtTheStart) {
