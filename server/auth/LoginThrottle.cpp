@@ -31,6 +31,11 @@ bool LoginThrottle::Blocked(const std::string& name, const std::string& address,
     return AtLimit(names_, name, kPerName, now) || AtLimit(addresses_, address, kPerAddress, now);
 }
 
+bool LoginThrottle::AddressBlocked(const std::string& address, long long now) {
+    std::lock_guard lock(mutex_);
+    return AtLimit(addresses_, address, kPerAddress, now);
+}
+
 void LoginThrottle::Failed(const std::string& name, const std::string& address, long long now) {
     std::lock_guard lock(mutex_);
     Add(names_, name, now);

@@ -16,6 +16,7 @@ class LoginThrottle {
     static constexpr int kPerAddress = 50;
 
     bool Blocked(const std::string& name, const std::string& address, long long now);
+    bool AddressBlocked(const std::string& address, long long now);
     void Failed(const std::string& name, const std::string& address, long long now);
     void Succeeded(const std::string& name);
 

@@ -67,6 +67,16 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
     app.add_option("--threads", c.threads, "Worker threads")
         ->check(CLI::Range(1u, 256u))
         ->capture_default_str();
+    app.add_option("--hash-threads", c.hashThreads, "Password hash threads (0: half the cores)")
+        ->check(CLI::Range(0u, 256u))
+        ->capture_default_str();
+    app.add_option("--hash-queue", c.hashQueue, "Password hashes waiting at most")
+        ->check(CLI::Range(1u, 100'000u))
+        ->capture_default_str();
+    app.add_option("--hash-queue-per-address", c.hashQueuePerAddress,
+                   "Password hashes of one client address at most")
+        ->check(CLI::Range(1u, 100'000u))
+        ->capture_default_str();
     app.add_option("--max-body-bytes", c.maxBodyBytes, "Largest request body")
         ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 30))
         ->capture_default_str();
@@ -81,6 +91,10 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
         ->check(CLI::Range(1u, 86'400'000u))
         ->capture_default_str();
     app.add_option("--max-connections", c.maxConnections, "Open connections at most")
+        ->check(CLI::Range(1u, 1'000'000u))
+        ->capture_default_str();
+    app.add_option("--max-connections-per-address", c.maxConnectionsPerAddress,
+                   "Open connections from one client address at most")
         ->check(CLI::Range(1u, 1'000'000u))
         ->capture_default_str();
     app.add_option("--rate-limit", c.rateLimit, "Requests a second per client address (0: off)")

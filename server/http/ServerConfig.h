@@ -33,6 +33,12 @@ struct ServerConfig {
     std::string sqliteSync =
         "NORMAL";  // NORMAL survives a killed process; FULL survives power loss
     unsigned threads = 4;
+    // Password hashes run on threads of their own (0: half the cores); a sign-in or sign-up
+    // that finds this many hashes waiting, or this many of its own address's, is answered
+    // "busy" at once.
+    unsigned hashThreads = 0;
+    unsigned hashQueue = 64;
+    unsigned hashQueuePerAddress = 16;
 
     // Limits of the HTTP front.
     std::size_t maxBodyBytes = 64 * 1024;
@@ -41,9 +47,10 @@ struct ServerConfig {
         10'000;  // absolute deadline from a request's first byte to its reply
     unsigned idleTimeoutMs =
         60'000;  // a keep-alive connection with no request for this long is closed
-    unsigned maxConnections = 4096;  // connections beyond this are closed at once
-    double rateLimit = 1000;         // requests a second per client address; 0 turns it off
-    double rateBurst = 2000;         // bucket size of the per-address limit
+    unsigned maxConnections = 4096;           // connections beyond this are closed at once
+    unsigned maxConnectionsPerAddress = 256;  // from one client address
+    double rateLimit = 1000;  // requests a second per client address; 0 turns it off
+    double rateBurst = 2000;  // bucket size of the per-address limit
 
     // TLS: both set serves HTTPS, both empty plain HTTP.
     std::filesystem::path tlsCert;

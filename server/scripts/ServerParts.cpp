@@ -35,8 +35,10 @@ std::unique_ptr<ServerParts> ServerParts::Open(const ServerConfig& config,
     key.resize(length);
     parts->sessions = std::make_unique<SessionService>(key);
 
-    parts->hasher =
-        std::make_unique<PasswordHasher>(std::max(2u, std::thread::hardware_concurrency()));
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned hashThreads =
+        config.hashThreads > 0 ? config.hashThreads : std::max(1u, cores / 2);
+    parts->hasher = std::make_unique<PasswordHasher>(hashThreads);
     parts->credentials = std::make_unique<CredentialCache>();
     parts->throttle = std::make_unique<LoginThrottle>();
     if (config.smtp.empty())
@@ -44,11 +46,14 @@ std::unique_ptr<ServerParts> ServerParts::Open(const ServerConfig& config,
             std::make_unique<OutboxMailer>(config.OutboxDir(), config.mailFrom, *parts->clock);
     else
         parts->mailer = std::make_unique<SmtpMailer>(config.smtp, config.mailFrom, *parts->clock);
+    parts->hashPool = std::make_unique<HashPool>(
+        HashPool::Limits{hashThreads, config.hashQueue, config.hashQueuePerAddress});
     return parts;
 }
 
 AppContext ServerParts::Context() {
-    return {*storage, config, *clock, *hasher, *sessions, *credentials, *throttle, *mailer, *log};
+    return {*storage,  config,       *clock,    *hasher, *hashPool,
+            *sessions, *credentials, *throttle, *mailer, *log};
 }
 
 }  // namespace Toffola::Server

@@ -5,6 +5,7 @@
 
 #include "server/app/AppContext.h"
 #include "server/auth/CredentialCache.h"
+#include "server/auth/HashPool.h"
 #include "server/auth/LoginThrottle.h"
 #include "server/auth/PasswordHasher.h"
 #include "server/auth/SessionService.h"
@@ -34,6 +35,8 @@ class ServerParts {
     std::unique_ptr<LoginThrottle> throttle;
     std::unique_ptr<IMailer> mailer;
     std::unique_ptr<AppLog> log;
+    // Last: its jobs use every part above, so it stops first.
+    std::unique_ptr<HashPool> hashPool;
 };
 
 }  // namespace Toffola::Server
