@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "protocol/SignInError.h"
 #include "server/app/ScriptError.h"
 #include "server/auth/AccessGuard.h"
@@ -19,14 +21,16 @@ void ChangePassword(const FormReader& form, AppContext& context, ScriptReply& re
     const Account account = AccessGuard::OwnById(form, context, id);
     const long long now = context.clock.Now();
     const std::string address = form.request().peerAddress;
-    if (context.throttle.Blocked(account.loginName, address, now))
-        return reply.Send(Text(SignInErrorText::Reply(SignInError::TooManyAttempts)));
+    auto attempt = context.throttle.Begin(account.loginName, address, now);
+    if (!attempt) return reply.Send(Text(SignInErrorText::Reply(SignInError::TooManyAttempts)));
+    auto held = std::make_shared<LoginThrottle::Attempt>(std::move(*attempt));
     reply.SendFromHashPool(
-        context.hashing, address, [context, account, current, next, address, now]() -> HttpReply {
+        context.hashing, address, [context, account, current, next, now, held]() -> HttpReply {
             if (!context.hasher.Verify(account.passwordHash, current)) {
-                context.throttle.Failed(account.loginName, address, now);
+                held->Failed(now);
                 return Text(SignInErrorText::Reply(SignInError::WrongPassword));
             }
+            held->Succeeded();
             if (!context.storage.SetPassword(account.id, context.hasher.Hash(next)))
                 return Text(SignInErrorText::Reply(SignInError::UserNotFound));
             const auto changed = context.storage.FindById(account.id);

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "protocol/SignInError.h"
 #include "server/scripts/ReplyLines.h"
 #include "server/scripts/Scripts.h"
@@ -31,14 +33,18 @@ void Login(const FormReader& form, AppContext& context, ScriptReply& reply) {
 
     const auto found = context.storage.FindByName(name);
     if (!found) return reply.Send(Text(SignInErrorText::Reply(SignInError::UnknownUser)));
+    auto attempt = context.throttle.Begin(name, address, now);
+    if (!attempt) return reply.Send(Text(SignInErrorText::Reply(SignInError::TooManyAttempts)));
+    // Held by the job: dropped unchecked (a busy answer), it counts for nothing.
+    auto held = std::make_shared<LoginThrottle::Attempt>(std::move(*attempt));
     reply.SendFromHashPool(
         context.hashing, address,
-        [context, name, password, address, now, account = *found]() -> HttpReply {
+        [context, name, password, now, held, account = *found]() -> HttpReply {
             if (!context.hasher.Verify(account.passwordHash, password)) {
-                context.throttle.Failed(name, address, now);
+                held->Failed(now);
                 return Text(SignInErrorText::Reply(SignInError::WrongPassword));
             }
-            context.throttle.Succeeded(name);
+            held->Succeeded();
             if (!account.active) return Text(SignInErrorText::Reply(SignInError::NotVerified));
             context.storage.TouchLogin(account.id, now);
             context.credentials.Remember(name, password, account.id, account.generation, now);

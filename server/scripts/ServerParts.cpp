@@ -40,7 +40,7 @@ std::unique_ptr<ServerParts> ServerParts::Open(const ServerConfig& config,
         config.hashThreads > 0 ? config.hashThreads : std::max(1u, cores / 2);
     parts->hasher = std::make_unique<PasswordHasher>(hashThreads);
     parts->credentials = std::make_unique<CredentialCache>();
-    parts->throttle = std::make_unique<LoginThrottle>();
+    parts->throttle = std::make_unique<LoginThrottle>(parts->storage.get(), parts->clock->Now());
     if (config.smtp.empty())
         parts->mailer =
             std::make_unique<OutboxMailer>(config.OutboxDir(), config.mailFrom, *parts->clock);
