@@ -27,6 +27,9 @@ struct ServerConfig {
     std::string secretKey = kDefaultSecretKey;
     std::string gameVersion = "1.0";
     std::filesystem::path outbox;  // mail folder when no relay; empty: dataDir/outbox
+    // The key that signs session tokens; empty: dataDir/session.key. Server processes sharing
+    // one database name the same file.
+    std::filesystem::path sessionKeyFile;
     std::string smtp;  // SMTP relay URL ("smtp://host:25", "smtps://..."); empty: outbox
     std::string mailFrom = "toffola@localhost";
     std::string publicUrl;  // base URL put in mailed links; empty: http://bind:port/
@@ -63,6 +66,7 @@ struct ServerConfig {
     // db, or the default SQLite file in the data directory.
     std::string DatabaseUrl() const;
     std::filesystem::path OutboxDir() const;
+    std::filesystem::path SessionKeyFile() const;
     std::string PublicUrl() const;
 
     // Reads the command line (argv[0] is the program name) and the --config file it names.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "server/auth/SessionKeyFile.h"
 #include "server/mail/OutboxMailer.h"
 #include "server/mail/SmtpMailer.h"
 #include "server/storage/StorageFactory.h"
@@ -21,19 +22,8 @@ std::unique_ptr<ServerParts> ServerParts::Open(const ServerConfig& config,
     parts->log = std::make_unique<AppLog>(logStream);
     parts->storage = StorageFactory::Open(config.DatabaseUrl(), config.sqliteSync);
 
-    unsigned char fresh[32];
-    randombytes_buf(fresh, sizeof fresh);
-    char hex[sizeof fresh * 2 + 1];
-    sodium_bin2hex(hex, sizeof hex, fresh, sizeof fresh);
-    const std::string stored = parts->storage->ServerSecret("session-key", hex);
-    std::string key(stored.size() / 2, '\0');
-    std::size_t length = 0;
-    if (sodium_hex2bin(reinterpret_cast<unsigned char*>(key.data()), key.size(), stored.data(),
-                       stored.size(), nullptr, &length, nullptr) != 0 ||
-        length < 32)
-        throw std::runtime_error("the stored session key is damaged");
-    key.resize(length);
-    parts->sessions = std::make_unique<SessionService>(key);
+    parts->sessions = std::make_unique<SessionService>(
+        SessionKeyFile::Load(config.SessionKeyFile(), *parts->storage));
 
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned hashThreads =

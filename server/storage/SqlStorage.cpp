@@ -439,10 +439,12 @@ void SqlStorage::StoreLoginFailures(const LoginFailures& f) {
         {f.name, f.address, f.failures, f.windowStart});
 }
 
-std::string SqlStorage::ServerSecret(const std::string& name, const std::string& candidate) {
-    Run("INSERT INTO server_secrets (name, value) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING",
-        {name, candidate});
-    return Run("SELECT value FROM server_secrets WHERE name = $1", {name}).rows.at(0).at(0);
+void SqlStorage::ForgetServerSecret(const std::string& name) {
+    Run("DELETE FROM server_secrets WHERE name = $1", {name});
+}
+
+long long SqlStorage::EndAllSessions() {
+    return Run("UPDATE accounts SET generation = generation + 1", {}).affected;
 }
 
 }  // namespace Toffola::Server

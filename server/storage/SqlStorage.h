@@ -50,7 +50,8 @@ class SqlStorage : public IStorage {
     bool ReplyTicket(TicketKind kind, long long ticketId, const std::string& reply) override;
     std::vector<LoginFailures> LoginFailuresSince(long long since) override;
     void StoreLoginFailures(const LoginFailures& failures) override;
-    std::string ServerSecret(const std::string& name, const std::string& candidate) override;
+    void ForgetServerSecret(const std::string& name) override;
+    long long EndAllSessions() override;
 
   private:
     void Migrate();
