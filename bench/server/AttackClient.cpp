@@ -77,11 +77,13 @@ std::optional<std::string> ReadReply(int fd, bool& closed) {
 
 AttackClient::AttackClient(std::uint16_t port, unsigned connections,
                            std::function<std::string(unsigned)> source,
-                           std::function<std::string(unsigned)> request) {
+                           std::function<std::string(unsigned)> request,
+                           std::chrono::milliseconds interval) {
     for (unsigned i = 0; i < connections; ++i)
-        threads_.emplace_back([this, port, from = source(i), req = request(i)] {
+        threads_.emplace_back([this, port, interval, from = source(i), req = request(i)] {
             int fd = -1;
-            while (!stop_) {
+            for (auto next = std::chrono::steady_clock::now(); !stop_; next += interval) {
+                std::this_thread::sleep_until(next);
                 if (fd < 0) fd = Connect(port, from);
                 if (fd < 0) {
                     Count("(no connection)");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,10 +19,12 @@ namespace Toffola::Bench {
 // answered. Blocking sockets, one thread a connection.
 class AttackClient {
   public:
-    // Connection i sends request(i) from source(i).
+    // Connection i sends request(i) from source(i), each `interval` after the last began (0: as
+    // soon as the reply is in).
     AttackClient(std::uint16_t port, unsigned connections,
                  std::function<std::string(unsigned)> source,
-                 std::function<std::string(unsigned)> request);
+                 std::function<std::string(unsigned)> request,
+                 std::chrono::milliseconds interval = std::chrono::milliseconds(0));
     ~AttackClient();  // stops
     AttackClient(const AttackClient&) = delete;
     AttackClient& operator=(const AttackClient&) = delete;

@@ -96,7 +96,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
         ++loop_.live;
     }
 
-    void Start(const tcp::endpoint& endpoint) {
+    void Start(const tcp::endpoint& endpoint, const std::string& source) {
+        if (!source.empty()) {
+            boost::system::error_code ec;
+            socket_.open(tcp::v4(), ec);
+            if (!ec) socket_.bind({net::ip::make_address(source), 0}, ec);
+            if (ec) {
+                ++errors_;
+                return loop_.Done();
+            }
+        }
         socket_.async_connect(endpoint, [self = shared_from_this()](boost::system::error_code ec) {
             if (ec) {
                 ++self->errors_;
@@ -233,7 +242,9 @@ LoadResult LoadClient::Run(std::uint16_t port, const std::vector<std::string>& r
         const auto offset = shared.interval * i / std::max(1u, options.connections);
         connections.push_back(std::make_shared<Connection>(
             *loops[i % threadCount], shared, requests[i % requests.size()], begin + offset));
-        connections.back()->Start(endpoint);
+        connections.back()->Start(endpoint, options.sources.empty()
+                                                ? std::string()
+                                                : options.sources[i % options.sources.size()]);
     }
     std::vector<std::thread> threads;
     for (auto& loop : loops)

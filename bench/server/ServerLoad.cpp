@@ -6,7 +6,8 @@
 //                       [--sqlite-sync NORMAL|FULL]
 //   toffola_server_load --attacks [--seconds 5] [--server PROGRAM]
 //
-// --attacks measures a normal player instead (paced record saves from 127.0.0.1) alone and
+// --attacks measures a normal player instead (paced record saves from addresses of their own,
+// under the server's default limits) alone and
 // during each hostile or unlucky load from other loopback addresses: a sign-up flood for a
 // taken name, a password-guessing flood on one account (with its owner signing in meanwhile),
 // 256 players signing in right after a restart (cold credential cache), and slow connections
@@ -217,15 +218,15 @@ std::string SignUpBody(const std::string& name, const std::string& password,
 }
 
 // A toffola-server on `dir`; the port once it listens, none when it did not start.
+// The server's own limits apply (the per-address rate limit among them).
 std::optional<std::uint16_t> StartServer(std::optional<ChildProcess>& process,
                                          const std::string& program,
                                          const std::filesystem::path& dir, unsigned threads,
                                          const std::string& secret) {
-    process.emplace(
-        std::vector<std::string>{program, "--port", "0", "--bind", "127.0.0.1", "--data-dir",
-                                 (dir / "data").string(), "--threads", std::to_string(threads),
-                                 "--rate-limit", "0", "--secret-key", secret},
-        (dir / "server.log").string());
+    process.emplace(std::vector<std::string>{program, "--port", "0", "--bind", "127.0.0.1",
+                                             "--data-dir", (dir / "data").string(), "--threads",
+                                             std::to_string(threads), "--secret-key", secret},
+                    (dir / "server.log").string());
     const auto line = process->ReadLine(30'000);
     std::smatch m;
     if (!line || !std::regex_match(*line, m, std::regex(R"(listening on 127\.0\.0\.1:(\d+))")))
@@ -239,7 +240,8 @@ struct AttackRow {
     std::string detail;
 };
 
-// The normal player: paced record saves over 64 connections from 127.0.0.1, while `during`
+// The normal player: paced record saves over 64 connections from 64 addresses of their own
+// (127.0.5.x, so that the per-address rate limit applies to each as to a player), while `during`
 // runs (started before the measurement, stopped after it).
 AttackRow MeasureDuring(const std::string& attack, std::uint16_t port,
                         const std::vector<std::string>& saves, LoadClient::Options options,
@@ -248,6 +250,8 @@ AttackRow MeasureDuring(const std::string& attack, std::uint16_t port,
     std::string detail;
     std::thread side([&] { detail = during(); });
     options.connections = std::min<unsigned>(64, static_cast<unsigned>(saves.size()));
+    for (unsigned i = 0; i < options.connections; ++i)
+        options.sources.push_back("127.0.5." + std::to_string(1 + i));
     const LoadResult normal = LoadClient::Run(port, saves, options);
     side.join();
     return {attack, normal, detail};
@@ -338,7 +342,7 @@ int RunAttacks(const std::string& server, const std::filesystem::path& dir, unsi
         }));
 
     // A restart: every credential cache is cold, and 256 players from 256 addresses sign in at
-    // once (each again and again, as the game's refresh does).
+    // once, each again and again as the game's refresh does (at most once a frame).
     process->Stop(SIGTERM, 20'000);
     port = StartServer(process, server, dir, threads, secret);
     if (!port) {
@@ -355,7 +359,8 @@ int RunAttacks(const std::string& server, const std::filesystem::path& dir, unsi
                 return FormPost(
                     *port, "kt_Login.php",
                     "name=" + accounts[i].name + "&password=" + UrlEncode(accounts[i].password));
-            });
+            },
+            std::chrono::milliseconds(16));
         std::this_thread::sleep_for(cold.duration);
         refresh.Stop();
         auto tally = refresh.Tally();
