@@ -341,8 +341,32 @@ int RunAttacks(const std::string& server, const std::filesystem::path& dir, unsi
             return std::to_string(failed) + " of 489 new connections from other addresses failed";
         }));
 
-    // A restart: every credential cache is cold, and 256 players from 256 addresses sign in at
-    // once, each again and again as the game's refresh does (at most once a frame).
+    // 256 players from 256 addresses signing in again and again as the game's refresh does (at
+    // most once a frame): first with the credential cache warm (every account signed in a moment
+    // ago), then right after a restart, when every sign-in needs a password hash.
+    const auto signIns = [&](unsigned warmupMs) {
+        return [&, warmupMs] {
+            AttackClient refresh(
+                *port, 256, [](unsigned i) { return "127.0.4." + std::to_string(1 + i % 250); },
+                [&](unsigned i) {
+                    return FormPost(*port, "kt_Login.php",
+                                    "name=" + accounts[i].name +
+                                        "&password=" + UrlEncode(accounts[i].password));
+                },
+                std::chrono::milliseconds(16));
+            std::this_thread::sleep_for(std::chrono::milliseconds(warmupMs) + options.duration);
+            refresh.Stop();
+            auto tally = refresh.Tally();
+            std::uint64_t signedIn = 0, other = 0;
+            for (const auto& [body, count] : tally)
+                (body.rfind("success", 0) == 0 ? signedIn : other) += count;
+            return std::to_string(signedIn) + " sign-ins answered, " + std::to_string(other) +
+                   " other replies (" + std::to_string(tally.count("13") ? tally["13"] : 0) +
+                   " busy)";
+        };
+    };
+    rows.push_back(MeasureDuring("256 players signing in, warm cache", *port, saves, options,
+                                 signIns(static_cast<unsigned>(options.warmup.count()))));
     process->Stop(SIGTERM, 20'000);
     port = StartServer(process, server, dir, threads, secret);
     if (!port) {
@@ -352,24 +376,7 @@ int RunAttacks(const std::string& server, const std::filesystem::path& dir, unsi
     makeSaves(*port);
     auto cold = options;
     cold.warmup = std::chrono::milliseconds(0);
-    rows.push_back(MeasureDuring("256 sign-ins right after a restart", *port, saves, cold, [&] {
-        AttackClient refresh(
-            *port, 256, [](unsigned i) { return "127.0.4." + std::to_string(1 + i % 250); },
-            [&](unsigned i) {
-                return FormPost(
-                    *port, "kt_Login.php",
-                    "name=" + accounts[i].name + "&password=" + UrlEncode(accounts[i].password));
-            },
-            std::chrono::milliseconds(16));
-        std::this_thread::sleep_for(cold.duration);
-        refresh.Stop();
-        auto tally = refresh.Tally();
-        std::uint64_t signedIn = 0, other = 0;
-        for (const auto& [body, count] : tally)
-            (body.rfind("success", 0) == 0 ? signedIn : other) += count;
-        return std::to_string(signedIn) + " sign-ins answered, " + std::to_string(other) +
-               " other replies (" + std::to_string(tally.count("13") ? tally["13"] : 0) + " busy)";
-    }));
+    rows.push_back(MeasureDuring("the same right after a restart", *port, saves, cold, signIns(0)));
     process->Stop(SIGTERM, 20'000);
 
     std::printf(
