@@ -1,26 +1,13 @@
 #include "server/auth/HashPool.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 namespace Toffola::Server {
 
-namespace {
-// A hash is pure CPU: under load the HTTP workers must win every core it competes for.
-void LowerThisThreadsPriority() {
-    (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
-}
-}  // namespace
-
 HashPool::HashPool(const Limits& limits) : limits_(limits) {
     const unsigned count = std::max(1u, limits_.threads);
     for (unsigned i = 0; i < count; ++i)
-        threads_.emplace_back([this] {
-            LowerThisThreadsPriority();
-            Loop();
-        });
+        threads_.emplace_back([this] { Loop(); });
 }
 
 HashPool::~HashPool() {

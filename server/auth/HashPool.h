@@ -16,7 +16,9 @@ namespace Toffola::Server {
 // worker never waits for a hash and no other request's latency depends on how many are queued.
 // The queue is bounded, in total and per client address: a job that does not fit is refused at
 // once (the caller answers "busy"), so a flood from one address cannot fill it for everybody.
-// The threads run at a lower scheduling priority than the HTTP workers. Thread-safe.
+// The threads keep the normal scheduling priority: the work after a hash writes to the database,
+// and a thread holding the write lock must not be the one left waiting for a core.
+// Thread-safe.
 class HashPool {
   public:
     struct Limits {

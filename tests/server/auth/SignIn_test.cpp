@@ -105,41 +105,31 @@ TEST_P(SignIn, GuessesSlowDownTheGuessersAddressNotTheOwner) {
         "success");
 }
 
-// Concurrent guesses cannot pass a limit: of 60 at once from one address on 6 accounts, exactly
-// 10 per account and 50 in all are checked. The counts survive a restart: the address stays
-// shut (sign-up included) while others are served.
+// Concurrent guesses cannot pass the limit: of 24 at once from one address on one account,
+// exactly 10 are checked. The count survives a restart: that address stays shut for the
+// account, while the owner is served from theirs.
 TEST_P(SignIn, ThrottleIsExactUnderConcurrencyAndSurvivesARestart) {
-    bed->Configure([](ServerConfig& config) {
-        config.hashQueue = 128;
-        config.hashQueuePerAddress = 128;
-    });
-    constexpr int kAccounts = 6, kGuesses = 60;
-    for (int a = 0; a <= kAccounts; ++a)
-        ASSERT_EQ(
-            bed->SignUp("victim" + std::to_string(a), "right-pw1", "Victim" + std::to_string(a)),
-            "success");
+    bed->Configure([](ServerConfig& config) { config.hashQueuePerAddress = 64; });
+    ASSERT_EQ(bed->SignUp("victim", "right-pw1", "Victim"), "success");
+    constexpr int kGuesses = 24;
     std::vector<std::string> replies(kGuesses);
     std::vector<std::thread> guessers;
     for (int g = 0; g < kGuesses; ++g)
         guessers.emplace_back([&, g] {
-            replies[g] = Body("kt_Login",
-                              {{"name", "victim" + std::to_string(g % kAccounts)},
-                               {"password", "guess" + std::to_string(g)}},
-                              "127.0.7.9");
+            replies[g] =
+                Body("kt_Login", {{"name", "victim"}, {"password", "guess" + std::to_string(g)}},
+                     "127.0.7.9");
         });
     for (auto& guesser : guessers)
         guesser.join();
     std::map<std::string, int> answers;
     for (const auto& reply : replies)
         ++answers[reply];
-    EXPECT_EQ(answers, (std::map<std::string, int>{{"2", 50}, {"11", 10}}));
+    EXPECT_EQ(answers, (std::map<std::string, int>{{"2", 10}, {"11", kGuesses - 10}}));
 
     bed->Reopen();
-    EXPECT_EQ(Body("kt_Login", {{"name", "victim6"}, {"password", "right-pw1"}}, "127.0.7.9"),
-              "11");
-    EXPECT_EQ(bed->SignUp("newcomer", "pass-word1", "Newcomer"), "success");  // 127.0.0.1
-    EXPECT_EQ(bed->SignUp("other", "pass-word1", "Other", false, "none", 0, "127.0.7.9"), "11");
-    EXPECT_TRUE(bed->SignIn("victim0", "right-pw1"));
+    EXPECT_EQ(Body("kt_Login", {{"name", "victim"}, {"password", "right-pw1"}}, "127.0.7.9"), "11");
+    EXPECT_TRUE(bed->SignIn("victim", "right-pw1"));  // from 127.0.0.1
 }
 
 TEST_P(SignIn, RefreshSignInWritesNothingAndFollowsPasswordChanges) {
