@@ -222,11 +222,21 @@ std::string SignUpBody(const std::string& name, const std::string& password,
 std::optional<std::uint16_t> StartServer(std::optional<ChildProcess>& process,
                                          const std::string& program,
                                          const std::filesystem::path& dir, unsigned threads,
-                                         const std::string& secret) {
-    process.emplace(std::vector<std::string>{program, "--port", "0", "--bind", "127.0.0.1",
-                                             "--data-dir", (dir / "data").string(), "--threads",
-                                             std::to_string(threads), "--secret-key", secret},
-                    (dir / "server.log").string());
+                                         const std::string& secret,
+                                         const std::vector<std::string>& extra) {
+    std::vector<std::string> argv{program,
+                                  "--port",
+                                  "0",
+                                  "--bind",
+                                  "127.0.0.1",
+                                  "--data-dir",
+                                  (dir / "data").string(),
+                                  "--threads",
+                                  std::to_string(threads),
+                                  "--secret-key",
+                                  secret};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    process.emplace(argv, (dir / "server.log").string());
     const auto line = process->ReadLine(30'000);
     std::smatch m;
     if (!line || !std::regex_match(*line, m, std::regex(R"(listening on 127\.0\.0\.1:(\d+))")))
@@ -257,11 +267,12 @@ AttackRow MeasureDuring(const std::string& attack, std::uint16_t port,
     return {attack, normal, detail};
 }
 
-int RunAttacks(const std::string& server, const std::filesystem::path& dir, unsigned threads,
-               LoadClient::Options options, double saveRate) {
+int RunAttacks(const std::string& server, const std::vector<std::string>& serverArgs,
+               const std::filesystem::path& dir, unsigned threads, LoadClient::Options options,
+               double saveRate) {
     const std::string secret = Toffola::Server::ServerConfig::kDefaultSecretKey;
     std::optional<ChildProcess> process;
-    auto port = StartServer(process, server, dir, threads, secret);
+    auto port = StartServer(process, server, dir, threads, secret, serverArgs);
     if (!port) {
         std::cerr << "toffola-server did not start; see " << (dir / "server.log") << "\n";
         return 1;
@@ -373,7 +384,7 @@ int RunAttacks(const std::string& server, const std::filesystem::path& dir, unsi
     cold.warmup = std::chrono::milliseconds(0);
     for (const bool players : {false, true}) {
         process->Stop(SIGTERM, 20'000);
-        port = StartServer(process, server, dir, threads, secret);
+        port = StartServer(process, server, dir, threads, secret, serverArgs);
         if (!port) {
             std::cerr << "toffola-server did not start again; see " << (dir / "server.log") << "\n";
             return 1;
@@ -437,6 +448,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"NORMAL", "FULL"}))
         ->capture_default_str();
     bool attacks = false;
+    std::vector<std::string> serverArgs;
+    app.add_option("--server-arg", serverArgs,
+                   "A further argument for toffola-server in the --attacks runs (repeatable)");
     app.add_flag("--attacks", attacks,
                  "Measure a normal player during hostile loads instead (uses --save-rate, "
                  "2,000 a second unless given)");
@@ -454,7 +468,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = dirTemplate;
     if (attacks) {
         if (app.count("--save-rate") == 0) saveRate = 2'000;
-        const int status = RunAttacks(server, dir, serverThreads, options, saveRate);
+        const int status = RunAttacks(server, serverArgs, dir, serverThreads, options, saveRate);
         std::filesystem::remove_all(dir);
         return status;
     }
