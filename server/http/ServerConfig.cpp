@@ -74,8 +74,8 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
     app.add_option("--threads", c.threads, "Worker threads")
         ->check(CLI::Range(1u, 256u))
         ->capture_default_str();
-    app.add_option("--hash-threads", c.hashThreads, "Password hash threads (0: half the cores)")
-        ->check(CLI::Range(0u, 256u))
+    app.add_option("--hash-threads", c.hashThreads, "Password hash threads")
+        ->check(CLI::Range(1u, 256u))
         ->capture_default_str();
     app.add_option("--hash-queue", c.hashQueue, "Password hashes waiting at most")
         ->check(CLI::Range(1u, 100'000u))

@@ -36,10 +36,11 @@ struct ServerConfig {
     std::string sqliteSync =
         "NORMAL";  // NORMAL survives a killed process; FULL survives power loss
     unsigned threads = 4;
-    // Password hashes run on threads of their own (0: half the cores); a sign-in or sign-up
-    // that finds this many hashes waiting, or this many of its own address's, is answered
-    // "busy" at once.
-    unsigned hashThreads = 0;
+    // Password hashes run on threads of their own; a sign-in or sign-up that finds hashQueue
+    // hashes waiting, or hashQueuePerAddress of its own address's, is answered "busy" at once.
+    // Few threads: each hash maps and faults in 19 MiB, and more than a couple at once slow
+    // every other request of the process (the memory, not the cores, is what they share).
+    unsigned hashThreads = 2;
     unsigned hashQueue = 64;
     unsigned hashQueuePerAddress = 16;
 

@@ -3,7 +3,6 @@
 #include <sodium.h>
 
 #include <stdexcept>
-#include <thread>
 
 #include "server/auth/SessionKeyFile.h"
 #include "server/mail/OutboxMailer.h"
@@ -25,10 +24,7 @@ std::unique_ptr<ServerParts> ServerParts::Open(const ServerConfig& config,
     parts->sessions = std::make_unique<SessionService>(
         SessionKeyFile::Load(config.SessionKeyFile(), *parts->storage));
 
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned hashThreads =
-        config.hashThreads > 0 ? config.hashThreads : std::max(1u, cores / 2);
-    parts->hasher = std::make_unique<PasswordHasher>(hashThreads);
+    parts->hasher = std::make_unique<PasswordHasher>(config.hashThreads);
     parts->credentials = std::make_unique<CredentialCache>();
     parts->throttle = std::make_unique<LoginThrottle>(parts->storage.get(), parts->clock->Now());
     if (config.smtp.empty())
@@ -37,7 +33,7 @@ std::unique_ptr<ServerParts> ServerParts::Open(const ServerConfig& config,
     else
         parts->mailer = std::make_unique<SmtpMailer>(config.smtp, config.mailFrom, *parts->clock);
     parts->hashPool = std::make_unique<HashPool>(
-        HashPool::Limits{hashThreads, config.hashQueue, config.hashQueuePerAddress});
+        HashPool::Limits{config.hashThreads, config.hashQueue, config.hashQueuePerAddress});
     return parts;
 }
 
