@@ -7,6 +7,8 @@
 #include "server/scripts/MakeApplication.h"
 #endif
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -70,7 +72,10 @@ int main(int argc, char** argv) {
     }
     ServerConfig& config = *parsed.config;
     try {
-        std::filesystem::create_directories(config.dataDir);
+        // Everything the server makes (database, key file, mails, logs) is its owner's only.
+        ::umask(077);
+        if (std::filesystem::create_directories(config.dataDir))
+            std::filesystem::permissions(config.dataDir, std::filesystem::perms::owner_all);
         if (!config.command.empty()) return RunAdmin(config);
         LateApplication app;
         HttpServer server(config, app);

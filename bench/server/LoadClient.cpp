@@ -22,15 +22,20 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Latency histogram: 1 µs buckets below 10 ms, 100 µs buckets up to 1 s, then one overflow.
+// Latency histogram: 1 µs buckets below 10 ms, 100 µs buckets up to 1 s, 10 ms buckets up to
+// 60 s, then one overflow.
 class Histogram {
   public:
-    static constexpr std::size_t kFine = 10'000, kCoarse = 9'900;
+    static constexpr std::size_t kFine = 10'000, kCoarse = 9'900, kCoarser = 5'900;
     void Add(std::chrono::nanoseconds latency) {
         const auto us =
             static_cast<std::uint64_t>(std::max<std::int64_t>(0, latency.count() / 1000));
+        constexpr std::uint64_t kSecond = 1'000'000;
         const std::size_t bucket =
-            us < kFine ? us : std::min<std::size_t>(kFine + (us - kFine) / 100, kFine + kCoarse);
+            us < kFine     ? us
+            : us < kSecond ? kFine + (us - kFine) / 100
+                           : std::min<std::size_t>(kFine + kCoarse + (us - kSecond) / 10'000,
+                                                   kFine + kCoarse + kCoarser);
         ++counts_[bucket];
     }
     void Merge(const Histogram& other) {
@@ -46,16 +51,16 @@ class Histogram {
         std::uint64_t seen = 0;
         for (std::size_t i = 0; i < counts_.size(); ++i) {
             seen += counts_[i];
-            if (seen >= rank)
-                return (i < kFine ? static_cast<double>(i)
-                                  : static_cast<double>(kFine + (i - kFine) * 100)) /
-                       1000.0;
+            if (seen < rank) continue;
+            if (i < kFine) return static_cast<double>(i) / 1000.0;
+            if (i < kFine + kCoarse) return static_cast<double>(kFine + (i - kFine) * 100) / 1000.0;
+            return 1000.0 + static_cast<double>(i - kFine - kCoarse) * 10.0;
         }
-        return 1000;
+        return 60'000;
     }
 
   private:
-    std::array<std::uint32_t, kFine + kCoarse + 1> counts_{};
+    std::array<std::uint32_t, kFine + kCoarse + kCoarser + 1> counts_{};
 };
 
 using Socket = net::basic_stream_socket<tcp, net::io_context::executor_type>;
@@ -91,7 +96,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
         ++loop_.live;
     }
 
-    void Start(const tcp::endpoint& endpoint) {
+    void Start(const tcp::endpoint& endpoint, const std::string& source) {
+        if (!source.empty()) {
+            boost::system::error_code ec;
+            socket_.open(tcp::v4(), ec);
+            if (!ec) socket_.bind({net::ip::make_address(source), 0}, ec);
+            if (ec) {
+                ++errors_;
+                return loop_.Done();
+            }
+        }
         socket_.async_connect(endpoint, [self = shared_from_this()](boost::system::error_code ec) {
             if (ec) {
                 ++self->errors_;
@@ -228,7 +242,9 @@ LoadResult LoadClient::Run(std::uint16_t port, const std::vector<std::string>& r
         const auto offset = shared.interval * i / std::max(1u, options.connections);
         connections.push_back(std::make_shared<Connection>(
             *loops[i % threadCount], shared, requests[i % requests.size()], begin + offset));
-        connections.back()->Start(endpoint);
+        connections.back()->Start(endpoint, options.sources.empty()
+                                                ? std::string()
+                                                : options.sources[i % options.sources.size()]);
     }
     std::vector<std::thread> threads;
     for (auto& loop : loops)

@@ -4,10 +4,19 @@
 //
 //   toffola_server_load [--seconds 5] [--connections 256] [--server-threads 4]
 //                       [--sqlite-sync NORMAL|FULL]
+//   toffola_server_load --attacks [--seconds 5] [--server PROGRAM]
+//
+// --attacks measures a normal player instead (paced record saves from addresses of their own,
+// under the server's default limits) alone and
+// during each hostile or unlucky load from other loopback addresses: a sign-up flood for a
+// taken name, a password-guessing flood on one account (with its owner signing in meanwhile),
+// 256 players signing in right after a restart (cold credential cache), and slow connections
+// from one address filling the connection cap. --server may name an older build to compare.
 //
 // --server-threads are the HTTP worker threads; the server's SQLite writer thread (which commits
 // the record saves in batches) and its checkpoint thread come on top.
 
+#include "bench/server/AttackClient.h"
 #include "bench/server/LoadClient.h"
 #include "protocol/RequestSignature.h"
 #include "server/http/ServerConfig.h"
@@ -19,6 +28,8 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
+
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -33,6 +44,7 @@ namespace {
 
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
+using Toffola::Bench::AttackClient;
 using Toffola::Bench::LoadClient;
 using Toffola::Bench::LoadResult;
 using Toffola::Protocol::RequestSignature;
@@ -197,6 +209,209 @@ void PrintTable(const std::vector<Row>& rows, unsigned connections, const std::s
                     static_cast<unsigned long long>(r.most.errors + r.paced.errors));
 }
 
+std::string SignUpBody(const std::string& name, const std::string& password,
+                       const std::string& secret) {
+    return "name=" + name + "&nick=N" + name + "&password=" + UrlEncode(password) +
+           "&kills=0&deaths=1&score=0&coins=0&email=none&multiemail=1&emailVerification=1&uIP="
+           "127.0.0.1&hash=" +
+           RequestSignature::Sign(name + password, secret);
+}
+
+// A toffola-server on `dir`; the port once it listens, none when it did not start.
+// The server's own limits apply (the per-address rate limit among them).
+std::optional<std::uint16_t> StartServer(std::optional<ChildProcess>& process,
+                                         const std::string& program,
+                                         const std::filesystem::path& dir, unsigned threads,
+                                         const std::string& secret,
+                                         const std::vector<std::string>& extra) {
+    std::vector<std::string> argv{program,
+                                  "--port",
+                                  "0",
+                                  "--bind",
+                                  "127.0.0.1",
+                                  "--data-dir",
+                                  (dir / "data").string(),
+                                  "--threads",
+                                  std::to_string(threads),
+                                  "--secret-key",
+                                  secret};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    process.emplace(argv, (dir / "server.log").string());
+    const auto line = process->ReadLine(30'000);
+    std::smatch m;
+    if (!line || !std::regex_match(*line, m, std::regex(R"(listening on 127\.0\.0\.1:(\d+))")))
+        return std::nullopt;
+    return static_cast<std::uint16_t>(std::stoi(m[1]));
+}
+
+struct AttackRow {
+    std::string attack;
+    LoadResult normal;
+    std::string detail;
+};
+
+// The normal player: paced record saves over 64 connections from 64 addresses of their own
+// (127.0.5.x, so that the per-address rate limit applies to each as to a player), while `during`
+// runs (started before the measurement, stopped after it).
+AttackRow MeasureDuring(const std::string& attack, std::uint16_t port,
+                        const std::vector<std::string>& saves, LoadClient::Options options,
+                        const std::function<std::string()>& during) {
+    std::cerr << "running: " << attack << std::endl;
+    std::string detail;
+    std::thread side([&] { detail = during(); });
+    options.connections = std::min<unsigned>(64, static_cast<unsigned>(saves.size()));
+    for (unsigned i = 0; i < options.connections; ++i)
+        options.sources.push_back("127.0.5." + std::to_string(1 + i));
+    const LoadResult normal = LoadClient::Run(port, saves, options);
+    side.join();
+    return {attack, normal, detail};
+}
+
+int RunAttacks(const std::string& server, const std::vector<std::string>& serverArgs,
+               const std::filesystem::path& dir, unsigned threads, LoadClient::Options options,
+               double saveRate) {
+    const std::string secret = Toffola::Server::ServerConfig::kDefaultSecretKey;
+    std::optional<ChildProcess> process;
+    auto port = StartServer(process, server, dir, threads, secret, serverArgs);
+    if (!port) {
+        std::cerr << "toffola-server did not start; see " << (dir / "server.log") << "\n";
+        return 1;
+    }
+    const auto accounts = MakeAccounts(*port, 256, secret);
+    std::vector<std::string> saves;
+    const auto makeSaves = [&](std::uint16_t p) {
+        saves.clear();
+        for (std::size_t i = 0; i < 64; ++i)
+            saves.push_back(
+                FormPost(p, "kt_DataBase.php",
+                         "kills=" + std::to_string(1000 + i) +
+                             "&deaths=7&score=12&Life=5&CheckMessage=0&name=" + accounts[i].name +
+                             "&typ=1&hash=" + RequestSignature::Sign(accounts[i].name, secret) +
+                             "&session=" + UrlEncode(accounts[i].token)));
+    };
+    makeSaves(*port);
+    options.rate = saveRate;
+    const auto measured = options.warmup + options.duration;
+    std::vector<AttackRow> rows;
+    const auto wait = [&] { std::this_thread::sleep_for(measured); };
+
+    rows.push_back(MeasureDuring("none", *port, saves, options, [] { return std::string(); }));
+
+    rows.push_back(
+        MeasureDuring("16 connections signing up a taken name", *port, saves, options, [&] {
+            AttackClient flood(
+                *port, 16, [](unsigned) { return "127.0.0.66"; },
+                [&](unsigned) {
+                    return FormPost(*port, "kt_Register.php",
+                                    SignUpBody(accounts[0].name, "other-pw", secret));
+                });
+            wait();
+            flood.Stop();
+            return "replies: " + flood.TallyText();
+        }));
+
+    rows.push_back(
+        MeasureDuring("16 connections guessing one account's password", *port, saves, options, [&] {
+            const Account& victim = accounts[200];
+            AttackClient guesses(
+                *port, 16, [](unsigned) { return "127.0.0.67"; },
+                [&](unsigned i) {
+                    return FormPost(*port, "kt_Login.php",
+                                    "name=" + victim.name + "&password=guess" + std::to_string(i));
+                });
+            std::this_thread::sleep_for(options.warmup);
+            // The owner signs in from their own address meanwhile, once every 100 ms.
+            unsigned ok = 0, tries = 0;
+            for (const auto until = std::chrono::steady_clock::now() + options.duration;
+                 std::chrono::steady_clock::now() < until; ++tries) {
+                const auto reply = AttackClient::Once(
+                    *port, "127.0.0.68",
+                    FormPost(*port, "kt_Login.php",
+                             "name=" + victim.name + "&password=" + UrlEncode(victim.password)));
+                if (reply && reply->find("success") != std::string::npos) ++ok;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            guesses.Stop();
+            return "owner signed in " + std::to_string(ok) + " of " + std::to_string(tries) +
+                   "; guesses: " + guesses.TallyText();
+        }));
+
+    rows.push_back(
+        MeasureDuring("4,200 slow connections from one address", *port, saves, options, [&] {
+            std::vector<int> slow = AttackClient::OpenSlow(*port, "127.0.0.69", 4200);
+            // 489 new connections from other addresses, one request each.
+            unsigned failed = 0;
+            for (unsigned i = 0; i < 489; ++i) {
+                const auto reply =
+                    AttackClient::Once(*port, "127.0.3." + std::to_string(1 + i % 250),
+                                       "GET /kt_Init.php HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+                if (!reply || reply->find('|') == std::string::npos) ++failed;
+            }
+            for (int fd : slow)
+                ::close(fd);
+            return std::to_string(failed) + " of 489 new connections from other addresses failed";
+        }));
+
+    // 256 players from 256 addresses signing in again and again as the game's refresh does, four
+    // times a second each (a rate the server carries with a warm cache even on a busy machine):
+    // first with the credential cache warm (every account signed in a moment ago), then right
+    // after a restart, when every first sign-in needs a password hash.
+    const auto signIns = [&](unsigned warmupMs) {
+        return [&, warmupMs] {
+            AttackClient refresh(
+                *port, 256, [](unsigned i) { return "127.0.4." + std::to_string(1 + i % 250); },
+                [&](unsigned i) {
+                    return FormPost(*port, "kt_Login.php",
+                                    "name=" + accounts[i].name +
+                                        "&password=" + UrlEncode(accounts[i].password));
+                },
+                std::chrono::milliseconds(250));
+            std::this_thread::sleep_for(std::chrono::milliseconds(warmupMs) + options.duration);
+            refresh.Stop();
+            auto tally = refresh.Tally();
+            std::uint64_t signedIn = 0, other = 0;
+            for (const auto& [body, count] : tally)
+                (body.rfind("success", 0) == 0 ? signedIn : other) += count;
+            return std::to_string(signedIn) + " sign-ins answered, " + std::to_string(other) +
+                   " other replies (" + std::to_string(tally.count("13") ? tally["13"] : 0) +
+                   " busy)";
+        };
+    };
+    rows.push_back(MeasureDuring("256 players signing in, warm cache", *port, saves, options,
+                                 signIns(static_cast<unsigned>(options.warmup.count()))));
+    // Right after a restart, alone (what the start itself costs) and with the players.
+    auto cold = options;
+    cold.warmup = std::chrono::milliseconds(0);
+    for (const bool players : {false, true}) {
+        process->Stop(SIGTERM, 20'000);
+        port = StartServer(process, server, dir, threads, secret, serverArgs);
+        if (!port) {
+            std::cerr << "toffola-server did not start again; see " << (dir / "server.log") << "\n";
+            return 1;
+        }
+        makeSaves(*port);
+        rows.push_back(players ? MeasureDuring("the same right after a restart", *port, saves, cold,
+                                               signIns(0))
+                               : MeasureDuring("none, right after a restart", *port, saves, cold,
+                                               [] { return std::string(); }));
+    }
+    process->Stop(SIGTERM, 20'000);
+
+    std::printf(
+        "normal player: %.0f paced record saves a second over 64 connections; p50/p99 in "
+        "ms, latency from the scheduled time; load average %s at the end\n\n",
+        saveRate, LoadAverage().c_str());
+    std::printf("| %-48s | %8s | %8s | %6s | %s\n", "attack", "p50", "p99", "errors", "detail");
+    std::printf(
+        "|--------------------------------------------------|----------|----------|------"
+        "--|-------\n");
+    for (const auto& r : rows)
+        std::printf("| %-48s | %8.2f | %8.2f | %6llu | %s\n", r.attack.c_str(), r.normal.p50Ms,
+                    r.normal.p99Ms, static_cast<unsigned long long>(r.normal.errors),
+                    r.detail.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,6 +447,13 @@ int main(int argc, char** argv) {
     app.add_option("--sqlite-sync", sqliteSync, "SQLite synchronous mode of the server")
         ->check(CLI::IsMember({"NORMAL", "FULL"}))
         ->capture_default_str();
+    bool attacks = false;
+    std::vector<std::string> serverArgs;
+    app.add_option("--server-arg", serverArgs,
+                   "A further argument for toffola-server in the --attacks runs (repeatable)");
+    app.add_flag("--attacks", attacks,
+                 "Measure a normal player during hostile loads instead (uses --save-rate, "
+                 "2,000 a second unless given)");
     CLI11_PARSE(app, argc, argv);
     options.threads = clientThreads;
     options.duration = std::chrono::seconds(seconds);
@@ -244,6 +466,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::filesystem::path dir = dirTemplate;
+    if (attacks) {
+        if (app.count("--save-rate") == 0) saveRate = 2'000;
+        const int status = RunAttacks(server, serverArgs, dir, serverThreads, options, saveRate);
+        std::filesystem::remove_all(dir);
+        return status;
+    }
     const std::string secret = Toffola::Server::ServerConfig::kDefaultSecretKey;
     std::vector<Row> rows;
 

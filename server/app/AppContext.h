@@ -9,6 +9,7 @@ namespace Toffola::Server {
 
 // Parts of the folders built on this one (auth, mail): whoever uses one includes its header.
 class PasswordHasher;
+class HashPool;
 class SessionService;
 class CredentialCache;
 class LoginThrottle;
@@ -21,6 +22,7 @@ struct AppContext {
     const ServerConfig& config;
     const IClock& clock;
     PasswordHasher& hasher;
+    HashPool& hashing;  // where the hashes of requests run
     SessionService& sessions;
     CredentialCache& credentials;
     LoginThrottle& throttle;

@@ -36,6 +36,13 @@ std::string FormReader::LineText(const std::string& name, std::size_t maxBytes) 
     return value;
 }
 
+std::string FormReader::FreeText(const std::string& name, std::size_t maxBytes) const {
+    std::string value = Text(name, maxBytes);
+    if (value.find('\0') != std::string::npos)
+        throw ScriptError(Kind::BadRequest, "field holds a NUL character");
+    return value;
+}
+
 std::optional<std::string> FormReader::OptionalLineText(const std::string& name,
                                                         std::size_t maxBytes) const {
     if (!Has(name)) return std::nullopt;

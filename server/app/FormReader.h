@@ -22,6 +22,9 @@ class FormReader {
     // A present field that may go into a reply line: no "|", line breaks or other control
     // characters.
     std::string LineText(const std::string& name, std::size_t maxBytes = 1024) const;
+    // A present field of free text a person typed: any valid UTF-8 (line breaks and "|"
+    // included) but NUL, which no store keeps.
+    std::string FreeText(const std::string& name, std::size_t maxBytes) const;
     std::optional<std::string> OptionalLineText(const std::string& name,
                                                 std::size_t maxBytes = 1024) const;
     // A present decimal integer that fits 32 bits.

@@ -14,6 +14,7 @@ class ScriptError : public std::runtime_error {
         NoSession,     // no live session of the account the request names
         NotPermitted,  // not a live staff session, or not the account's own data
         NotFound,      // the account or item the request names does not exist
+        Busy,          // no room to take the work now (the password hash queue is full)
     };
     ScriptError(Kind kind, const char* what) : std::runtime_error(what), kind_(kind) {}
     Kind kind() const { return kind_; }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 namespace Toffola::Server {
@@ -35,11 +36,19 @@ struct FrontState {
     // Called (outside the lock) when the last connection ends while stopping.
     std::function<void()> onDrained;
 
-    // Registers a new connection; false when the connection cap is reached or the server stops.
-    bool TryAdd(const std::shared_ptr<Connection>& connection) {
+    // Registers a new connection from `address`; false when the server stops or the connection
+    // cap is reached, in total or for that address (so one address cannot take every
+    // connection from the others).
+    bool TryAdd(const std::shared_ptr<Connection>& connection, const std::string& address) {
         std::lock_guard lock(mutex_);
         if (stopping.load() || connections_.size() >= config.maxConnections) return false;
-        connections_.emplace(connection.get(), connection);
+        auto& fromAddress = perAddress_[address];
+        if (fromAddress >= config.maxConnectionsPerAddress) {
+            if (fromAddress == 0) perAddress_.erase(address);
+            return false;
+        }
+        ++fromAddress;
+        connections_.emplace(connection.get(), Entry{connection, address});
         return true;
     }
 
@@ -47,7 +56,12 @@ struct FrontState {
         bool drained = false;
         {
             std::lock_guard lock(mutex_);
-            drained = connections_.erase(connection) > 0 && connections_.empty() && stopping.load();
+            const auto found = connections_.find(connection);
+            if (found == connections_.end()) return;
+            const auto count = perAddress_.find(found->second.address);
+            if (count != perAddress_.end() && --count->second == 0) perAddress_.erase(count);
+            connections_.erase(found);
+            drained = connections_.empty() && stopping.load();
         }
         if (drained && onDrained) onDrained();
     }
@@ -57,8 +71,8 @@ struct FrontState {
         std::vector<std::shared_ptr<Connection>> live;
         {
             std::lock_guard lock(mutex_);
-            for (auto& [key, weak] : connections_)
-                if (auto strong = weak.lock()) live.push_back(std::move(strong));
+            for (auto& [key, entry] : connections_)
+                if (auto strong = entry.connection.lock()) live.push_back(std::move(strong));
             if (connections_.empty()) return true;
         }
         for (auto& connection : live)
@@ -67,8 +81,13 @@ struct FrontState {
     }
 
   private:
+    struct Entry {
+        std::weak_ptr<Connection> connection;
+        std::string address;
+    };
     std::mutex mutex_;
-    std::unordered_map<const Connection*, std::weak_ptr<Connection>> connections_;
+    std::unordered_map<const Connection*, Entry> connections_;
+    std::unordered_map<std::string, unsigned> perAddress_;
 };
 
 }  // namespace Toffola::Server

@@ -52,8 +52,8 @@ struct HttpServer::Impl {
 
     void Adopt(SessionSocket socket) {
         auto begin = [&](auto session) {
-            if (state.TryAdd(session)) session->Start();
-            // else: over the connection cap; the session's destruction closes the socket.
+            if (state.TryAdd(session, session->Peer())) session->Start();
+            // else: over a connection cap; the session's destruction closes the socket.
         };
         if (tls)
             begin(std::make_shared<HttpSession<net::ssl::stream<SessionSocket>>>(std::move(socket),

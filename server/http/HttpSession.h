@@ -44,6 +44,8 @@ class HttpSession : public FrontState::Connection,
 
     // Call once, after the connection is registered with the state.
     void Start();
+    // The client's address ("127.0.0.1"; empty when the socket had none).
+    const std::string& Peer() const { return peer_; }
     void StopSoon() override;
 
   private:

@@ -16,6 +16,10 @@ std::filesystem::path ServerConfig::OutboxDir() const {
     return outbox.empty() ? dataDir / "outbox" : outbox;
 }
 
+std::filesystem::path ServerConfig::SessionKeyFile() const {
+    return sessionKeyFile.empty() ? dataDir / "session.key" : sessionKeyFile;
+}
+
 std::string ServerConfig::PublicUrl() const {
     if (!publicUrl.empty()) return publicUrl.back() == '/' ? publicUrl : publicUrl + "/";
     const bool v6 = bind.find(':') != std::string::npos;
@@ -44,7 +48,7 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
     app.allow_config_extras(CLI::config_extras_mode::error);
     app.set_config("--config", "", "Read settings from FILE (name = value lines; flags win)");
 
-    std::string dataDir, outbox, tlsCert, tlsKey;
+    std::string dataDir, outbox, sessionKeyFile, tlsCert, tlsKey;
     app.add_option("--port", c.port, "TCP port (0: a free one)")->capture_default_str();
     app.add_option("--bind", c.bind, "Address to listen on")->capture_default_str();
     app.add_option("--db", c.db,
@@ -55,6 +59,9 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
                    "line is visible to other users)");
     app.add_option("--game-version", c.gameVersion, "Game version reported at start-up")
         ->capture_default_str();
+    app.add_option("--session-key-file", sessionKeyFile,
+                   "File of the key that signs sessions; processes on one database share it "
+                   "(default: DATA/session.key)");
     app.add_option("--outbox", outbox,
                    "Mail folder when no SMTP relay is set (default: DATA/outbox)");
     app.add_option("--smtp", c.smtp, "SMTP relay URL");
@@ -66,6 +73,16 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
         ->capture_default_str();
     app.add_option("--threads", c.threads, "Worker threads")
         ->check(CLI::Range(1u, 256u))
+        ->capture_default_str();
+    app.add_option("--hash-threads", c.hashThreads, "Password hash threads")
+        ->check(CLI::Range(1u, 256u))
+        ->capture_default_str();
+    app.add_option("--hash-queue", c.hashQueue, "Password hashes waiting at most")
+        ->check(CLI::Range(1u, 100'000u))
+        ->capture_default_str();
+    app.add_option("--hash-queue-per-address", c.hashQueuePerAddress,
+                   "Password hashes of one client address at most")
+        ->check(CLI::Range(1u, 100'000u))
         ->capture_default_str();
     app.add_option("--max-body-bytes", c.maxBodyBytes, "Largest request body")
         ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 30))
@@ -81,6 +98,10 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
         ->check(CLI::Range(1u, 86'400'000u))
         ->capture_default_str();
     app.add_option("--max-connections", c.maxConnections, "Open connections at most")
+        ->check(CLI::Range(1u, 1'000'000u))
+        ->capture_default_str();
+    app.add_option("--max-connections-per-address", c.maxConnectionsPerAddress,
+                   "Open connections from one client address at most")
         ->check(CLI::Range(1u, 1'000'000u))
         ->capture_default_str();
     app.add_option("--rate-limit", c.rateLimit, "Requests a second per client address (0: off)")
@@ -106,6 +127,7 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
 
     c.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     c.outbox = outbox;
+    c.sessionKeyFile = sessionKeyFile;
     c.tlsCert = tlsCert;
     c.tlsKey = tlsKey;
     c.command = app.remaining();

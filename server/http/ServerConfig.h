@@ -27,12 +27,22 @@ struct ServerConfig {
     std::string secretKey = kDefaultSecretKey;
     std::string gameVersion = "1.0";
     std::filesystem::path outbox;  // mail folder when no relay; empty: dataDir/outbox
+    // The key that signs session tokens; empty: dataDir/session.key. Server processes sharing
+    // one database name the same file.
+    std::filesystem::path sessionKeyFile;
     std::string smtp;  // SMTP relay URL ("smtp://host:25", "smtps://..."); empty: outbox
     std::string mailFrom = "toffola@localhost";
     std::string publicUrl;  // base URL put in mailed links; empty: http://bind:port/
     std::string sqliteSync =
         "NORMAL";  // NORMAL survives a killed process; FULL survives power loss
     unsigned threads = 4;
+    // Password hashes run on threads of their own; a sign-in or sign-up that finds hashQueue
+    // hashes waiting, or hashQueuePerAddress of its own address's, is answered "busy" at once.
+    // Few threads: each hash maps and faults in 19 MiB, and more than a couple at once slow
+    // every other request of the process (the memory, not the cores, is what they share).
+    unsigned hashThreads = 2;
+    unsigned hashQueue = 64;
+    unsigned hashQueuePerAddress = 16;
 
     // Limits of the HTTP front.
     std::size_t maxBodyBytes = 64 * 1024;
@@ -41,9 +51,10 @@ struct ServerConfig {
         10'000;  // absolute deadline from a request's first byte to its reply
     unsigned idleTimeoutMs =
         60'000;  // a keep-alive connection with no request for this long is closed
-    unsigned maxConnections = 4096;  // connections beyond this are closed at once
-    double rateLimit = 1000;         // requests a second per client address; 0 turns it off
-    double rateBurst = 2000;         // bucket size of the per-address limit
+    unsigned maxConnections = 4096;           // connections beyond this are closed at once
+    unsigned maxConnectionsPerAddress = 256;  // from one client address
+    double rateLimit = 1000;  // requests a second per client address; 0 turns it off
+    double rateBurst = 2000;  // bucket size of the per-address limit
 
     // TLS: both set serves HTTPS, both empty plain HTTP.
     std::filesystem::path tlsCert;
@@ -56,6 +67,7 @@ struct ServerConfig {
     // db, or the default SQLite file in the data directory.
     std::string DatabaseUrl() const;
     std::filesystem::path OutboxDir() const;
+    std::filesystem::path SessionKeyFile() const;
     std::string PublicUrl() const;
 
     // Reads the command line (argv[0] is the program name) and the --config file it names.

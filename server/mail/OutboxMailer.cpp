@@ -14,7 +14,9 @@ OutboxMailer::OutboxMailer(std::filesystem::path folder, std::string from, const
 
 bool OutboxMailer::Send(const MailMessage& message) {
     std::error_code error;
-    std::filesystem::create_directories(folder_, error);
+    // Mails hold verification and reset keys: the folder and its files are the owner's only.
+    if (std::filesystem::create_directories(folder_, error))
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, error);
     const long long now = clock_.Now();
     // Names sort in the order the mails were written.
     char name[64];
@@ -23,6 +25,9 @@ bool OutboxMailer::Send(const MailMessage& message) {
     const auto temporary = folder_ / (std::string(name) + ".tmp");
     {
         std::ofstream out(temporary, std::ios::binary);
+        std::filesystem::permissions(
+            temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            error);
         out << MailText::Render(message, from_, now);
         if (!out.flush()) return false;
     }

@@ -5,6 +5,7 @@
 
 #include "server/app/SystemClock.h"
 #include "server/auth/AccountRules.h"
+#include "server/auth/SessionKeyFile.h"
 #include "server/scripts/ScriptApplication.h"
 
 namespace Toffola::Server {
@@ -18,13 +19,34 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: toffola-server admin create-staff NAME --role Admin|Moderator "
-                 "--password-file FILE\n";
+                 "--password-file FILE\n"
+                 "       toffola-server admin rotate-session-key\n";
     return 2;
+}
+
+// A new session key, and every session ends at once (in running servers too: their tokens
+// name a session generation that is gone). Running servers sign new sessions with the old key
+// until they restart.
+int RotateSessionKey(const ServerConfig& config) {
+    try {
+        auto parts = ServerParts::Open(config, std::make_unique<SystemClock>(), std::clog);
+        SessionKeyFile::Rotate(config.SessionKeyFile());
+        const long long accounts = parts->storage->EndAllSessions();
+        std::cout << "session key rotated in " << config.SessionKeyFile().string() << "; the "
+                  << "sessions of " << accounts
+                  << " accounts ended (restart running servers to sign with the new key)"
+                  << std::endl;
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "toffola-server: " << error.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace
 
 int RunAdminCommand(const ServerConfig& config, int argc, char** argv) {
+    if (argc == 1 && std::string(argv[0]) == "rotate-session-key") return RotateSessionKey(config);
     if (argc < 2 || std::string(argv[0]) != "create-staff") return Usage();
     const std::string name = argv[1];
     std::string role, passwordFile;

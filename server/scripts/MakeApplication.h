@@ -12,7 +12,8 @@ namespace Toffola::Server {
 // be opened.
 std::unique_ptr<IApplication> MakeApplication(const ServerConfig& config);
 
-// "admin create-staff NAME --role Admin|Moderator --password-file FILE": `argv` holds the words
+// "admin create-staff NAME --role Admin|Moderator --password-file FILE" and
+// "admin rotate-session-key" (a new session key; every session ends): `argv` holds the words
 // after "admin". Returns the process exit status; messages go to standard error.
 int RunAdminCommand(const ServerConfig& config, int argc, char** argv);
 

@@ -57,13 +57,14 @@ std::string ReplyLines::BanLine(const BanEntry& e, bool showAddress) {
 }
 
 std::string ReplyLines::TicketLine(const Ticket& t) {
-    return ReplyText::JoinFields(
-        {Clean(t.title), Clean(t.content), Clean(t.reply), N(t.id), Clean(t.user)});
+    return ReplyText::JoinFields({ReplyText::EscapeField(t.title),
+                                  ReplyText::EscapeField(t.content),
+                                  ReplyText::EscapeField(t.reply), N(t.id), Clean(t.user)});
 }
 
 std::string ReplyLines::TicketCheck(const Ticket& t) {
-    return ReplyText::JoinFields(
-        {std::string(ReplyText::kReply), Clean(t.content), Clean(t.reply), N(t.id)});
+    return ReplyText::JoinFields({std::string(ReplyText::kReply), ReplyText::EscapeField(t.content),
+                                  ReplyText::EscapeField(t.reply), N(t.id)});
 }
 
 }  // namespace Toffola::Server

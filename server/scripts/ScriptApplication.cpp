@@ -14,12 +14,15 @@ ScriptApplication::ScriptApplication(std::unique_ptr<ServerParts> parts)
     const auto now = [](const char* path, const char* method, Handler handler, bool signIn) {
         return std::pair{std::string(path), Route{{path, method, signIn}, handler, nullptr}};
     };
+    const auto later = [](const char* path, LaterHandler handler, bool signIn) {
+        return std::pair{std::string(path), Route{{path, "POST", signIn}, nullptr, handler}};
+    };
     routes_ = {
-        now("/kt_Login.php", "POST", Scripts::Login, true),
-        now("/kt_Register.php", "POST", Scripts::Register, true),
-        now("/kt_ResetPassword.php", "POST", Scripts::ResetPassword, true),
-        now("/kt_ChangePassword.php", "POST", Scripts::ChangePassword, true),
-        {"/kt_DataBase.php", {{"/kt_DataBase.php", "POST", false}, nullptr, Scripts::DataBase}},
+        later("/kt_Login.php", Scripts::Login, true),
+        later("/kt_Register.php", Scripts::Register, true),
+        later("/kt_ResetPassword.php", Scripts::ResetPassword, true),
+        later("/kt_ChangePassword.php", Scripts::ChangePassword, true),
+        later("/kt_DataBase.php", Scripts::DataBase, false),
         now("/kt_Ranking.php", "POST", Scripts::Ranking, false),
         now("/kt_BanList.php", "POST", Scripts::BanList, false),
         now("/kt_Ban.php", "POST", Scripts::Ban, false),
@@ -40,6 +43,8 @@ HttpReply ScriptApplication::Handle(const HttpRequest& request) {
 }
 
 void ScriptApplication::Drain() {
+    // Hash jobs may still write: they finish before the storage writer does.
+    parts_->hashPool->Stop();
     parts_->storage->Drain();
 }
 
@@ -56,16 +61,12 @@ void ScriptApplication::HandleAsync(const HttpRequest& request, Done done) {
             if (!FormReader::ValidUtf8(name) || !FormReader::ValidUtf8(value))
                 return reply.Refuse(Kind::BadRequest);
     const FormReader form(request);
-    try {
+    reply.Run([&] {
         if (route.later)
             route.later(form, context_, reply);
         else
             reply.Send(route.handler(form, context_));
-    } catch (const ScriptError& error) {
-        if (reply.Pending()) reply.Refuse(error.kind());
-    } catch (...) {
-        if (reply.Pending()) reply.Fail(std::current_exception());
-    }
+    });
 }
 
 }  // namespace Toffola::Server

@@ -1,8 +1,10 @@
 #include "server/scripts/ScriptReply.h"
 
+#include <memory>
 #include <string>
 
 #include "protocol/SignInError.h"
+#include "server/auth/HashPool.h"
 #include "server/scripts/Scripts.h"
 
 namespace Toffola::Server {
@@ -41,6 +43,25 @@ void ScriptReply::Fail(const std::exception_ptr& error) {
     Send(Scripts::Text("error: server", 500));
 }
 
+void ScriptReply::Run(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const ScriptError& error) {
+        if (Pending()) Refuse(error.kind());
+    } catch (...) {
+        if (Pending()) Fail(std::current_exception());
+    }
+}
+
+void ScriptReply::SendFromHashPool(HashPool& pool, const std::string& address,
+                                   std::function<HttpReply()> work) {
+    // std::function needs a copyable callable; the reply itself answers once.
+    auto reply = std::make_shared<ScriptReply>(std::move(*this));
+    if (!pool.TrySubmit(
+            address, [reply, work = std::move(work)] { reply->Run([&] { reply->Send(work()); }); }))
+        reply->Refuse(Kind::Busy);
+}
+
 HttpReply ScriptReply::Refusal(const Route& route, Kind kind) {
     using Protocol::SignInError;
     using Protocol::SignInErrorText;
@@ -51,6 +72,8 @@ HttpReply ScriptReply::Refusal(const Route& route, Kind kind) {
                 return Scripts::Text(SignInErrorText::Reply(SignInError::UserNotFound));
             case Kind::NotFound:
                 return Scripts::Text(SignInErrorText::Reply(SignInError::UnknownUser));
+            case Kind::Busy:
+                return Scripts::Text(SignInErrorText::Reply(SignInError::Busy));
             default:
                 return Scripts::Text(SignInErrorText::Reply(SignInError::BadRequest));
         }
@@ -65,6 +88,8 @@ HttpReply ScriptReply::Refusal(const Route& route, Kind kind) {
             return Scripts::Text("error: not permitted");
         case Kind::NotFound:
             return Scripts::Text("error: not found");
+        case Kind::Busy:
+            return Scripts::Text("error: busy", 503);
         default:
             return Scripts::Text("error: bad request");
     }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <exception>
+#include <functional>
+#include <string>
 
 #include "server/app/AppLog.h"
 #include "server/app/ScriptError.h"
 #include "server/http/Application.h"
 
 namespace Toffola::Server {
+
+class HashPool;
 
 // The pending answer to one script request: sent at once by most handlers, or later by the
 // completion of a queued write. Turns refusals into the script's own error reply: a numeric code
@@ -37,6 +41,13 @@ class ScriptReply {
     void Refuse(ScriptError::Kind kind);
     // A failure of the server itself (the database): logged, answered with HTTP 500.
     void Fail(const std::exception_ptr& error);
+    // Runs `step`; a ScriptError it throws becomes the refusal, anything else the failure,
+    // unless it answered (or handed the reply on) before it threw.
+    void Run(const std::function<void()>& step);
+    // Hands the reply to `work` on the password hash pool, queued for `address`; `work` runs
+    // there as under Run and its reply is sent. A full queue answers Busy at once.
+    void SendFromHashPool(HashPool& pool, const std::string& address,
+                          std::function<HttpReply()> work);
 
     static HttpReply Refusal(const Route& route, ScriptError::Kind kind);
 

@@ -14,17 +14,28 @@ Account Target(AppContext& context, const std::string& name) {
     return *account;
 }
 
+// The "banned by" of a ban a player puts on their own account: what the game sends there.
+constexpr const char* kSelfBanBy = "Admin";
+
 // type 1: by staff ("staff" + "session"), or by the player on their own account ("session").
+// Staff name the address and the "banned by" text; a player's own ban records the address the
+// server sees on the connection and the server's own "banned by", whatever the request says (a
+// ban-list entry shuts out every device at its address).
 HttpReply BanAccount(const FormReader& form, AppContext& context, const std::string& name) {
     const std::string reason = form.LineText("reason", 512);
     const std::string ip = form.OptionalLineText("myIP", 64).value_or("");
     const std::string by = form.OptionalLineText("mBy", 64).value_or("Admin");
-    const Account actor = form.Has("staff") ? AccessGuard::Staff(form, context)
-                                            : AccessGuard::OwnByName(form, context, name);
+    const bool byStaff = form.Has("staff");
+    const Account actor =
+        byStaff ? AccessGuard::Staff(form, context) : AccessGuard::OwnByName(form, context, name);
     const Account target = actor.loginName == name ? actor : Target(context, name);
-    BanEntry entry{
-        target.id,       target.loginName,   reason, ip.empty() ? target.savedIp : ip, by,
-        actor.loginName, context.clock.Now()};
+    BanEntry entry{target.id,
+                   target.loginName,
+                   reason,
+                   byStaff ? (ip.empty() ? target.savedIp : ip) : form.request().peerAddress,
+                   byStaff ? by : kSelfBanBy,
+                   actor.loginName,
+                   context.clock.Now()};
     if (!context.storage.Ban(entry)) throw ScriptError(Kind::NotFound, "account is gone");
     context.log.Write("account " + name + " banned by " + actor.loginName);
     return Text("success");

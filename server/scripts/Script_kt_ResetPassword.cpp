@@ -42,37 +42,42 @@ HttpReply RequestKey(const FormReader& form, AppContext& context) {
 }
 
 // Step 2: only the mailed key, once, before it expires. Wrong keys count as failed sign-ins.
-HttpReply SetWithKey(const FormReader& form, AppContext& context) {
+void SetWithKey(const FormReader& form, AppContext& context, ScriptReply& reply) {
     const std::string name = form.LineText("name", 64);
     form.CheckSignature(name, context.config.secretKey);
     const std::string password = form.Text("password");
     const std::string key = form.Text("key", 128);
     if (password.empty()) throw ScriptError(ScriptError::Kind::BadRequest, "empty password");
     const long long now = context.clock.Now();
-    const std::string& address = form.request().peerAddress;
-    if (context.throttle.Blocked(name, address, now)) return Error(SignInError::TooManyAttempts);
+    const std::string address = form.request().peerAddress;
+    if (context.throttle.Blocked(name, address, now))
+        return reply.Send(Error(SignInError::TooManyAttempts));
     const auto account = context.storage.FindByName(name);
-    if (!account) return Error(SignInError::UnknownUser);
+    if (!account) return reply.Send(Error(SignInError::UnknownUser));
     const std::string digest = AccountRules::KeyDigest(key);
     if (account->resetKeyHash.empty() || account->resetKeyHash != digest ||
         account->resetExpires < now) {
         context.throttle.Failed(name, address, now);
-        return Error(SignInError::WrongResetKey);
+        return reply.Send(Error(SignInError::WrongResetKey));
     }
-    if (!context.storage.ConsumeResetKey(account->id, digest, now, context.hasher.Hash(password)))
-        return Error(SignInError::WrongResetKey);
-    context.log.Write("password of account " + name + " reset");
-    return Text("success");
+    reply.SendFromHashPool(
+        context.hashing, address,
+        [context, id = account->id, digest, now, password, name]() -> HttpReply {
+            if (!context.storage.ConsumeResetKey(id, digest, now, context.hasher.Hash(password)))
+                return Error(SignInError::WrongResetKey);
+            context.log.Write("password of account " + name + " reset");
+            return Text("success");
+        });
 }
 
 }  // namespace
 
-HttpReply ResetPassword(const FormReader& form, AppContext& context) {
+void ResetPassword(const FormReader& form, AppContext& context, ScriptReply& reply) {
     switch (form.Int("step")) {
         case 1:
-            return RequestKey(form, context);
+            return reply.Send(RequestKey(form, context));
         case 2:
-            return SetWithKey(form, context);
+            return SetWithKey(form, context, reply);
         default:
             throw ScriptError(ScriptError::Kind::BadRequest, "unknown step");
     }

@@ -5,6 +5,7 @@
 #include "server/app/AppContext.h"
 #include "server/app/FormReader.h"
 #include "server/auth/CredentialCache.h"
+#include "server/auth/HashPool.h"
 #include "server/auth/LoginThrottle.h"
 #include "server/auth/PasswordHasher.h"
 #include "server/auth/SessionService.h"
@@ -17,10 +18,14 @@
 // script's error reply.
 namespace Toffola::Server::Scripts {
 
-HttpReply Login(const FormReader& form, AppContext& context);           // kt_Login
-HttpReply Register(const FormReader& form, AppContext& context);        // kt_Register
-HttpReply ResetPassword(const FormReader& form, AppContext& context);   // kt_ResetPassword
-HttpReply ChangePassword(const FormReader& form, AppContext& context);  // kt_ChangePassword
+// The sign-in family checks what it can at once and hands the password hash, and what follows
+// it, to the hash pool (ScriptReply::SendFromHashPool).
+void Login(const FormReader& form, AppContext& context, ScriptReply& reply);     // kt_Login
+void Register(const FormReader& form, AppContext& context, ScriptReply& reply);  // kt_Register
+void ResetPassword(const FormReader& form, AppContext& context,
+                   ScriptReply& reply);  // kt_ResetPassword
+void ChangePassword(const FormReader& form, AppContext& context,
+                    ScriptReply& reply);  // kt_ChangePassword
 // kt_DataBase: the record save answers once its queued write has committed.
 void DataBase(const FormReader& form, AppContext& context, ScriptReply& reply);
 HttpReply Ranking(const FormReader& form, AppContext& context);      // kt_Ranking

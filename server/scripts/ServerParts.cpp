@@ -3,8 +3,8 @@
 #include <sodium.h>
 
 #include <stdexcept>
-#include <thread>
 
+#include "server/auth/SessionKeyFile.h"
 #include "server/mail/OutboxMailer.h"
 #include "server/mail/SmtpMailer.h"
 #include "server/storage/StorageFactory.h"
@@ -21,34 +21,25 @@ std::unique_ptr<ServerParts> ServerParts::Open(const ServerConfig& config,
     parts->log = std::make_unique<AppLog>(logStream);
     parts->storage = StorageFactory::Open(config.DatabaseUrl(), config.sqliteSync);
 
-    unsigned char fresh[32];
-    randombytes_buf(fresh, sizeof fresh);
-    char hex[sizeof fresh * 2 + 1];
-    sodium_bin2hex(hex, sizeof hex, fresh, sizeof fresh);
-    const std::string stored = parts->storage->ServerSecret("session-key", hex);
-    std::string key(stored.size() / 2, '\0');
-    std::size_t length = 0;
-    if (sodium_hex2bin(reinterpret_cast<unsigned char*>(key.data()), key.size(), stored.data(),
-                       stored.size(), nullptr, &length, nullptr) != 0 ||
-        length < 32)
-        throw std::runtime_error("the stored session key is damaged");
-    key.resize(length);
-    parts->sessions = std::make_unique<SessionService>(key);
+    parts->sessions = std::make_unique<SessionService>(
+        SessionKeyFile::Load(config.SessionKeyFile(), *parts->storage));
 
-    parts->hasher =
-        std::make_unique<PasswordHasher>(std::max(2u, std::thread::hardware_concurrency()));
+    parts->hasher = std::make_unique<PasswordHasher>(config.hashThreads);
     parts->credentials = std::make_unique<CredentialCache>();
-    parts->throttle = std::make_unique<LoginThrottle>();
+    parts->throttle = std::make_unique<LoginThrottle>(parts->storage.get(), parts->clock->Now());
     if (config.smtp.empty())
         parts->mailer =
             std::make_unique<OutboxMailer>(config.OutboxDir(), config.mailFrom, *parts->clock);
     else
         parts->mailer = std::make_unique<SmtpMailer>(config.smtp, config.mailFrom, *parts->clock);
+    parts->hashPool = std::make_unique<HashPool>(
+        HashPool::Limits{config.hashThreads, config.hashQueue, config.hashQueuePerAddress});
     return parts;
 }
 
 AppContext ServerParts::Context() {
-    return {*storage, config, *clock, *hasher, *sessions, *credentials, *throttle, *mailer, *log};
+    return {*storage,  config,       *clock,    *hasher, *hashPool,
+            *sessions, *credentials, *throttle, *mailer, *log};
 }
 
 }  // namespace Toffola::Server

@@ -5,6 +5,7 @@
 
 #include "server/app/AppContext.h"
 #include "server/auth/CredentialCache.h"
+#include "server/auth/HashPool.h"
 #include "server/auth/LoginThrottle.h"
 #include "server/auth/PasswordHasher.h"
 #include "server/auth/SessionService.h"
@@ -17,8 +18,8 @@ namespace Toffola::Server {
 // mailer (SMTP relay or outbox folder), the password hasher, sessions, caches and the log.
 class ServerParts {
   public:
-    // Opens and migrates the database. The session key is kept in the database so that every
-    // server process on it accepts the others' sessions. Throws std::runtime_error.
+    // Opens and migrates the database and reads the session key from its file (made when
+    // missing; see SessionKeyFile). Throws std::runtime_error.
     static std::unique_ptr<ServerParts> Open(const ServerConfig& config,
                                              std::unique_ptr<IClock> clock,
                                              std::ostream& logStream);
@@ -34,6 +35,8 @@ class ServerParts {
     std::unique_ptr<LoginThrottle> throttle;
     std::unique_ptr<IMailer> mailer;
     std::unique_ptr<AppLog> log;
+    // Last: its jobs use every part above, so it stops first.
+    std::unique_ptr<HashPool> hashPool;
 };
 
 }  // namespace Toffola::Server

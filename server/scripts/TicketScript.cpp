@@ -28,8 +28,8 @@ HttpReply TicketScript::Handle(const FormReader& form, AppContext& context, Tick
 
     switch (type) {
         case 1: {  // submit
-            const std::string title = form.LineText("title", 256);
-            const std::string content = form.LineText("content", 4096);
+            const std::string title = form.FreeText("title", 256);
+            const std::string content = form.FreeText("content", 4096);
             if (title.empty() || content.empty())
                 throw ScriptError(Kind::BadRequest, "empty ticket");
             const Account author = Author(form, context, name);
@@ -64,7 +64,7 @@ HttpReply TicketScript::Handle(const FormReader& form, AppContext& context, Tick
         }
         default: {  // 4, staff: answer one
             const long long id = form.Int("id");
-            const std::string reply = form.LineText("reply", 4096);
+            const std::string reply = form.FreeText("reply", 4096);
             if (reply.empty()) throw ScriptError(Kind::BadRequest, "empty reply");
             AccessGuard::Staff(form, context);
             if (!context.storage.ReplyTicket(kind, id, reply))

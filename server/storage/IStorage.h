@@ -91,9 +91,21 @@ class IStorage {
     virtual std::vector<Ticket> OpenTickets(TicketKind kind) = 0;
     virtual bool ReplyTicket(TicketKind kind, long long ticketId, const std::string& reply) = 0;
 
-    // A secret kept once per database and shared by every server process using it (the key
-    // that signs session tokens): the stored value, or `candidate` stored now when there is none.
-    virtual std::string ServerSecret(const std::string& name, const std::string& candidate) = 0;
+    // Failed password checks of one (login name, client address), or of one address when the
+    // name is empty, counted from windowStart; a count of 0 is removed. Counts whose window
+    // began at `since` or before are removed when the live ones are read.
+    struct LoginFailures {
+        std::string name, address;
+        long long failures, windowStart;
+    };
+    virtual std::vector<LoginFailures> LoginFailuresSince(long long since) = 0;
+    virtual void StoreLoginFailures(const LoginFailures& failures) = 0;
+
+    // Removes a secret an older version kept in the database (the session key lives in a file
+    // of its own now).
+    virtual void ForgetServerSecret(const std::string& name) = 0;
+    // Raises every account's session generation: every session ends. The number of accounts.
+    virtual long long EndAllSessions() = 0;
 };
 
 }  // namespace Toffola::Server

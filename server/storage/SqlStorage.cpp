@@ -126,6 +126,12 @@ void SqlStorage::Migrate() {
             db.Execute("CREATE TABLE server_secrets (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
                        {});
         }
+        if (version < 2)
+            db.Execute(
+                "CREATE TABLE login_failures (name TEXT NOT NULL, address TEXT NOT NULL, "
+                "failures BIGINT NOT NULL, window_start BIGINT NOT NULL, "
+                "PRIMARY KEY (name, address))",
+                {});
         db.Execute("DELETE FROM schema_version", {});
         db.Execute("INSERT INTO schema_version (version) VALUES ($1)",
                    {static_cast<long long>(kSchemaVersion)});
@@ -411,10 +417,34 @@ bool SqlStorage::ReplyTicket(TicketKind kind, long long ticketId, const std::str
                .affected > 0;
 }
 
-std::string SqlStorage::ServerSecret(const std::string& name, const std::string& candidate) {
-    Run("INSERT INTO server_secrets (name, value) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING",
-        {name, candidate});
-    return Run("SELECT value FROM server_secrets WHERE name = $1", {name}).rows.at(0).at(0);
+std::vector<IStorage::LoginFailures> SqlStorage::LoginFailuresSince(long long since) {
+    Run("DELETE FROM login_failures WHERE window_start <= $1", {since});
+    std::vector<LoginFailures> out;
+    for (const auto& row : Run("SELECT name, address, failures, window_start FROM login_failures "
+                               "WHERE window_start > $1",
+                               {since})
+                               .rows)
+        out.push_back({row[0], row[1], Number(row[2]), Number(row[3])});
+    return out;
+}
+
+void SqlStorage::StoreLoginFailures(const LoginFailures& f) {
+    if (f.failures <= 0) {
+        Run("DELETE FROM login_failures WHERE name = $1 AND address = $2", {f.name, f.address});
+        return;
+    }
+    Run("INSERT INTO login_failures (name, address, failures, window_start) VALUES ($1, $2, $3, "
+        "$4) ON CONFLICT (name, address) DO UPDATE SET failures = excluded.failures, "
+        "window_start = excluded.window_start",
+        {f.name, f.address, f.failures, f.windowStart});
+}
+
+void SqlStorage::ForgetServerSecret(const std::string& name) {
+    Run("DELETE FROM server_secrets WHERE name = $1", {name});
+}
+
+long long SqlStorage::EndAllSessions() {
+    return Run("UPDATE accounts SET generation = generation + 1", {}).affected;
 }
 
 }  // namespace Toffola::Server

@@ -1,5 +1,8 @@
 #include "server/storage/SqliteDatabase.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sqlite3.h>
 
 #include <condition_variable>
@@ -281,6 +284,24 @@ struct SqliteDatabase::Checkpointer {
     std::thread thread;
 };
 
+namespace {
+// The database holds password hashes and every player's data: owner read and write only. It is
+// made so before SQLite opens it, which gives its -wal and -shm files the same mode; files an
+// older version made readable by others are tightened.
+void KeepPrivate(const std::filesystem::path& file) {
+    if (!std::filesystem::exists(file)) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::error_code ignored;
+        std::filesystem::permissions(
+            file.string() + suffix,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ignored);
+    }
+}
+}  // namespace
+
 SqliteDatabase::SqliteDatabase(std::filesystem::path file, std::string synchronous)
     : file_(std::move(file)),
       synchronous_(std::move(synchronous)),
@@ -289,6 +310,7 @@ SqliteDatabase::SqliteDatabase(std::filesystem::path file, std::string synchrono
     static std::once_flag configured;
     std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path());
+    KeepPrivate(file_);
     checkpointer_ = std::make_unique<Checkpointer>(file_, synchronous_, writers_);
 }
 

@@ -156,6 +156,8 @@ std::string kt_Portalis::ErrorMessage(const std::string& reply) {
             return "Too many attempts, please wait a few minutes and try again.";
         case 12:
             return "This reset key is wrong, used already or expired.";
+        case 13:
+            return "The server is busy, please try again in a moment.";
         default:
             return Protocol::SignInErrorText::Message(reply);
     }

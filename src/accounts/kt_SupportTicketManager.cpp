@@ -34,9 +34,10 @@ std::vector<kt_SupportTicketManager::Ticket> kt_SupportTicketManager::ParseList(
             continue;
         }
         Ticket ticket;
-        ticket.Title = fields[0];
-        ticket.Message = fields[1];
-        ticket.Reply = fields[2];
+        // The free text comes escaped, so that line breaks and bars keep the line's shape.
+        ticket.Title = ReplyText::UnescapeField(fields[0]);
+        ticket.Message = ReplyText::UnescapeField(fields[1]);
+        ticket.Reply = ReplyText::UnescapeField(fields[2]);
         ticket.ID = *id;
         ticket.User = fields[4];
         list.push_back(std::move(ticket));

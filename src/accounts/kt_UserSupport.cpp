@@ -166,8 +166,9 @@ Platform::Routine kt_UserSupport::CheckRoutine(Kind kind) {
     if (request.failed()) {
         Log::Warning("Error: " + request.error());
     } else if (Reply::Contains(fields[0], Reply::kReply) && fields.size() >= 4) {
-        kt_UI::SetText(MessageText, fields[1]);
-        kt_UI::SetText(ReplyText, fields[2].empty() ? kAwaiting : fields[2]);
+        // The message and the reply come escaped (line breaks and bars).
+        kt_UI::SetText(MessageText, Reply::UnescapeField(fields[1]));
+        kt_UI::SetText(ReplyText, fields[2].empty() ? kAwaiting : Reply::UnescapeField(fields[2]));
         PendingReplyID = kt_DataBaseUtils::ToInt(fields[3]);
         kt_UI::SetActive(ReplyWindow, true);
     }

@@ -37,4 +37,48 @@ std::string ReplyText::JoinFields(const std::vector<std::string>& fields) {
     return out;
 }
 
+std::string ReplyText::EscapeField(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '|':
+                out += "\\p";
+                break;
+            default:
+                out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string ReplyText::UnescapeField(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        const char plain = next == '\\'  ? '\\'
+                           : next == 'n' ? '\n'
+                           : next == 'r' ? '\r'
+                           : next == 'p' ? '|'
+                                         : '\0';
+        if (text[i] == '\\' && plain != '\0') {
+            out.push_back(plain);
+            ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
 }  // namespace Toffola::Protocol

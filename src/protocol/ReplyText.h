@@ -30,6 +30,12 @@ class ReplyText {
     static std::vector<std::string> SplitLines(std::string_view text);
     // Fields joined with "|".
     static std::string JoinFields(const std::vector<std::string>& fields);
+    // A free-text field (a ticket's title, message or reply) made safe for a record line or a
+    // list line: a backslash becomes "\\", a line feed "\n", a carriage return "\r" and "|"
+    // "\p"; every other byte stays as it is. UnescapeField undoes it; a backslash before any
+    // other character, or at the end, is kept as it is.
+    static std::string EscapeField(std::string_view text);
+    static std::string UnescapeField(std::string_view text);
 
     static bool Contains(std::string_view reply, std::string_view marker) {
         return reply.find(marker) != std::string_view::npos;

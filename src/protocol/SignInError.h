@@ -17,11 +17,13 @@ enum class SignInError {
     UserNotFound = 8,
     UserEmailMismatch = 9,
     // Codes the backend adds: a request it cannot accept (missing or malformed fields, a bad
-    // signature), too many failed attempts in a short time, and a password reset key that is
-    // not the one mailed, was used already or has expired.
+    // signature), too many failed attempts in a short time, a password reset key that is not
+    // the one mailed, was used already or has expired, and a server too busy to check a
+    // password just now (try again shortly).
     BadRequest = 10,
     TooManyAttempts = 11,
     WrongResetKey = 12,
+    Busy = 13,
 };
 
 class SignInErrorText {

@@ -81,6 +81,15 @@ TEST(StaffTicketList, ShortLinesSkippedMalformedOnesCounted) {
     EXPECT_EQ(malformed, 2);
 }
 
+TEST(StaffTicketList, FreeTextComesBackWhole) {
+    const auto list = kt_SupportTicketManager::ParseList(
+        "Lost\\p found|line one\\nline two \\\\ end|thanks|7|Walker\n", nullptr);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Title, "Lost| found");
+    EXPECT_EQ(list[0].Message, "line one\nline two \\ end");
+    EXPECT_EQ(list[0].Reply, "thanks");
+}
+
 TEST(LookupReply, FieldsByPosition) {
     const auto fields =
         Protocol::ReplyText::SplitFields("success|walker|640|4|12|10.0.0.9|3|3725|Walker Nick|90");

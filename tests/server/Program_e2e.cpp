@@ -200,14 +200,47 @@ TEST(ServerProgram, AdminCommandMakesAStaffAccount) {
               "update");
 }
 
+// Rotating the session key ends every session at once, in the running server too; a new
+// sign-in works, and the key file holds a new key, owner-only.
+TEST(ServerProgram, RotatingTheSessionKeyEndsEverySession) {
+    Folder folder;
+    const std::vector<std::string> data{"--data-dir", folder.path().string()};
+    ServerProcess server(data, folder.path() / "stderr.log");
+    ASSERT_TRUE(server.Started());
+    ASSERT_EQ(ServerProcess::Post(server.Url("kt_Register.php"), SignUpFields("rotor", "pw-1")),
+              "success");
+    const auto before = SignIn(server, "rotor", "pw-1");
+    ASSERT_TRUE(before && SaveKills(server, *before, 1) == "success");
+    const auto keyFile = folder.path() / "session.key";
+    std::string oldKey, newKey;
+    std::getline(std::ifstream(keyFile), oldKey);
+
+    auto rotate = data;
+    rotate.insert(rotate.end(), {"admin", "rotate-session-key"});
+    EXPECT_EQ(ServerProcess::Run(rotate), 0);
+    std::getline(std::ifstream(keyFile), newKey);
+    EXPECT_NE(newKey, oldKey);
+    EXPECT_EQ(newKey.size(), oldKey.size());
+    EXPECT_EQ(std::filesystem::status(keyFile).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(SaveKills(server, *before, 2), "error: session expired or missing");
+    const auto after = SignIn(server, "rotor", "pw-1");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(SaveKills(server, *after, 3), "success");
+}
+
 TEST(ServerProgram, TwoProcessesOnOnePostgresDatabaseServeTheSameAccounts) {
     const auto schema = PgSchema::Create();
     if (!schema) GTEST_SKIP() << "TOFFOLA_TEST_PG is not set: PostgreSQL cases skipped";
     Folder one, two;
-    ServerProcess first({"--data-dir", one.path().string(), "--db", schema->url()},
-                        one.path() / "stderr.log");
-    ServerProcess second({"--data-dir", two.path().string(), "--db", schema->url()},
-                         two.path() / "stderr.log");
+    // They share the session key through its file.
+    const std::string key = (one.path() / "session.key").string();
+    ServerProcess first(
+        {"--data-dir", one.path().string(), "--db", schema->url(), "--session-key-file", key},
+        one.path() / "stderr.log");
+    ServerProcess second(
+        {"--data-dir", two.path().string(), "--db", schema->url(), "--session-key-file", key},
+        two.path() / "stderr.log");
     ASSERT_TRUE(first.Started() && second.Started());
     ASSERT_EQ(
         ServerProcess::Post(first.Url("kt_Register.php"), SignUpFields("roamer", "pass-word1")),

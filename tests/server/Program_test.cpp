@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,7 +29,9 @@ Testing::ChildProcess StartServer(std::vector<std::string> args) {
 }
 
 std::string FreshDataDir(const std::string& name) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / ("toffola-front-" + name);
+    // One folder per process: the same test may run at once in another build.
+    const auto dir = std::filesystem::path(::testing::TempDir()) /
+                     ("toffola-front-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     return dir.string();
 }

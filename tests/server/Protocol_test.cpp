@@ -68,6 +68,28 @@ TEST(ProtocolHelpers, ReplySplitting) {
     EXPECT_TRUE(ReplyText::Contains("xxsuccessyy", ReplyText::kSuccess));
 }
 
+TEST(ProtocolHelpers, FreeTextFieldsEscapeTheSeparatorsAndComeBackWhole) {
+    struct Case {
+        std::string text, escaped;
+    };
+    const Case cases[] = {
+        {"plain text", "plain text"},
+        {"a|b", "a\\pb"},
+        {"line one\nline two\r\n", "line one\\nline two\\r\\n"},
+        {"back\\slash \\n", "back\\\\slash \\\\n"},
+        {"Zo\xC3\xAB \xE2\x9C\x93 \xF0\x9F\x8D\xAC", "Zo\xC3\xAB \xE2\x9C\x93 \xF0\x9F\x8D\xAC"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string escaped = ReplyText::EscapeField(c.text);
+        EXPECT_EQ(escaped, c.escaped);
+        EXPECT_EQ(escaped.find_first_of("|\n\r"), std::string::npos) << escaped;
+        EXPECT_EQ(ReplyText::UnescapeField(escaped), c.text);
+    }
+    // What no escaping makes is kept as it is.
+    EXPECT_EQ(ReplyText::UnescapeField("\\x and \\"), "\\x and \\");
+}
+
 TEST(ProtocolHelpers, SignInErrorMessages) {
     EXPECT_EQ(SignInErrorText::Message("2"), "Password is incorrect!");
     EXPECT_EQ(SignInErrorText::Message("7"),

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -112,9 +113,11 @@ TEST(SessionServiceKey, AShortKeyIsRefused) {
 // changes (here the nickname) check the session first. Both must refuse each token.
 class ForgedSession : public AppTest {
   protected:
-    // The key the server MACs sessions with (kept in its database).
+    // The key the server MACs sessions with (hex in its key file).
     std::string ServerKey() {
-        const std::string hex = bed->storage().ServerSecret("session-key", "");
+        std::ifstream file(bed->sessionKeyFile());
+        std::string hex;
+        file >> hex;
         std::string key(hex.size() / 2, '\0');
         std::size_t length = 0;
         sodium_hex2bin(reinterpret_cast<unsigned char*>(key.data()), key.size(), hex.data(),
@@ -142,6 +145,8 @@ TEST_P(ForgedSession, OnlyTheAccountsOwnLiveTokenChangesIt) {
     const Account stored = *bed->storage().FindByName("bob");
     const long long now = bed->clock().Now();
     const SessionService server(ServerKey());
+    // The key read is the running server's own: its token for bob checks out with it.
+    ASSERT_TRUE(server.IsLiveFor(bob.session, stored, now));
     Account earlier = stored;
     earlier.generation -= 1;
     const std::vector<std::pair<const char*, std::string>> forged{

@@ -1,4 +1,6 @@
+#include <map>
 #include <regex>
+#include <thread>
 
 #include "protocol/ReplyText.h"
 #include "tests/server/support/AppTest.h"
@@ -84,14 +86,50 @@ TEST_P(SignIn, VerificationMailActivatesTheAccountOnce) {
     EXPECT_EQ(bed->Get("/kt_Verify.php?key=" + link[1].str()).status, 404);
 }
 
-TEST_P(SignIn, FailedSignInsAreThrottledPerAccountUntilTheWindowPasses) {
-    bed->Player("target", "right-pw1");
+// Guesses from one address slow down that address only: the owner signing in from their own,
+// with a fresh or a remembered password, is never refused for them, staff included.
+TEST_P(SignIn, GuessesSlowDownTheGuessersAddressNotTheOwner) {
+    bed->Staff("target", AccountStatus::Admin, "right-pw1");  // signed in from 127.0.0.1
     for (int i = 0; i < 10; ++i)
-        ASSERT_EQ(Body("kt_Login", {{"name", "target"}, {"password", "guess"}}), "2");
-    // Even the right password is refused while the account is throttled.
-    EXPECT_EQ(Body("kt_Login", {{"name", "target"}, {"password", "right-pw1"}}, "127.9.9.9"), "11");
-    bed->clock().Advance(15 * 60);
-    EXPECT_TRUE(bed->SignIn("target", "right-pw1"));
+        ASSERT_EQ(Body("kt_Login", {{"name", "target"}, {"password", "guess"}}, "127.0.7.7"), "2");
+    EXPECT_EQ(Body("kt_Login", {{"name", "target"}, {"password", "right-pw1"}}, "127.0.7.7"), "11");
+    EXPECT_TRUE(bed->SignIn("target", "right-pw1"));  // the owner's refresh
+    bed->clock().Advance(CredentialCache::kTtlSeconds + 1);
+    EXPECT_TRUE(bed->SignIn("target", "right-pw1"));  // and a full check
+    EXPECT_EQ(
+        Body("kt_Login", {{"name", "target"}, {"password", "right-pw1"}}, "127.0.7.8").substr(0, 7),
+        "success");
+    bed->clock().Advance(LoginThrottle::kWindowSeconds);
+    EXPECT_EQ(
+        Body("kt_Login", {{"name", "target"}, {"password", "right-pw1"}}, "127.0.7.7").substr(0, 7),
+        "success");
+}
+
+// Concurrent guesses cannot pass the limit: of 24 at once from one address on one account,
+// exactly 10 are checked. The count survives a restart: that address stays shut for the
+// account, while the owner is served from theirs.
+TEST_P(SignIn, ThrottleIsExactUnderConcurrencyAndSurvivesARestart) {
+    bed->Configure([](ServerConfig& config) { config.hashQueuePerAddress = 64; });
+    ASSERT_EQ(bed->SignUp("victim", "right-pw1", "Victim"), "success");
+    constexpr int kGuesses = 24;
+    std::vector<std::string> replies(kGuesses);
+    std::vector<std::thread> guessers;
+    for (int g = 0; g < kGuesses; ++g)
+        guessers.emplace_back([&, g] {
+            replies[g] =
+                Body("kt_Login", {{"name", "victim"}, {"password", "guess" + std::to_string(g)}},
+                     "127.0.7.9");
+        });
+    for (auto& guesser : guessers)
+        guesser.join();
+    std::map<std::string, int> answers;
+    for (const auto& reply : replies)
+        ++answers[reply];
+    EXPECT_EQ(answers, (std::map<std::string, int>{{"2", 10}, {"11", kGuesses - 10}}));
+
+    bed->Reopen();
+    EXPECT_EQ(Body("kt_Login", {{"name", "victim"}, {"password", "right-pw1"}}, "127.0.7.9"), "11");
+    EXPECT_TRUE(bed->SignIn("victim", "right-pw1"));  // from 127.0.0.1
 }
 
 TEST_P(SignIn, RefreshSignInWritesNothingAndFollowsPasswordChanges) {

@@ -235,6 +235,39 @@ TEST_F(HttpServerTest, ConnectionsBeyondTheCapAreClosed) {
     EXPECT_EQ(again->status, 200);
 }
 
+// One address holding its share of connections does not keep others out; its own further
+// connections are closed at once, and a freed place can be taken again.
+TEST_F(HttpServerTest, OneAddressCannotTakeTheConnectionsOfOthers) {
+    config_.maxConnections = 6;
+    config_.maxConnectionsPerAddress = 2;
+    Start();
+    std::vector<std::unique_ptr<FrontTestClient>> held;
+    for (int i = 0; i < 2; ++i) {
+        held.push_back(
+            std::make_unique<FrontTestClient>(Port(), std::chrono::seconds(5), "127.0.5.1"));
+        ASSERT_TRUE(held.back()->Request("GET", "/kt_Init.php"));
+    }
+    FrontTestClient over(Port(), std::chrono::seconds(5), "127.0.5.1");
+    ASSERT_TRUE(over.Connected());
+    EXPECT_TRUE(over.WaitForClose());
+    for (const char* other : {"127.0.5.2", "127.0.5.3"}) {
+        FrontTestClient client(Port(), std::chrono::seconds(5), other);
+        auto reply = client.Request("GET", "/kt_Init.php");
+        ASSERT_TRUE(reply) << other;
+        EXPECT_EQ(reply->status, 200);
+    }
+    // The server frees the place when it sees the close, which may come after a new connection
+    // arrives: one of a bounded number of tries gets in.
+    held.pop_back();
+    bool servedAgain = false;
+    for (int attempt = 0; attempt < 1000 && !servedAgain; ++attempt) {
+        FrontTestClient again(Port(), std::chrono::seconds(5), "127.0.5.1");
+        const auto reply = again.Request("GET", "/kt_Init.php");
+        servedAgain = reply && reply->status == 200;
+    }
+    EXPECT_TRUE(servedAgain);
+}
+
 TEST_F(HttpServerTest, RequestsOverTheAddressRateGet429) {
     config_.rateLimit = 0.001;  // no refill within the test
     config_.rateBurst = 3;

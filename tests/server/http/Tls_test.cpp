@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <unistd.h>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -61,8 +62,9 @@ struct SelfSignedCertificate {
 };
 
 TEST(HttpServerTlsTest, ServesHttpsWithTheConfiguredCertificate) {
+    // One folder per process: the same test may run at once in another build.
     const SelfSignedCertificate certificate(std::filesystem::path(::testing::TempDir()) /
-                                            "toffola-front-tls");
+                                            ("toffola-front-tls-" + std::to_string(::getpid())));
     ServerConfig config;
     config.port = 0;
     config.tlsCert = certificate.cert;

@@ -134,7 +134,8 @@ TEST_P(BadInput, SqlMetacharactersAreOnlyText) {
                                   {"hash", bed->Sig("dev")},
                                   {"staff", "boss"},
                                   {"session", admin.session}}),
-              nasty + "|" + nasty + "!||1|bob nick\n");
+              Protocol::ReplyText::EscapeField(nasty) + "|" +
+                  Protocol::ReplyText::EscapeField(nasty + "!") + "||1|bob nick\n");
     EXPECT_TRUE(bed->SignIn("bob", "secret-pw1"));
 }
 

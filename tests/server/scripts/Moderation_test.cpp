@@ -101,6 +101,26 @@ TEST_P(Moderation, BanRevokesSessionsAndSelfBanNeedsOwnSession) {
     EXPECT_EQ(bed->storage().FindByName("player")->kills, 0);
 }
 
+// A player's own ban names the address the server sees and the server's "banned by": a
+// throwaway account cannot shut out another address or write its own text into the notice.
+// Staff bans keep the address and text they name.
+TEST_P(Moderation, OwnBanRecordsTheConnectionsAddressAndTheServersBannedBy) {
+    auto self = BanOf(nullptr, "player");
+    self["session"] = player.session;
+    self["myIP"] = "127.0.113.77";
+    self["mBy"] = "The management";
+    ASSERT_EQ(Body("kt_Ban", self, "127.0.8.8"), "success");
+    bed->Player("staffed");
+    auto byStaff = BanOf(&admin, "staffed");
+    byStaff["mBy"] = "Moderation team";
+    ASSERT_EQ(Body("kt_Ban", byStaff), "success");
+    EXPECT_EQ(Body("kt_BanList", {{"typ", "0"}, {"staff", "boss"}, {"session", admin.session}}),
+              "result\nplayer|cheating|127.0.8.8|Admin\nstaffed|cheating|127.0.113.9|Moderation "
+              "team\n");
+    EXPECT_EQ(Body("kt_BanList", {{"typ", "0"}}, "127.0.113.77"),
+              "result\nplayer|cheating||Admin\nstaffed|cheating||Moderation team\n");
+}
+
 TEST_P(Moderation, BanListShowsAddressesOnlyToStaffOrTheirOwner) {
     EXPECT_EQ(Body("kt_BanList", {{"typ", "0"}}), "empty");
     ASSERT_EQ(Body("kt_Ban", BanOf(&admin, "player")), "success");

@@ -69,6 +69,49 @@ TEST_P(Tickets, BothSidesOfTicketsAndBugReports) {
     }
 }
 
+// Any text a player or staff member types is kept whole: line breaks, "|", backslashes and
+// UTF-8. The reply lines carry it escaped, so they keep their fields and lines.
+TEST_P(Tickets, TextWithLineBreaksAndBarsIsStoredWholeAndEscapedInTheReplies) {
+    using Protocol::ReplyText;
+    const std::string title = "Gems | coins";
+    const std::string content = "Line one\nline two | Zo\xC3\xAB \xE2\x9C\x93 back\\slash\r\nend";
+    const std::string answer = "Done:\n1) restored\n2) sorry | thanks";
+    for (const auto& [script, kind] :
+         {std::pair{"kt_Support", TicketKind::Support}, std::pair{"kt_Bugs", TicketKind::Bug}}) {
+        SCOPED_TRACE(script);
+        ASSERT_EQ(
+            Body(script, Mine(player, {{"title", title}, {"content", content}, {"type", "1"}})),
+            "success");
+        const auto stored = bed->storage().OpenTickets(kind);
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].title, title);
+        EXPECT_EQ(stored[0].content, content);
+        const std::string id = std::to_string(stored[0].id);
+
+        const auto lines = ReplyText::SplitLines(Body(script, AsStaff({{"type", "3"}})));
+        ASSERT_EQ(lines.size(), 1u);
+        const auto fields = ReplyText::SplitFields(lines[0]);
+        ASSERT_EQ(fields.size(), 5u) << lines[0];
+        EXPECT_EQ(ReplyText::UnescapeField(fields[0]), title);
+        EXPECT_EQ(ReplyText::UnescapeField(fields[1]), content);
+        EXPECT_EQ(fields[3], id);
+
+        ASSERT_EQ(Body(script, AsStaff({{"id", id}, {"reply", answer}, {"type", "4"}})), "success");
+        const auto check = ReplyText::SplitFields(Body(script, Mine(player, {{"type", "2"}})));
+        ASSERT_EQ(check.size(), 4u);
+        EXPECT_EQ(ReplyText::UnescapeField(check[1]), content);
+        EXPECT_EQ(ReplyText::UnescapeField(check[2]), answer);
+        EXPECT_EQ(check[3], id);
+        ASSERT_EQ(Body(script, Mine(player, {{"id", id}, {"type", "5"}})), "success");
+    }
+    // NUL is the one character refused, with nothing stored.
+    EXPECT_EQ(Body("kt_Bugs", Mine(player, {{"title", "Crash"},
+                                            {"content", std::string("before\0after", 12)},
+                                            {"type", "1"}})),
+              "error: bad request");
+    EXPECT_TRUE(bed->storage().OpenTickets(TicketKind::Bug).empty());
+}
+
 TEST_P(Tickets, StaffSelectorsNeedAStaffSession) {
     ASSERT_EQ(
         Body("kt_Support",

@@ -12,6 +12,8 @@ TEST(SharedDatabase, TwoApplicationsOnOnePostgresDatabase) {
         GTEST_SKIP() << "TOFFOLA_TEST_PG is not set: PostgreSQL cases skipped";
     AppTestBed first(Backend::Postgres);
     AppTestBed second(Backend::Postgres, first.databaseUrl());
+    second.Configure(  // processes on one database share the session key file
+        [&](ServerConfig& config) { config.sessionKeyFile = first.folder() / "session.key"; });
 
     ASSERT_EQ(first.SignUp("shared", "pass-word1", "Shared"), "success");
     const auto viaSecond = second.SignIn("shared", "pass-word1");

@@ -119,6 +119,12 @@ void AppTestBed::Reopen() {
     Open(std::make_unique<ManualClock>(stoppedAt_));  // the virtual time goes on
 }
 
+void AppTestBed::Configure(const std::function<void(ServerConfig&)>& adjust) {
+    Stop();
+    adjust(config_);
+    Reopen();
+}
+
 AppTestBed::~AppTestBed() {
     idle_.clear();
     Stop();
@@ -175,19 +181,21 @@ std::string AppTestBed::Sig(const std::string& subject) const {
 
 std::string AppTestBed::SignUp(const std::string& name, const std::string& password,
                                const std::string& nick, bool verifyEmail, const std::string& email,
-                               int multiEmail) {
-    return Post("kt_Register", {{"name", name},
-                                {"nick", nick},
-                                {"password", password},
-                                {"kills", "0"},
-                                {"deaths", "1"},
-                                {"score", "0"},
-                                {"coins", "0"},
-                                {"email", email},
-                                {"multiemail", std::to_string(multiEmail)},
-                                {"emailVerification", verifyEmail ? "0" : "1"},
-                                {"uIP", "127.0.0.1"},
-                                {"hash", Sig(name + password)}})
+                               int multiEmail, const std::string& peer) {
+    return Post("kt_Register",
+                {{"name", name},
+                 {"nick", nick},
+                 {"password", password},
+                 {"kills", "0"},
+                 {"deaths", "1"},
+                 {"score", "0"},
+                 {"coins", "0"},
+                 {"email", email},
+                 {"multiemail", std::to_string(multiEmail)},
+                 {"emailVerification", verifyEmail ? "0" : "1"},
+                 {"uIP", "127.0.0.1"},
+                 {"hash", Sig(name + password)}},
+                peer)
         .body;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -55,6 +56,8 @@ class AppTestBed {
     // database and folder, on a new port.
     void Stop();
     void Reopen();
+    // Reopens with settings changed by `adjust`.
+    void Configure(const std::function<void(ServerConfig&)>& adjust);
 
     HttpReply Post(const std::string& script, const Fields& fields,
                    const std::string& peer = "127.0.0.1");
@@ -64,7 +67,8 @@ class AppTestBed {
     // Sign-up with the client's fields; "success" or an error code.
     std::string SignUp(const std::string& name, const std::string& password,
                        const std::string& nick, bool verifyEmail = false,
-                       const std::string& email = "none", int multiEmail = 0);
+                       const std::string& email = "none", int multiEmail = 0,
+                       const std::string& peer = "127.0.0.1");
     // Sign-in; none unless the reply is a record line.
     std::optional<Protocol::UserRecordLine> SignIn(const std::string& name,
                                                    const std::string& password);
@@ -86,6 +90,7 @@ class AppTestBed {
     std::string LogText() const;
     const std::filesystem::path& folder() const { return folder_; }
     std::string databaseUrl() const { return config_.DatabaseUrl(); }
+    std::filesystem::path sessionKeyFile() const { return config_.SessionKeyFile(); }
 
     ManualClock& clock() { return *clock_; }
     IStorage& storage() { return *app_->parts().storage; }
