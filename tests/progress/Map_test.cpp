@@ -49,7 +49,8 @@ TEST(LevelMap, HasOneButtonPerShippedLevelOrderedByNumber) {
     const auto& levels = MapWorld::Map()->MapLevels();
     // Counted straight from the resources: the builder's own count would prove nothing.
     int shipped = 0;
-    while (Platform::Resources::Exists("Levels/Level_" + std::to_string(shipped + 1))) ++shipped;
+    while (Platform::Resources::Exists("Levels/Level_" + std::to_string(shipped + 1)))
+        ++shipped;
     ASSERT_EQ(levels.size(), static_cast<std::size_t>(shipped));
     for (int i = 0; i < shipped; ++i)
         EXPECT_EQ(levels[static_cast<std::size_t>(i)]->Number, i + 1);
