@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Resources.h"
+#include "platform/storage/SettingsField.h"
 
 namespace Toffola::Accounts {
 
@@ -31,13 +32,7 @@ std::string Lower(std::string text) {
 
 template <class T>
 void Read(const nlohmann::json& record, const char* key, T& out) {
-    auto it = record.find(key);
-    if (it == record.end()) return;
-    try {
-        out = it->get<T>();
-    } catch (const nlohmann::json::exception&) {
-        Platform::Log::Warning(std::string("PortalisSettings: ") + key + " has the wrong type");
-    }
+    Platform::ReadSettingsField(record, "PortalisSettings", key, out);
 }
 
 std::optional<nlohmann::json> LocalRecord() {

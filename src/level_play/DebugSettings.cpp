@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/Resources.h"
+#include "platform/storage/SettingsField.h"
 
 namespace Toffola::Scripts::System {
 
@@ -45,13 +46,7 @@ std::optional<KeyCode> ParseKey(const std::string& name) {
 
 template <class T>
 void Read(const nlohmann::json& record, const char* key, T& out) {
-    auto it = record.find(key);
-    if (it == record.end()) return;
-    try {
-        out = it->get<T>();
-    } catch (const nlohmann::json::exception&) {
-        Platform::Log::Warning(std::string("DebugSettings: ") + key + " has the wrong type");
-    }
+    Platform::ReadSettingsField(record, "DebugSettings", key, out);
 }
 
 void ReadKey(const nlohmann::json& record, const char* key, KeyCode& out) {

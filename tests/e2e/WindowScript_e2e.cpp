@@ -45,8 +45,10 @@ TEST(WindowScriptE2e, TheGameWalksItsScreensByScriptAndRefusesWhatTheWindowCanno
 
     played = PlayInTheGame(server, folder, "wait 0.1\nswap 0 0 1 0\n");
     EXPECT_EQ(played.status, 2);
-    EXPECT_NE(played.err.find("script.txt:2: the window takes only click, type, popup, prefs, wait-for and wait"),
-              std::string::npos)
+    EXPECT_NE(
+        played.err.find(
+            "script.txt:2: the window takes only click, type, popup, prefs, wait-for and wait"),
+        std::string::npos)
         << played.err;
 }
 
