@@ -18,6 +18,13 @@ if(TOFFOLA_SANITIZE_THREAD)
   target_compile_options(toffola_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
   target_link_options(toffola_options INTERFACE -fsanitize=thread)
 endif()
+# Compressed debug sections: uncompressed, the release and sanitizer builds of one checkout
+# took about 9 GB, enough to fill a small CI disk.
+option(TOFFOLA_COMPRESS_DEBUG "Compress debug sections of objects and programs" ON)
+if(TOFFOLA_COMPRESS_DEBUG)
+  target_compile_options(toffola_options INTERFACE -gz)
+  target_link_options(toffola_options INTERFACE -gz)
+endif()
 target_compile_definitions(toffola_options INTERFACE TOFFOLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 # toffola_module(NAME [DEPS target...]): a static library of every .cpp in the calling folder.

@@ -28,6 +28,14 @@ skip_summary() {
   if [ -n "$reasons" ]; then echo "$reasons"; fi
 }
 
+# Under CI the build folder of a configuration is removed once its tests ran: the clone is thrown
+# away afterwards, and the release and sanitizer folders together need several GB a small CI disk
+# may not have.
+free_ci_build() {
+  if [ "${CI:-}" = true ]; then rm -rf "build/$1"; fi
+}
+
+echo "== disk: $(df -h --output=avail . | tail -n 1 | tr -d ' ') free here"
 status=0
 for preset in release asan; do
   echo "== $preset: configure and build"
@@ -36,6 +44,7 @@ for preset in release asan; do
   echo "== $preset: test"
   if ! ctest --preset "$preset" -j "$jobs" --timeout 600 "$@"; then status=1; fi
   skip_summary "$preset" "build/$preset"
+  free_ci_build "$preset"
 done
 
 echo "== tsan: configure and build (the server and its tests)"
@@ -44,6 +53,7 @@ cmake --build --preset tsan -j "$jobs"
 echo "== tsan: test (the server's tests)"
 if ! ctest --preset tsan -j "$jobs" --timeout 600 "$@"; then status=1; fi
 skip_summary tsan build/tsan
+free_ci_build tsan
 
 # A short fuzz pass over every parser of outside input (skipped when only some tests were asked for).
 if (($# == 0)); then
