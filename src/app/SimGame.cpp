@@ -280,12 +280,11 @@ int SimGame::WaitFor(const std::string& path) {
 
 int SimGame::Scene() {
     Fields popups = Fields::array();
-    if (settings_.scene != "game")
-        for (const std::string& popup : ScenePath::ActiveTagged("Popup"))
-            popups.push_back(popup);
-    const std::string name = settings_.scene != "game"
-                                 ? Platform::SceneManager::GetActiveScene().name
-                                 : std::string("game");
+    for (const std::string& popup : ScenePath::ActiveTagged("Popup"))
+        popups.push_back(popup);
+    // A level opened by itself is built into the first scene, which has no name of its own.
+    const Platform::Scene& active = Platform::SceneManager::GetActiveScene();
+    const std::string name = active.buildIndex >= 0 ? active.name : std::string("game");
     reporter_.Write("scene", Fields{{"name", name}, {"popups", popups}});
     return kOk;
 }

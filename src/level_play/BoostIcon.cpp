@@ -1,6 +1,7 @@
 #include "level_play/BoostIcon.h"
 
 #include "level_play/LevelManager.h"
+#include "level_play/PrePlayBoosts.h"
 
 namespace Toffola::Scripts::Level {
 
@@ -8,21 +9,6 @@ namespace {
 
 void Show(const Platform::Ref<Platform::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
-}
-
-int* PrePlayCounter(LevelManager& controller, BoostType type) {
-    switch (type) {
-        case BoostType::Packages:
-            return &controller.BoostPackage;
-        case BoostType::Stripes:
-            return &controller.BoostStriped;
-        case BoostType::MulticolorCandy:
-            return &controller.BoostColorfullBomb;
-        case BoostType::Marmalade:
-            return &controller.BoostMarmalade;
-        default:
-            return nullptr;
-    }
 }
 
 }  // namespace
@@ -64,23 +50,30 @@ void BoostIcon::UnLockBoost() {
     RefreshCount();
 }
 
-void BoostIcon::SetChecked(LevelManager& controller, bool checked) {
+void BoostIcon::SetChecked(LevelManager* controller, bool checked) {
     checked_ = checked;
     Show(checkMark, checked);
-    if (int* counter = PrePlayCounter(controller, type))
-        *counter = checked ? PrePlayCount(type) : 0;
+    int* counter = controller ? PrePlayBoosts::Counter(*controller, type)
+                              : PrePlayBoosts::Counter(PrePlayBoosts::Pending(), type);
+    if (counter) *counter = checked ? PrePlayCount(type) : 0;
+}
+
+void BoostIcon::Uncheck() {
+    checked_ = false;
+    Show(checkMark, false);
 }
 
 void BoostIcon::ActivateBoost() {
     LevelManager* controller = LevelManager::THIS;
-    if (!controller) return;
-    const GameState state = controller->gameStatus();
+    // Before a level exists (the map's level popup) the state is the map's; a ticked pre-play
+    // boost then waits for the level's controller.
+    const GameState state = controller ? controller->gameStatus() : GameState::Map;
     if (state == GameState::Tutorial) return;
     if (checked_) {
-        SetChecked(*controller, false);
+        SetChecked(controller, false);
         return;
     }
-    if (controller->ActivatedBoost() == this) {
+    if (controller && controller->ActivatedBoost() == this) {
         // Changing one's mind is not a use: the boost is put back unspent.
         controller->activatedBoost = nullptr;
         controller->UnLockBoosts();
@@ -97,10 +90,10 @@ void BoostIcon::ActivateBoost() {
         return;
     }
     if (IsPrePlay(type)) {
-        SetChecked(*controller, true);
+        SetChecked(controller, true);
         return;
     }
-    if (!controller->DragBlocked()) controller->ActivatedBoost(this);
+    if (controller && !controller->DragBlocked()) controller->ActivatedBoost(this);
 }
 
 }  // namespace Toffola::Scripts::Level

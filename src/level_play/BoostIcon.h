@@ -39,12 +39,14 @@ class BoostIcon : public BoostIconBase {
     void LockBoost() override;
     void UnLockBoost() override;
     void RefreshCount();
+    // Shown unticked again (a fresh level popup); the counters are the popup's to reset.
+    void Uncheck();
 
     void Start() override;
     void Update() override;
 
   private:
-    void SetChecked(LevelManager& controller, bool checked);
+    void SetChecked(LevelManager* controller, bool checked);
 
     bool checked_ = false;
 };

@@ -2,8 +2,8 @@
 
 namespace Toffola::Scripts::Level {
 
-// Leaving a level from the level screen's panels until the map and the menus exist: retry and
-// next reload the "game" scene straight into that level (as the test-play key does), quit ends
+// Leaving a level from the level screen's pause panel and the menus' popups: retry, next and
+// play reload the "game" scene straight into that level (as the test-play key does), quit ends
 // the game.
 class LevelExit {
   public:
@@ -15,8 +15,7 @@ class LevelExit {
     static void NextLevel();
     static bool HasNextLevel();
     static void Quit();
-
-  private:
+    // Loads the "game" scene playing level `level`.
     static void Open(int level);
 };
 

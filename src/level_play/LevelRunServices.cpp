@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "level_play/LocalAccountRecord.h"
-#include "level_play/ResultPanel.h"
 #include "level_play/TutorialManager.h"
 
 namespace Toffola::Scripts::Level {
@@ -21,18 +20,6 @@ void LevelRunServices::WaitForTutorial(LevelManager& controller) {
     // The presenter heard OnWaitForTutorial and keeps Tutorial until the first accepted touch
     // when the level teaches a move.
     if (!tutorialPresenter) LevelEndServices::WaitForTutorial(controller);
-}
-
-void LevelRunServices::OpenPreFailed(LevelManager&, bool) {
-    ResultPanel::Open(ResultPanel::kLost);
-}
-
-void LevelRunServices::ShowMenuFailed(LevelManager&) {
-    ResultPanel::Open(ResultPanel::kLost);
-}
-
-void LevelRunServices::ShowMenuComplete(LevelManager&) {
-    ResultPanel::Open(ResultPanel::kWon);
 }
 
 }  // namespace Toffola::Scripts::Level

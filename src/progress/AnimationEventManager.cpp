@@ -3,7 +3,9 @@
 #include "level_play/BoostIcon.h"
 #include "level_play/CrosssceneData.h"
 #include "level_play/LevelEnd.h"
+#include "level_play/LevelExit.h"
 #include "level_play/LevelManager.h"
+#include "level_play/PrePlayBoosts.h"
 #include "platform/audio/SoundBase.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -77,6 +79,17 @@ int CurrentLevel() {
     return InitScript::openLevel;
 }
 
+// Plays `level` in a fresh "game" scene; it becomes the level chosen, as a tap on the map makes
+// it.
+void PlayLevel(int level) {
+    InitScript::openLevel = level;
+    Level::LevelExit::Open(level);
+}
+
+void OpenLifeShop() {
+    if (auto* menus = Menus()) Open(menus->LiveShop);
+}
+
 }  // namespace
 
 GameObject* AnimationEventManager::Child(const std::string& path) const {
@@ -108,9 +121,13 @@ std::vector<int> AnimationEventManager::ScoreSteps(int score) {
 void AnimationEventManager::OnEnable() {
     const std::string& name = gameObject()->name;
     if (name == "Settings" || name == "MenuPause") SyncSwitches();
-    if (name == "MenuComplete")
+    if (name == "MenuComplete") {
         for (int i = 1; i <= 3; ++i)
             if (GameObject* star = Child("Image/Star" + std::to_string(i))) star->SetActive(false);
+        // After the last level (or one played from a file) there is no next one to play.
+        if (GameObject* next = Child("Image/Next"))
+            next->SetActive(Level::LevelExit::HasNextLevel());
+    }
     if (GameObject* video = Child("Image/Video")) video->SetActive(false);
     // The fail offer's animation is its banner, which ends it.
     if (name != "PreFailed") Invoke([this] { OnFinished(); }, openSeconds, "OnFinished");
@@ -132,10 +149,15 @@ void AnimationEventManager::OnFinished() {
     } else if (name == "MenuPlay") {
         for (int i = 1; i <= 3; ++i)
             if (GameObject* icon = Child("Image/Boosters/Boost" + std::to_string(i)))
-                if (auto* boost = icon->GetComponent<Level::BoostIcon>()) boost->RefreshCount();
+                if (auto* boost = icon->GetComponent<Level::BoostIcon>()) {
+                    boost->Uncheck();
+                    boost->RefreshCount();
+                }
         if (auto* controller = LevelManager::THIS)
             controller->BoostColorfullBomb = controller->BoostPackage = controller->BoostStriped =
                 0;
+        else  // on the map the ticked boosts wait for the level's controller
+            Level::PrePlayBoosts::Clear();
     } else if (name == "MenuPause") {
         if (LevelManager::GetGameStatus() == GameState::Playing) SetState(GameState::Pause);
     } else if (name == "MenuFailed") {
@@ -254,9 +276,10 @@ void AnimationEventManager::Play() {
             if (auto* controller = LevelManager::THIS)
                 controller->gameStatus(GameState::PrepareGame);
             else  // on the map scene the level is a scene of its own
-                Platform::SceneManager::LoadScene(gameScene);
-        } else if (auto* menus = Menus()) {
-            Open(menus->LiveShop);
+                PlayLevel(InitScript::openLevel > 0 ? InitScript::openLevel
+                                                    : PlayerPrefs::GetInt("OpenLevel", 1));
+        } else {
+            OpenLifeShop();
         }
         Hide();
     } else if (Named("MenuPause")) {
@@ -270,7 +293,22 @@ void AnimationEventManager::Play() {
 void AnimationEventManager::Next() {
     Click();
     if (InitScript* wallet = InitScript::Instance) wallet->ShowInterstitial();
+    if (!Named("MenuComplete")) {
+        Hide();
+        return;
+    }
+    // The level complete: the next level starts at once, as its play button would start it.
+    if (!Level::LevelExit::HasNextLevel()) {
+        CloseMenu();
+        return;
+    }
+    if (InitScript::lifes < 1) {
+        OpenLifeShop();
+        return;
+    }
+    Level::CrosssceneData::openNextLevel = true;
     Hide();
+    PlayLevel(CurrentLevel() + 1);
 }
 
 void AnimationEventManager::BackToMap() {
@@ -284,16 +322,22 @@ void AnimationEventManager::BackToMap() {
 
 void AnimationEventManager::Again() {
     Click();
-    PlayerRecord::Get().Life -= 1;
-    GameObject* marker = GameObject::Create("Restart");
-    DontDestroyOnLoad(marker);
-    Platform::SceneManager::LoadScene(Platform::SceneManager::GetActiveScene().name);
+    // A retry takes a life; with none left the life shop opens instead, as for a level start.
+    Accounts::LoginUserInfo& user = PlayerRecord::Get();
+    if (user.Life < 1) {
+        OpenLifeShop();
+        return;
+    }
+    user.Life -= 1;
+    PlayerRecord::Save();
+    Hide();
+    PlayLevel(CurrentLevel());
 }
 
 void AnimationEventManager::BuyLifeShop() {
     InitScript* wallet = InitScript::Instance;
     if (!wallet || InitScript::lifes >= wallet->CapOfLife) return;
-    if (auto* menus = Menus()) Open(menus->LiveShop);
+    OpenLifeShop();
 }
 
 void AnimationEventManager::BuyLife(GameObject* button) {

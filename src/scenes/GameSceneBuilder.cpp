@@ -1,5 +1,7 @@
 #include "scenes/GameSceneBuilder.h"
 
+#include <vector>
+
 #include "board/BlockTemplates.h"
 #include "board/ItemTemplates.h"
 #include "board/ObjectPooler.h"
@@ -7,6 +9,7 @@
 #include "level_play/BoostTemplates.h"
 #include "level_play/LevelManager.h"
 #include "level_play/LevelRunServices.h"
+#include "level_play/PrePlayBoosts.h"
 #include "level_play/TargetRegistry.h"
 #include "matching/AI.h"
 #include "matching/BonusTemplates.h"
@@ -21,12 +24,18 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIBuilder.h"
+#include "progress/InitScript.h"
+#include "progress/MenuLevelServices.h"
+#include "progress/MenuReference.h"
+#include "progress/ServerTime.h"
 #include "scenes/AutoPlayer.h"
 #include "scenes/BoardArt.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameArtFitter.h"
 #include "scenes/LevelScreenBuilder.h"
 #include "scenes/LevelScreenFitter.h"
+#include "scenes/MapSceneBuilder.h"
+#include "scenes/MenuPopups.h"
 
 namespace Toffola::Scenes {
 
@@ -60,6 +69,25 @@ void RegisterWinTrail(const GameArt& art) {
     });
 }
 
+// The wallet with its server time, and the menus' popups of a level over the level screen.
+// Built inactive; they wake in this order once the scene stands.
+std::vector<GameObject*> WalletAndMenus(const GameSceneBuilder::Settings& settings) {
+    GameObject* menus =
+        Platform::UIBuilder::CreateRect(
+            "Menus", Platform::UIBuilder::CreateCanvas("CanvasMenus", 20)->gameObject())
+            ->gameObject();
+    menus->SetActive(false);
+    auto* reference = menus->AddComponent<Scripts::GUI::MenuReference>();
+    MenuPopups(settings.art, menus).BuildLevel(*reference);
+    GameObject* clock = GameObject::Create("ServerTime");
+    clock->SetActive(false);
+    clock->AddComponent<Scripts::Core::ServerTime>()->fetches = settings.network;
+    GameObject* wallet = GameObject::Create("InitScript");
+    wallet->SetActive(false);
+    wallet->AddComponent<Scripts::Core::InitScript>();
+    return {menus, clock, wallet};
+}
+
 }  // namespace
 
 GameSceneBuilder::Built GameSceneBuilder::Build(const Settings& settings) {
@@ -75,7 +103,13 @@ GameSceneBuilder::Built GameSceneBuilder::Build(const Settings& settings) {
     Scripts::TargetScripts::TargetRegistry::Register();
     RegisterScorePopup();
     if (settings.art) RegisterWinTrail(*settings.art);
-    Platform::SceneManager::Register(kScene, [settings] { Build(settings); });
+    // A level opened by itself (`--level`) is reloaded as it was built, and leaves for the
+    // guest's map as a level of the game does; the game's own scenes stay as registered.
+    if (!Platform::SceneManager::Has(kScene))
+        Platform::SceneManager::Register(kScene, [settings] { Build(settings); });
+    if (!Platform::SceneManager::Has("map"))
+        Platform::SceneManager::Register(
+            "map", [art = settings.art] { MapSceneBuilder::Build(art, false); });
 
     Built built;
     Platform::Engine::ConstructionScope scope;
@@ -84,6 +118,7 @@ GameSceneBuilder::Built GameSceneBuilder::Build(const Settings& settings) {
     auto* scores = Platform::UIBuilder::CreateCanvas("CanvasScore");
     scores->renderMode = Platform::Canvas::RenderMode::WorldSpace;
     scores->GetComponent<Platform::RectTransform>()->sizeDelta = {0, 0};
+    const std::vector<GameObject*> around = WalletAndMenus(settings);
     auto* pool = GameObject::Create("Pooler")->AddComponent<Scripts::System::ObjectPooler>();
     pool->itemsToPool = Scripts::System::PoolSettings::Load().itemsToPool;
     // The level screen's "Limit" label also runs a time level's clock.
@@ -95,7 +130,7 @@ GameSceneBuilder::Built GameSceneBuilder::Build(const Settings& settings) {
     camera->AddComponent<Platform::Camera>();
     auto* controller = camera->AddComponent<Scripts::Level::LevelManager>();
     auto services = settings.services;
-    if (!services) services = std::make_shared<Scripts::Level::LevelRunServices>();
+    if (!services) services = std::make_shared<Scripts::GUI::MenuLevelServices>();
     if (auto* run = dynamic_cast<Scripts::Level::LevelRunServices*>(services.get()))
         run->tutorialPresenter = screen.presenter;
     controller->services = services;
@@ -110,6 +145,10 @@ GameSceneBuilder::Built GameSceneBuilder::Build(const Settings& settings) {
         camera->AddComponent<BoardArt>()->art = settings.art;
     }
     if (settings.autoplay) camera->AddComponent<AutoPlayer>();
+    // The boosts ticked on the level popup before this scene was loaded.
+    Scripts::Level::PrePlayBoosts::HandTo(*controller);
+    for (GameObject* part : around)
+        part->SetActive(true);
     built.controller = controller;
     return built;
 }

@@ -19,16 +19,18 @@ namespace Toffola::Scenes {
 class GameArt;
 
 // Builds the "game" scene in the current engine: the templates and target kinds, the item pool,
-// the level screen (its cards, banners, result and pause panels, the tutorial presenter), the
-// move-hint scanner and the main camera carrying the level controller with the level screen's
-// fitter. The simulator and the window build the same scene, with the same level services;
-// the window adds the game's art. A reload of "game" (retry, next level) builds it again.
+// the level screen (its cards, banners, pause panel, the tutorial presenter), the wallet with
+// its server time, the menus' popups of a level (the continue offer, the complete and failed
+// menus, the settings, the shops), the move-hint scanner and the main camera carrying the level
+// controller with the level screen's fitter. The simulator and the window build the same scene,
+// with the same level services; the window adds the game's art. A reload of "game" (retry, next
+// level) builds it again.
 class GameSceneBuilder {
   public:
     static constexpr const char* kScene = "game";
 
     struct Settings {
-        // None: the game scene's own (LevelRunServices, for a guest).
+        // None: the game scene's own (MenuLevelServices, for a guest).
         std::shared_ptr<Scripts::Level::LevelServices> services;
         // Plays these records instead of the shipped levels (a level file).
         std::function<std::shared_ptr<Scripts::Level::LevelData>(int)> levelSource;
@@ -36,6 +38,8 @@ class GameSceneBuilder {
         const GameArt* art = nullptr;
         // The built-in player makes the moves through the pointer (`--autoplay`).
         bool autoplay = false;
+        // The wallet asks the time server for the date; off: nothing touches the network.
+        bool network = false;
     };
 
     struct Built {

@@ -13,7 +13,6 @@
 #include "level_play/PauseMenu.h"
 #include "level_play/PraiseWord.h"
 #include "level_play/ProgressBarScript.h"
-#include "level_play/ResultPanel.h"
 #include "level_play/TargetGUIGroup.h"
 #include "level_play/TutorialManager.h"
 #include "platform/core/Templates.h"
@@ -22,6 +21,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIBuilder.h"
+#include "progress/MenuReference.h"
+#include "progress/MenuScreenServices.h"
 #include "scenes/GameArt.h"
 
 namespace Toffola::Scenes {
@@ -45,6 +46,8 @@ constexpr Color kWhite = Color::white();
 constexpr Color kOutline = Color::FromBytes(148, 61, 95);
 constexpr Color kShade = Color::FromBytes(20, 10, 36, 170);
 constexpr float kButton = 100.0f;
+// The popups' canvas, over the level screen's cards.
+constexpr const char* kGlobalCanvas = "CanvasGlobal";
 
 // Everything of the screen goes through one art lookup that is none headless.
 class Parts {
@@ -192,6 +195,8 @@ void BoostButton(const Parts& p, GameObject* card, BoostType type, const std::st
     GameObject* go = button->gameObject();
     auto* boost = go->AddComponent<Scripts::Level::BoostIcon>();
     boost->type = type;
+    // Counts from the wallet's inventory; one not owned is offered in the boost shop.
+    boost->services = std::make_shared<Scripts::GUI::MenuScreenServices>();
     p.Picture("Icon", go, icon, {0.5f, 0.5f}, {64, 64}, {0, 2});
     if (!caption.empty()) Parts::Title("Caption", go, caption, 30, {0.5f, 0.5f}, {80, 40}, {0, 2});
     Image* armed = p.Picture("Armed", go, "boost_ring", {0.5f, 0.5f}, {118, 118});
@@ -278,64 +283,26 @@ GameObject* Popup(const Parts& p, GameObject* canvas, const std::string& name,
     return root;
 }
 
-// The panel's row of buttons at its foot; the panel centres the ones it shows.
-template <class F>
-void Buttons(const Parts& p, GameObject* panel, Scripts::Level::ResultPanel& result,
-             std::initializer_list<std::tuple<const char*, const char*, const char*, F>> row) {
-    for (const auto& [name, sprite, text, action] : row)
-        result.buttons.emplace_back(
-            p.Button(name, panel, sprite, text, {0.5f, 0}, {160, 84}, {0, 34}, action)
-                ->template GetComponent<Platform::RectTransform>());
-}
-
-using Action = void (*)();
-
-void WonPanel(const Parts& p, GameObject* canvas) {
-    GameObject* panel = nullptr;
-    GameObject* root =
-        Popup(p, canvas, Scripts::Level::ResultPanel::kWon, "Level complete!", {580, 620}, &panel);
-    auto* result = root->AddComponent<Scripts::Level::ResultPanel>();
-    for (int i = 0; i < 3; ++i) {
-        const float x = (i - 1) * 140.0f, y = i == 1 ? -66.0f : -86.0f;
-        Image* star = p.Picture("Star" + std::to_string(i + 1), panel, "star_off", {0.5f, 1},
-                                {120, 120}, {x, y});
-        Image* lit = p.Picture("Lit", star->gameObject(), "star_on", {0.5f, 0.5f}, {120, 120});
-        result->stars[static_cast<std::size_t>(i)] = lit->gameObject();
-    }
-    Parts::Label("ScoreCaption", panel, "Score", 30, kTitle, {0.5f, 1}, {400, 40}, {0, -226});
-    Parts::Counter("Score", panel, 60, kScore, {0.5f, 1}, {460, 72}, {0, -266}, true);
-    Parts::Counter("BestScore", panel, 26, kInk, {0.5f, 1}, {460, 36}, {0, -346});
-    Buttons<Action>(p, panel, *result,
-                    {{"Next", "button_green", "Next", &LevelExit::NextLevel},
-                     {"Retry", "button_orange", "Retry", &LevelExit::Retry},
-                     {"Quit", "button_red", "Quit", &LevelExit::Quit}});
-    result->next = panel->transform()->Find("Next")->gameObject();
-}
-
-void LostPanel(const Parts& p, GameObject* canvas) {
-    GameObject* panel = nullptr;
-    GameObject* root =
-        Popup(p, canvas, Scripts::Level::ResultPanel::kLost, "Level failed", {580, 560}, &panel);
-    auto* result = root->AddComponent<Scripts::Level::ResultPanel>();
-    Parts::Counter("FailedDescription", panel, 32, kInk, {0.5f, 1}, {480, 130}, {0, -70});
-    Parts::Label("ScoreCaption", panel, "Score", 30, kTitle, {0.5f, 1}, {400, 40}, {0, -210});
-    Parts::Counter("Score", panel, 60, kScore, {0.5f, 1}, {460, 72}, {0, -250}, true);
-    Buttons<Action>(p, panel, *result,
-                    {{"Retry", "button_orange", "Retry", &LevelExit::Retry},
-                     {"Quit", "button_red", "Quit", &LevelExit::Quit}});
-}
-
 GameObject* PausePanel(const Parts& p, GameObject* canvas, Scripts::Level::PauseMenu& menu) {
     GameObject* panel = nullptr;
     GameObject* root =
-        Popup(p, canvas, Scripts::Level::PauseMenu::kPanel, "Paused", {480, 450}, &panel);
+        Popup(p, canvas, Scripts::Level::PauseMenu::kPanel, "Paused", {480, 560}, &panel);
     Platform::Ref<Scripts::Level::PauseMenu> ref(&menu);
     p.Button("Resume", panel, "button_green", "Resume", {0.5f, 1}, {320, 88}, {0, -90}, [ref] {
         if (ref) ref->Resume();
     });
     p.Button("Retry", panel, "button_orange", "Retry", {0.5f, 1}, {320, 88}, {0, -200},
              &LevelExit::Retry);
-    p.Button("Quit", panel, "button_red", "Quit", {0.5f, 1}, {320, 88}, {0, -310},
+    // The settings in a level: closing them leaves the level for the map (a life is spent).
+    p.Button("Settings", panel, "button_blue", "Settings", {0.5f, 1}, {320, 88}, {0, -310},
+             [root = Platform::Ref<GameObject>(root)] {
+                 auto* menus = Scripts::GUI::MenuReference::THIS;
+                 GameObject* settings = menus ? menus->Settings.Get() : nullptr;
+                 if (!settings) return;
+                 if (root) root->SetActive(false);
+                 settings->SetActive(true);
+             });
+    p.Button("Quit", panel, "button_red", "Quit", {0.5f, 1}, {320, 88}, {0, -420},
              &LevelExit::Quit);
     return root;
 }
@@ -396,7 +363,7 @@ LevelScreenBuilder::Built LevelScreenBuilder::Build(const GameArt* art) {
     auto* screen = UIBuilder::CreateCanvas("Canvas", 0);
     GameObject* root = screen->gameObject();
     // Popups and banners lie over the cards; the pause menu listens for Escape there.
-    auto* global = UIBuilder::CreateCanvas(Scripts::Level::ResultPanel::kCanvas, 10);
+    auto* global = UIBuilder::CreateCanvas(kGlobalCanvas, 10);
     auto* pause = global->gameObject()->AddComponent<Scripts::Level::PauseMenu>();
     built.canvases = {screen, global};
 
@@ -414,8 +381,6 @@ LevelScreenBuilder::Built LevelScreenBuilder::Build(const GameArt* art) {
     built.movesAnchor = GameObject::Create("MovesAnchor");
 
     Banners(p, global->gameObject(), built);
-    WonPanel(p, global->gameObject());
-    LostPanel(p, global->gameObject());
     pause->panel = PausePanel(p, global->gameObject(), *pause);
     Tutorial(p, built);
     return built;

@@ -22,9 +22,9 @@ class GameArt;
 // The level screen of the "game" scene: the cards of the level run (the "Limit" label with its
 // caption, the level number, the score, the best score and the score bar with its star marks,
 // the target icons, the boost buttons and the pause button), the banners and praise words over
-// the board, the result and pause panels under "CanvasGlobal", and the tutorial overlay with its
-// presenter and hand. Drawn with the game's art in the window and as plain boxes headless, where
-// the simulator reads the same labels.
+// the board, the pause panel under "CanvasGlobal" (its settings open the menus' settings popup),
+// and the tutorial overlay with its presenter and hand. Drawn with the game's art in the window
+// and as plain boxes headless, where the simulator reads the same labels.
 class LevelScreenBuilder {
   public:
     // What the level screen fitter places and the controller is given.

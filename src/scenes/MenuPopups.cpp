@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "level_play/BoostIcon.h"
-#include "level_play/LevelManager.h"
+#include "level_play/Counter_.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
@@ -124,19 +124,15 @@ GameObject* MenuPopups::MenuPlay() {
         auto* icon = button->gameObject()->AddComponent<Scripts::Level::BoostIcon>();
         icon->type = kinds[i].first;
         icon->services = std::make_shared<Scripts::GUI::MenuScreenServices>();
-        // In a level the icon's own tap; on the map (no level yet) a boost not owned is
-        // offered in the shop.
+        // Ticks the boost for the level (it waits for the level's controller), or offers it
+        // in the shop when none is owned.
         Ref<Scripts::Level::BoostIcon> iconRef(icon);
         button->onClick.Add([iconRef] {
-            auto* boost = iconRef.Get();
-            if (!boost) return;
-            if (Scripts::Level::LevelManager::THIS)
-                boost->ActivateBoost();
-            else if (boost->Count() < 1)
-                boost->services->OpenBoostShop(boost->type, [iconRef] {
-                    if (iconRef) iconRef->RefreshCount();
-                });
+            if (auto* boost = iconRef.Get()) boost->ActivateBoost();
         });
+        auto* check = ui_.Icon("Check", button->gameObject(), "icon_check", {56, 56}, {40, 8});
+        check->gameObject()->SetActive(false);
+        icon->checkMark = check->gameObject();
         auto* count = ui_.Label("Count", button->gameObject(), "0", 26, {50, 36}, {44, 74},
                                 AccountWidgets::kLight);
         count->bold = true;
@@ -411,8 +407,10 @@ GameObject* MenuPopups::MenuComplete() {
     ui_.Label("ScoreTitle", p.panel, "Score", kText, {300, 40}, {0, 260});
     auto* score = ui_.Label("Score", p.panel, "0", 56, {400, 80}, {0, 300}, kInk);
     score->bold = true;
-    ui_.Button("Next", p.panel, "Next", "button_green", {280, 96}, {0, 450},
-               On(p.menu, &AnimationEventManager::CloseMenu), 40);
+    ui_.Button("Map", p.panel, "Map", "button_orange", {220, 90}, {-130, 450},
+               On(p.menu, &AnimationEventManager::CloseMenu));
+    ui_.Button("Next", p.panel, "Next", "button_green", {220, 90}, {130, 450},
+               On(p.menu, &AnimationEventManager::Next));
     return p.layer;
 }
 
@@ -420,6 +418,10 @@ GameObject* MenuPopups::MenuFailed() {
     const Vector2 size{600, 560};
     Built p = Popup("MenuFailed", "Level failed", size);
     ui_.Label("Info", p.panel, "Targets", kText, {500, 40}, {0, 90});
+    // Why the level was lost (the level's target kind says it).
+    ui_.Label("FailedDescription", p.panel, "", kText, {500, 80}, {0, 260}, kInk)
+        ->gameObject()
+        ->AddComponent<Scripts::Level::Counter_>();
     for (const char* name : {"TargetCheck2", "TargetUnCheck2"}) {
         auto* mark = ui_.Icon(name, p.panel, name[6] == 'C' ? "icon_check" : "icon_cross",
                               {110, 110}, {0, 150});
@@ -479,19 +481,27 @@ void MenuPopups::RegisterRate(const GameArt* art) {
     });
 }
 
-void MenuPopups::BuildAll(Scripts::GUI::MenuReference& reference, GameObject* camera) {
-    reference.MenuPlay = MenuPlay();
-    reference.LiveShop = LiveShop();
-    reference.BoostShop = BoostShop();
-    reference.GemsShop = GemsShop();
-    GameObject* logOut = LogOut();
-    reference.Settings = Settings(logOut);
-    reference.Reward = Reward();
-    reference.Daily = Daily();
-    reference.BonusSpin = BonusSpin(camera, reference.Reward.Get());
+void MenuPopups::BuildLevel(Scripts::GUI::MenuReference& reference) {
+    // Later popups lie over earlier ones: the shops and the reward over the offers that open
+    // them.
     reference.MenuComplete = MenuComplete();
     reference.MenuFailed = MenuFailed();
     reference.PreFailed = PreFailed();
+    reference.Settings = Settings(LogOut());
+    reference.LiveShop = LiveShop();
+    reference.BoostShop = BoostShop();
+    reference.GemsShop = GemsShop();
+    reference.Reward = Reward();
+}
+
+void MenuPopups::BuildAll(Scripts::GUI::MenuReference& reference, GameObject* camera) {
+    reference.MenuPlay = MenuPlay();
+    reference.Daily = Daily();
+    BuildLevel(reference);
+    reference.BonusSpin = BonusSpin(camera, reference.Reward.Get());
+    // The wheel sells spins for gems and shows what it gave.
+    reference.GemsShop->transform()->SetAsLastSibling();
+    reference.Reward->transform()->SetAsLastSibling();
 }
 
 }  // namespace Toffola::Scenes

@@ -26,6 +26,9 @@ class MenuPopups {
     // Builds every popup under the menu holder and fills `reference`; `camera` carries the
     // bonus wheel (a world object shown while its popup is open).
     void BuildAll(Scripts::GUI::MenuReference& reference, Platform::GameObject* camera);
+    // The popups of a level: the shops, the settings, the reward, the continue offer and the
+    // complete and failed menus.
+    void BuildLevel(Scripts::GUI::MenuReference& reference);
 
     Platform::GameObject* MenuPlay();
     Platform::GameObject* LiveShop();

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "accounts/kt_AccountRecord.h"
-#include "level_play/LevelEndServices.h"
 #include "platform/core/SceneManager.h"
 #include "platform/storage/Resources.h"
 #include "progress/GuestRecord.h"
 #include "progress/InitScript.h"
+#include "progress/MenuLevelServices.h"
 #include "scenes/AdminPanelSceneBuilder.h"
 #include "scenes/GameSceneBuilder.h"
 #include "scenes/MainSceneBuilder.h"
@@ -31,17 +31,18 @@ void SceneCatalog::Register(const Settings& settings) {
     const bool probe = settings.connectionProbe;
     Platform::SceneManager::Register("main", [art, probe] { MainSceneBuilder::Build(art, probe); });
     const auto services = settings.services;
-    Platform::SceneManager::Register("game", [art, services] {
+    const bool network = settings.network;
+    Platform::SceneManager::Register("game", [art, services, network] {
         auto record = std::make_shared<Accounts::kt_AccountRecord>(
             std::make_shared<Scripts::Core::GuestRecord>());
         GameSceneBuilder::Settings scene;
         scene.art = art;
-        scene.services = services ? services(record)
-                                  : std::make_shared<Scripts::Level::LevelEndServices>(record);
+        scene.network = network;
+        scene.services =
+            services ? services(record) : std::make_shared<Scripts::GUI::MenuLevelServices>(record);
         GameSceneBuilder::Build(scene);
         GameSceneBuilder::OpenLevel(LevelToOpen());
     });
-    const bool network = settings.network;
     Platform::SceneManager::Register("map",
                                      [art, network] { MapSceneBuilder::Build(art, network); });
     Platform::SceneManager::Register("AdminPanel", [art] { AdminPanelSceneBuilder::Build(art); });

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -28,13 +27,13 @@
 #include "platform/ui/Text.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameSceneBuilder.h"
+#include "tests/scenes/support/FixtureLevels.h"
 #include "tests/scenes/support/ScreenTempDir.h"
 #include "tests/scenes/support/SdlEvents.h"
 
 namespace Toffola::Scenes {
 namespace {
 
-namespace fs = std::filesystem;
 using Platform::GameObject;
 using Scripts::Level::GameState;
 using Scripts::Level::LevelManager;
@@ -75,18 +74,7 @@ class LevelWindow : public testing::Test {
 
     // The shipped resources with the fixture levels as the only levels.
     void MakeResources() {
-        const fs::path shipped = fs::path(TOFFOLA_SOURCE_DIR) / "Resources";
-        const fs::path fixtures = fs::path(TOFFOLA_SOURCE_DIR) / "tests/scenes/fixtures";
-        const fs::path root = dir_.File("resources");
-        fs::create_directories(root / "Levels");
-        // Copies: the resource store refuses what lies outside its folder.
-        for (const char* folder : {"Items", "Settings", "Localization"})
-            fs::copy(shipped / folder, root / folder, fs::copy_options::recursive);
-        fs::copy_file(shipped / "Levels/TargetEditorScriptable.json",
-                      root / "Levels/TargetEditorScriptable.json");
-        fs::copy_file(fixtures / "quick_win.json", root / "Levels/Level_1.json");
-        fs::copy_file(fixtures / "quick_loss.json", root / "Levels/Level_2.json");
-        Platform::Resources::SetRoot(root);
+        Testing::UseFixtureLevels(dir_.File("resources"), {"quick_win.json", "quick_loss.json"});
     }
 
     LevelManager* Controller() const { return LevelManager::THIS; }
@@ -119,17 +107,26 @@ class LevelWindow : public testing::Test {
             << "the drag was taken as a swap";
     }
 
-    // The popup `name` under "CanvasGlobal", shown.
+    // The popup `name` of the menus, or the pause panel under "CanvasGlobal", shown.
     static GameObject* Popup(const std::string& name) {
+        if (GameObject* popup = GameObject::Find("CanvasMenus/Menus/" + name)) return popup;
         return GameObject::Find("CanvasGlobal/" + name);
     }
+    // The shown control `name` on the popup's panel ("Image" for the menus' popups).
+    static GameObject* Part(GameObject* popup, const std::string& name) {
+        for (const char* panel : {"Image/", "Panel/", "Image/Banner/Buttons/"})
+            if (auto* t = popup->transform()->Find(panel + name);
+                t && t->gameObject()->activeInHierarchy())
+                return t->gameObject();
+        return nullptr;
+    }
     static Platform::Button* ButtonOf(GameObject* popup, const std::string& name) {
-        auto* t = popup->transform()->Find("Panel/" + name);
-        return t ? t->gameObject()->GetComponent<Platform::Button>() : nullptr;
+        GameObject* part = Part(popup, name);
+        return part ? part->GetComponent<Platform::Button>() : nullptr;
     }
     static std::string Label(GameObject* popup, const std::string& name) {
-        auto* t = popup->transform()->Find("Panel/" + name);
-        auto* text = t ? t->gameObject()->GetComponent<Platform::Text>() : nullptr;
+        GameObject* part = Part(popup, name);
+        auto* text = part ? part->GetComponent<Platform::Text>() : nullptr;
         return text ? text->text : std::string{};
     }
 
@@ -153,16 +150,17 @@ class LevelWindow : public testing::Test {
 TEST_F(LevelWindow, AWonLevelShowsItsResultAndNextPlaysTheNextOneToALossAndARetry) {
     Open(1);
     PlayTheMove();
-    // The end sequence runs (the moves left become striped items and go off), then the result.
+    // The end sequence runs (the moves left become striped items and go off), then the
+    // complete menu presents the stars and counts the score up.
     ASSERT_TRUE(Until([] { return Popup("MenuComplete") != nullptr; }));
     EXPECT_EQ(State(), GameState::Win);
     GameObject* won = Popup("MenuComplete");
     EXPECT_EQ(Controller()->stars, 3);
-    for (const char* star : {"Star1/Lit", "Star2/Lit", "Star3/Lit"})
-        EXPECT_NE(won->transform()->Find(std::string("Panel/") + star), nullptr);
-    EXPECT_EQ(Label(won, "Score"), std::to_string(LevelManager::Score));
     EXPECT_EQ(Platform::PlayerPrefs::GetInt(Scripts::Level::LevelEnd::StarsKey(1)), 3);
-    engine_.RunFor(1.0);  // the stars have popped in
+    engine_.RunFor(2.0);
+    for (const char* star : {"Star1", "Star2", "Star3"})
+        EXPECT_NE(Part(won, star), nullptr) << star;
+    EXPECT_EQ(Label(won, "Score"), std::to_string(LevelManager::Score));
     Shoot("won.png");
 
     auto* next = ButtonOf(won, "Next");
@@ -172,10 +170,17 @@ TEST_F(LevelWindow, AWonLevelShowsItsResultAndNextPlaysTheNextOneToALossAndARetr
     EXPECT_EQ(Controller()->currentLevel, 2);
     EXPECT_EQ(Popup("MenuComplete"), nullptr) << "a fresh scene";
 
+    // Out of moves: the continue offer; given up, the failed menu says why.
     PlayTheMove();
-    ASSERT_TRUE(Until([] { return Popup("MenuFailed") != nullptr; }));
+    ASSERT_TRUE(Until([] { return Popup("PreFailed") != nullptr; }));
     EXPECT_EQ(State(), GameState::PreFailed);
+    engine_.RunFor(1.0);
+    Shoot("offer.png");
+    player_->Click(ButtonOf(Popup("PreFailed"), "GiveUp"));
+    ASSERT_TRUE(Until([] { return Popup("MenuFailed") != nullptr; }));
+    EXPECT_EQ(State(), GameState::GameOver);
     GameObject* lost = Popup("MenuFailed");
+    engine_.RunFor(1.0);
     EXPECT_EQ(Label(lost, "FailedDescription"), "You did not reach the score");
     EXPECT_EQ(ButtonOf(lost, "Next"), nullptr);
     Shoot("lost.png");
