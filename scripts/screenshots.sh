@@ -8,9 +8,14 @@ game=${1:-build/release}/src/app/toffola
 out=docs/screenshots
 mkdir -p "$out"
 data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+scripts=$(mktemp -d)
+trap 'rm -rf "$data" "$scripts"' EXIT
+# The player gives up on the continue offer: the failed menu.
+printf '%s\n' 'wait-for PreFailed/Image/Banner/Buttons/GiveUp' \
+  'click PreFailed/Image/Banner/Buttons/GiveUp' 'wait-for MenuFailed/Image/Retry' 'wait 1.5' \
+  >"$scripts/give-up.txt"
 
-# name, seconds of play, then the game's own options
+# name, seconds of play (after the script, if any), then the game's own options
 shots=(
   "collect-items|9|--level 7 --autoplay"
   "time-level|12|--level 15 --autoplay"
@@ -24,6 +29,7 @@ shots=(
   "won|14|--level-file tests/scenes/fixtures/quick_win.json --autoplay"
   "won-level-1|45|--level 1 --autoplay"
   "lost|10|--level-file tests/scenes/fixtures/quick_loss.json --autoplay"
+  "gave-up|0.2|--level-file tests/scenes/fixtures/quick_loss.json --autoplay --script $scripts/give-up.txt"
 )
 for shot in "${shots[@]}"; do
   IFS='|' read -r name after options <<<"$shot"

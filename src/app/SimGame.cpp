@@ -345,6 +345,8 @@ bool SimGame::Idle() const {
     if (!c) return true;
     if (LevelEnded()) return !c->findMatchesStarted;
     const GameState s = c->gameStatus();
+    // In a pause the player acts on the pause panel.
+    if (s == GameState::Pause) return true;
     if (s != GameState::Playing && s != GameState::Tutorial) return false;
     if (c->findMatchesStarted || c->DragBlocked() || c->StopFall()) return false;
     // A bomb boost's effect object (a scene root) explodes only when its animation ends.

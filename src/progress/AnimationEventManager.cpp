@@ -17,6 +17,7 @@
 #include "platform/routines/YieldInstructions.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/GuestRecord.h"
 #include "progress/InitScript.h"
@@ -124,9 +125,17 @@ void AnimationEventManager::OnEnable() {
     if (name == "MenuComplete") {
         for (int i = 1; i <= 3; ++i)
             if (GameObject* star = Child("Image/Star" + std::to_string(i))) star->SetActive(false);
-        // After the last level (or one played from a file) there is no next one to play.
-        if (GameObject* next = Child("Image/Next"))
-            next->SetActive(Level::LevelExit::HasNextLevel());
+        // After the last level (or one played from a file) there is no next one to play; the
+        // map button then stands alone in the middle, else opposite it.
+        GameObject* next = Child("Image/Next");
+        GameObject* map = Child("Image/Map");
+        const bool hasNext = Level::LevelExit::HasNextLevel();
+        if (next) next->SetActive(hasNext);
+        auto* nextBox = next ? next->GetComponent<Platform::RectTransform>() : nullptr;
+        if (auto* mapBox = map ? map->GetComponent<Platform::RectTransform>() : nullptr;
+            nextBox && mapBox)
+            mapBox->SetAnchoredPosition(
+                {hasNext ? -nextBox->anchoredPosition().x : 0.0f, mapBox->anchoredPosition().y});
     }
     if (GameObject* video = Child("Image/Video")) video->SetActive(false);
     // The fail offer's animation is its banner, which ends it.

@@ -240,7 +240,10 @@ TEST(Wallet, PausingInTheMiddleOfALevelCostsALifeAndResumingAnother) {
     Scenes::GameSceneBuilder::Settings scene;
     const auto built = Scenes::GameSceneBuilder::Build(scene);
     Scenes::GameSceneBuilder::OpenLevel(1);
-    world.Build(kT0);
+    // The level's own wallet, with the time server's answer.
+    world.Frames(1);
+    ASSERT_TRUE(ServerTime::THIS && InitScript::Instance);
+    ServerTime::THIS->Receive(kT0);
     ASSERT_TRUE(world.RunUntil([&] {
         const auto s = built.controller->gameStatus();
         return s == Level::GameState::Playing || s == Level::GameState::Tutorial;
