@@ -43,8 +43,11 @@ declare -A scripts=(
   [daily]="$daily"
   [map]="$map"
   [pre-play]="$map
+prefs MulticolorCandy 2
 click Level_12
-wait 1"
+wait 1
+click MenuPlay/Image/Boosters/Boost1
+wait 0.5"
   [level-complete]="$map
 click Level_11
 click MenuPlay/Image/Close

@@ -14,6 +14,8 @@ trap 'rm -rf "$data" "$scripts"' EXIT
 printf '%s\n' 'wait-for PreFailed/Image/Banner/Buttons/GiveUp' \
   'click PreFailed/Image/Banner/Buttons/GiveUp' 'wait-for MenuFailed/Image/Retry' 'wait 1.5' \
   >"$scripts/give-up.txt"
+# The pause panel, whose settings lead back to the map.
+printf '%s\n' 'wait 2' 'click PauseButton' 'wait-for MenuPause/Panel/Settings' >"$scripts/pause.txt"
 
 # name, seconds of play (after the script, if any), then the game's own options
 shots=(
@@ -29,6 +31,7 @@ shots=(
   "won|14|--level-file tests/scenes/fixtures/quick_win.json --autoplay"
   "won-level-1|45|--level 1 --autoplay"
   "lost|10|--level-file tests/scenes/fixtures/quick_loss.json --autoplay"
+  "paused|0.5|--level 6 --script $scripts/pause.txt"
   "gave-up|0.2|--level-file tests/scenes/fixtures/quick_loss.json --autoplay --script $scripts/give-up.txt"
 )
 for shot in "${shots[@]}"; do
