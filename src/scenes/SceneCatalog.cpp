@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "accounts/kt_AccountRecord.h"
-#include "level_play/LevelEndServices.h"
+#include "monetisation/AdsLevelServices.h"
 #include "platform/core/SceneManager.h"
 #include "platform/storage/Resources.h"
 #include "progress/GuestRecord.h"
@@ -36,8 +36,9 @@ void SceneCatalog::Register(const Settings& settings) {
             std::make_shared<Scripts::Core::GuestRecord>());
         GameSceneBuilder::Settings scene;
         scene.art = art;
-        scene.services = services ? services(record)
-                                  : std::make_shared<Scripts::Level::LevelEndServices>(record);
+        scene.services = services
+                             ? services(record)
+                             : std::make_shared<Scripts::Monetisation::AdsLevelServices>(record);
         GameSceneBuilder::Build(scene);
         GameSceneBuilder::OpenLevel(LevelToOpen());
     });

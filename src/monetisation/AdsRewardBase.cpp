@@ -1,0 +1,85 @@
+#include "monetisation/AdsRewardBase.h"
+
+#include "monetisation/AdsManager.h"
+#include "monetisation/WalletBanner.h"
+
+namespace Toffola::Scripts::Monetisation {
+
+void AdsRewardBase::Grey(bool grey) {
+    auto* button = BtnRewardd.Get();
+    if (!button) return;
+    button->interactable = !grey;
+    button->normalColor = grey ? kGrey : Platform::Color::white();
+    button->highlightedColor = Highlight();
+}
+
+bool AdsRewardBase::Owner() const {
+    return AdsManager::THIS && AdsManager::THIS->videoOwner == this;
+}
+
+void AdsRewardBase::ShowBanner() {
+    if (auto* banner = WalletBanner::Find()) banner->Show();
+}
+
+void AdsRewardBase::OnEnable() {
+    Grey(true);
+    AdsManager* ads = AdsManager::THIS;
+    if (!ads) return;
+    ads->Sdk().Initialize(appId.empty() ? ads->settings.appId : appId);
+    Detach();
+    ads->videoOwner = this;
+    Attach();
+    ads->Sdk().LoadRewardedVideo(rewardedUnitId.empty() ? ads->settings.RewardedUnit()
+                                                        : rewardedUnitId);
+    // A video still loaded from an earlier request is ready at once.
+    if (ads->Sdk().RewardedVideo().IsLoaded()) Grey(false);
+}
+
+void AdsRewardBase::Attach() {
+    Platform::AdvertisingEvents& e = AdsManager::THIS->Sdk().RewardedVideo().events();
+    Platform::Ref<AdsRewardBase> self(this);
+    handlers_[0] = e.loaded += [self] {
+        if (self && self->Owner()) self->Grey(false);
+    };
+    handlers_[1] = e.opened += [self] {
+        if (self && self->Owner()) self->Grey(true);
+    };
+    handlers_[2] = e.rewarded += [self](const Platform::AdvertisingReward&) {
+        if (self && self->Owner()) self->GiveReward();
+    };
+    handlers_[3] = e.closed += [self] {
+        if (!self || !self->Owner()) return;
+        if (auto* button = self->BtnReward.Get()) button->interactable = true;
+        self->Detach();
+        ShowBanner();
+    };
+}
+
+void AdsRewardBase::Detach() {
+    if (!AdsManager::THIS || handlers_[0] < 0) return;
+    Platform::AdvertisingEvents& e = AdsManager::THIS->Sdk().RewardedVideo().events();
+    e.loaded -= handlers_[0];
+    e.opened -= handlers_[1];
+    e.rewarded -= handlers_[2];
+    e.closed -= handlers_[3];
+    handlers_.fill(-1);
+}
+
+void AdsRewardBase::OnGetMorePointsClicked() {
+    if (auto* banner = WalletBanner::Find()) banner->Hide();
+    ShowNow();
+}
+
+void AdsRewardBase::ShowNow() {
+    AdsManager* ads = AdsManager::THIS;
+    if (!ads || !Owner()) return;
+    Platform::IAdvertisingAd& video = ads->Sdk().RewardedVideo();
+    if (video.IsLoaded()) video.Show();
+}
+
+void AdsRewardBase::OnDestroy() {
+    ShowBanner();
+    Detach();
+}
+
+}  // namespace Toffola::Scripts::Monetisation
