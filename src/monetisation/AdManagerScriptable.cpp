@@ -1,7 +1,7 @@
 #include "monetisation/AdManagerScriptable.h"
 
+#include "monetisation/SettingsRecord.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Resources.h"
 #include "platform/storage/SettingsField.h"
 
 namespace Toffola::Scripts::Monetisation {
@@ -16,37 +16,28 @@ void Field(const nlohmann::json& fields, const char* key, T& out) {
 }
 
 void ReadEvent(const nlohmann::json& entry, std::vector<AdEvents>& out) {
-    AdEvents event;
-    const auto state = entry.is_object() && entry.contains("gameEvent")
-                           ? Level::GameStateNames.FromJson(entry["gameEvent"])
-                           : std::nullopt;
-    const auto type = entry.is_object() && entry.contains("adType")
-                          ? AdTypeNames.FromJson(entry["adType"])
-                          : std::nullopt;
-    if (entry.is_object()) Field(entry, "everyLevel", event.everyLevel);
-    if (!state || !type || event.everyLevel < 1) {
+    const auto member = [&entry](const char* key) {
+        return entry.is_object() && entry.contains(key) ? entry[key] : nlohmann::json();
+    };
+    const auto state = Level::GameStateNames.FromJson(member("gameEvent"));
+    const auto type = AdTypeNames.FromJson(member("adType"));
+    const nlohmann::json every = member("everyLevel");
+    if (!state || !type || !every.is_number_integer() || every.get<long long>() < 1 ||
+        every.get<long long>() > 1000000) {
         Platform::Log::Warning(std::string(kRecord) + ": ad event left out: " + entry.dump());
         return;
     }
-    event.gameEvent = *state;
-    event.adType = *type;
-    out.push_back(event);
+    out.push_back({*state, *type, every.get<int>(), 0});
 }
 
 }  // namespace
 
 AdManagerScriptable AdManagerScriptable::Load() {
-    if (auto record = Platform::Resources::LoadJson(kPath)) return Parse(*record);
-    Platform::Log::Warning(std::string(kRecord) + ": no record at " + kPath + ", defaults used");
-    return {};
+    return LoadSettingsRecord<AdManagerScriptable>(kPath, kRecord);
 }
 
 AdManagerScriptable AdManagerScriptable::Parse(const nlohmann::json& record) {
     AdManagerScriptable s;
-    if (!record.is_object()) {
-        Platform::Log::Warning(std::string(kRecord) + ": not an object, defaults used");
-        return s;
-    }
     if (auto events = record.find("adsEvents"); events != record.end() && events->is_array())
         for (const auto& entry : *events)
             ReadEvent(entry, s.adsEvents);

@@ -34,6 +34,7 @@ struct AdManagerScriptable {
     // The shipped record; the defaults above when it is missing. Entries that cannot be used
     // (unknown state or ad type, everyLevel below 1) are left out with a warning.
     static AdManagerScriptable Load();
+    // `record` is an object.
     static AdManagerScriptable Parse(const nlohmann::json& record);
 };
 

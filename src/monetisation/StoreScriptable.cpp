@@ -1,7 +1,7 @@
 #include "monetisation/StoreScriptable.h"
 
+#include "monetisation/SettingsRecord.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Resources.h"
 #include "platform/storage/SettingsField.h"
 
 namespace Toffola::Scripts::Monetisation {
@@ -11,17 +11,11 @@ constexpr const char* kRecord = "StoreScriptable";
 }
 
 StoreScriptable StoreScriptable::Load() {
-    if (auto record = Platform::Resources::LoadJson(kPath)) return Parse(*record);
-    Platform::Log::Warning(std::string(kRecord) + ": no record at " + kPath + ", defaults used");
-    return {};
+    return LoadSettingsRecord<StoreScriptable>(kPath, kRecord);
 }
 
 StoreScriptable StoreScriptable::Parse(const nlohmann::json& record) {
     StoreScriptable s;
-    if (!record.is_object()) {
-        Platform::Log::Warning(std::string(kRecord) + ": not an object, defaults used");
-        return s;
-    }
     Platform::ReadSettingsField(record, kRecord, "InAppIDs", s.InAppIDs);
     if (auto packs = record.find("gemsProducts"); packs != record.end() && packs->is_array()) {
         s.gemsProducts.clear();

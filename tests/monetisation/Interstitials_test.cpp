@@ -189,7 +189,7 @@ TEST(AdManager, RecordEntriesThatCannotBeUsedAreLeftOutWithAWarning) {
     int warnings = 0;
     for (const auto& entry : log.entries())
         warnings += entry.level == LogLevel::Warning;
-    EXPECT_EQ(warnings, 6);
+    EXPECT_EQ(warnings, 6);  // five events and the latency
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIBuilder.h"
 #include "progress/GuestRecord.h"
 #include "scenes/MenuPopups.h"
