@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "level_play/LevelRunServices.h"
+#include "monetisation/AdsLevelServices.h"
 
 namespace Toffola::App {
 
@@ -15,6 +16,7 @@ class SimServices : public Scripts::Level::LevelRunServices {
     std::function<void()> onSwapAccepted;
 
     void CheckAdsEvents(Scripts::Level::GameState state) override {
+        Scripts::Monetisation::AdsLevelServices::ReportState(state);
         if (onState) onState(state);
     }
     void SwapAccepted(Scripts::Level::LevelManager&) override {
