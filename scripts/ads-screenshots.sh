@@ -47,7 +47,10 @@ wait 1
 click GemsShop/Image/WatchVideo"
 )
 for shot in "${shots[@]}"; do
-  IFS='|' read -r name after script <<<"$shot"
+  name=${shot%%|*}
+  rest=${shot#*|}
+  after=${rest%%|*}
+  script=${rest#*|}
   for shape in portrait landscape; do
     size="--width 720 --height 1280"
     [[ $shape == landscape ]] && size="--width 1280 --height 720"

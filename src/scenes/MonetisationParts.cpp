@@ -80,12 +80,11 @@ void HouseAdCard(const AccountWidgets& ui, GameObject* root, Ads::AdCardView& vi
     view.card = layer;
 }
 
-// The banner strip at the bottom of the screen.
+// The banner strip at the bottom of the screen, between the map's corner buttons.
 void BannerStrip(const AccountWidgets& ui, GameObject* root, Ads::AdCardView& view) {
-    GameObject* strip = ui.Panel("Banner", root, "", {680, 110}, {0.5f, 0.0f}, {0, 12});
-    ui.Icon("Gem", strip, "icon_gem", {80, 80}, {-270, 15});
-    ui.Label("Text", strip, "Toffola gem packs: sweet deals!", 30, {480, 60}, {30, 25},
-             AccountWidgets::kInk)
+    GameObject* strip = ui.Panel("Banner", root, "", {400, 96}, {0.5f, 0.0f}, {0, 14});
+    ui.Icon("Gem", strip, "icon_gem", {64, 64}, {-150, 14});
+    ui.Label("Text", strip, "Sweet gem deals!", 28, {300, 56}, {30, 20}, AccountWidgets::kInk)
         ->bold = true;
     strip->SetActive(false);
     view.banner = strip;
@@ -196,8 +195,8 @@ void MonetisationParts::Popups(const GameArt* art, Scripts::GUI::MenuReference& 
     for (auto* menu :
          menus.gameObject()->GetComponentsInChildren<Scripts::GUI::AnimationEventManager>(true))
         if (!menu->interstitial) menu->interstitial = Interstitial(menu->gameObject(), nullptr);
-    ShopVideo<Ads::AdsReward>(ui, menus.GemsShop.Get(), "Watch a video: +10 gems", {0, 575});
-    ShopVideo<Ads::AdsRewardLife>(ui, menus.LiveShop.Get(), "Watch a video for a life", {0, 500});
+    ShopVideo<Ads::AdsReward>(ui, menus.GemsShop.Get(), "Video: +10 gems", {0, 575});
+    ShopVideo<Ads::AdsRewardLife>(ui, menus.LiveShop.Get(), "Video: a free life", {0, 500});
     if (GameObject* offer = menus.PreFailed.Get())
         if (auto* video = offer->transform()->Find("Image/Banner/Buttons/Video")) {
             // The video continues the level once watched; the offer stays open until then.
