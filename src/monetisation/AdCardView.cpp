@@ -53,7 +53,7 @@ void AdCardView::Click() {
 void AdCardView::Update() {
     auto* label = countdown.Get();
     if (!label) return;
-    Show(Platform::Ref<Platform::GameObject>(label->gameObject()), rewarded_);
+    if (label->gameObject()->activeSelf() != rewarded_) label->gameObject()->SetActive(rewarded_);
     const AdsManager* ads = AdsManager::THIS;
     if (!rewarded_ || !ads) return;
     const double left =

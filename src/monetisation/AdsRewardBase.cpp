@@ -22,6 +22,10 @@ void AdsRewardBase::ShowBanner() {
 }
 
 void AdsRewardBase::OnEnable() {
+    Request();
+}
+
+void AdsRewardBase::Request() {
     Grey(true);
     AdsManager* ads = AdsManager::THIS;
     if (!ads) return;
@@ -72,7 +76,12 @@ void AdsRewardBase::OnGetMorePointsClicked() {
 
 void AdsRewardBase::ShowNow() {
     AdsManager* ads = AdsManager::THIS;
-    if (!ads || !Owner()) return;
+    if (!ads) return;
+    // Another popup asked for the video since this one opened: ask again for this one.
+    if (!Owner()) {
+        Request();
+        return;
+    }
     Platform::IAdvertisingAd& video = ads->Sdk().RewardedVideo();
     if (video.IsLoaded()) video.Show();
 }

@@ -38,6 +38,8 @@ class AdsRewardBase : public Platform::Behaviour {
     static void ShowBanner();
 
   private:
+    // Asks for the video for this popup; the button stays grey until it has loaded.
+    void Request();
     void Grey(bool grey);
     bool Owner() const;
     void Attach();

@@ -43,10 +43,11 @@ Platform::Routine InterstitialSequence::ReleaseAfterTimeout() {
                           : AdsManager::THIS ? AdsManager::THIS->settings.waitingTimeoutSeconds
                                              : 0;
     co_await Platform::WaitForSecondsRealtime(seconds);
-    if (waitingPanel && waitingPanel->activeSelf()) {
+    // Hidden here, not through HideWaitingPanel: that one stops this very routine.
+    if (auto* panel = waitingPanel.Get(); panel && panel->activeSelf()) {
         Platform::Log::Warning("Interstitial: no answer within " +
                                std::to_string(static_cast<int>(seconds)) + " s, play goes on");
-        HideWaitingPanel();
+        panel->SetActive(false);
     }
 }
 

@@ -89,6 +89,19 @@ TEST(RewardedVideos, OnlyThePopupThatAskedLastIsRewarded) {
     Watch(map, kLifeVideo);
     EXPECT_EQ(Core::GuestRecord::User().Life, 2);
     EXPECT_EQ(Core::GuestRecord::User().Score, 0);
+    // A popup still open whose video went to another one asks again when its button is used.
+    map.world.Find("LiveShop")->SetActive(false);
+    ASSERT_TRUE(map.world.Click("Gems/Plus"));
+    ASSERT_TRUE(map.world.Click("Lifes/Plus"));
+    map.Real(0.5);
+    map.world.Find("LiveShop")->SetActive(false);
+    ASSERT_TRUE(map.world.Click(kGemVideo));
+    EXPECT_FALSE(MapWithAds::HouseAds().cardShown());
+    EXPECT_FALSE(Button(kGemVideo)->interactable);
+    map.Real(0.5);
+    Watch(map, kGemVideo);
+    EXPECT_EQ(Core::GuestRecord::User().Score, 10);
+    EXPECT_EQ(Core::GuestRecord::User().Life, 2);
 }
 
 TEST(RewardedVideos, AVideoThatNeverLoadsLeavesTheButtonDisabledAndPlayGoesOn) {
