@@ -34,6 +34,9 @@ class AdsManager : public Platform::Behaviour {
     // The rewarded-video component that asked for the video last: it alone acts on its
     // callbacks (the service has one shared video).
     Platform::Ref<AdsRewardBase> videoOwner;
+    // The open popups that asked for it, the latest last: when the owner closes, the one before
+    // asks again.
+    std::vector<Platform::Ref<AdsRewardBase>> videoAskers;
 
     void CheckAdsEvents(Level::GameState state);
     void ShowAdByType(AdType adType);

@@ -32,6 +32,8 @@ void AdsRewardBase::Request() {
     ads->Sdk().Initialize(appId.empty() ? ads->settings.appId : appId);
     Detach();
     ads->videoOwner = this;
+    std::erase(ads->videoAskers, Platform::Ref<AdsRewardBase>(this));
+    ads->videoAskers.emplace_back(this);
     Attach();
     ads->Sdk().LoadRewardedVideo(rewardedUnitId.empty() ? ads->settings.RewardedUnit()
                                                         : rewardedUnitId);
@@ -84,6 +86,20 @@ void AdsRewardBase::ShowNow() {
     }
     Platform::IAdvertisingAd& video = ads->Sdk().RewardedVideo();
     if (video.IsLoaded()) video.Show();
+}
+
+void AdsRewardBase::OnDisable() {
+    AdsManager* ads = AdsManager::THIS;
+    if (!ads) return;
+    std::erase(ads->videoAskers, Platform::Ref<AdsRewardBase>(this));
+    std::erase(ads->videoAskers, Platform::Ref<AdsRewardBase>());
+    const bool watching =
+        ads->HouseAds().cardShown() &&
+        ads->HouseAds().cardFormat() == Platform::AdvertisingFormat::RewardedVideo;
+    if (!Owner() || watching) return;
+    // The video goes to the popup still open that asked before this one.
+    ads->videoOwner = nullptr;
+    if (!ads->videoAskers.empty()) ads->videoAskers.back()->Request();
 }
 
 void AdsRewardBase::OnDestroy() {

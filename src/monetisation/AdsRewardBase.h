@@ -31,6 +31,7 @@ class AdsRewardBase : public Platform::Behaviour {
     void ShowNow();
 
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
   protected:

@@ -89,14 +89,13 @@ TEST(RewardedVideos, OnlyThePopupThatAskedLastIsRewarded) {
     Watch(map, kLifeVideo);
     EXPECT_EQ(Core::GuestRecord::User().Life, 2);
     EXPECT_EQ(Core::GuestRecord::User().Score, 0);
-    // A popup still open whose video went to another one asks again when its button is used.
+    // The life shop opened over the gem shop takes the video; closed, the gem shop asks again.
     map.world.Find("LiveShop")->SetActive(false);
     ASSERT_TRUE(map.world.Click("Gems/Plus"));
     ASSERT_TRUE(map.world.Click("Lifes/Plus"));
     map.Real(0.5);
+    EXPECT_FALSE(Button(kGemVideo)->interactable);
     map.world.Find("LiveShop")->SetActive(false);
-    ASSERT_TRUE(map.world.Click(kGemVideo));
-    EXPECT_FALSE(MapWithAds::HouseAds().cardShown());
     EXPECT_FALSE(Button(kGemVideo)->interactable);
     map.Real(0.5);
     Watch(map, kGemVideo);
