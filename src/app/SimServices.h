@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "monetisation/AdsLevelServices.h"
 #include "progress/MenuLevelServices.h"
 
 namespace Toffola::App {
@@ -15,6 +16,7 @@ class SimServices : public Scripts::GUI::MenuLevelServices {
     std::function<void()> onSwapAccepted;
 
     void CheckAdsEvents(Scripts::Level::GameState state) override {
+        Scripts::Monetisation::AdsLevelServices::ReportState(state);
         if (onState) onState(state);
     }
     void SwapAccepted(Scripts::Level::LevelManager&) override {

@@ -368,6 +368,10 @@ void AnimationEventManager::BuyLife(GameObject* button) {
 }
 
 void AnimationEventManager::OnClickLife() {
+    GrantLifeEveryThird();
+}
+
+bool AnimationEventManager::GrantLifeEveryThird() {
     const int read = PlayerPrefs::GetInt("numm", 0);
     PlayerPrefs::SetInt("numm", read - 1);
     if (read <= 1) {
@@ -376,6 +380,15 @@ void AnimationEventManager::OnClickLife() {
         PlayerPrefs::SetInt("numm", 3);
     }
     PlayerPrefs::Save();
+    return read <= 1;
+}
+
+void AnimationEventManager::ShowInterstitial2() {
+    if (auto* ads = interstitial.Get()) ads->RunSequence();
+}
+
+void AnimationEventManager::ShowInterstitial() {
+    if (auto* ads = interstitial.Get()) ads->ShowStep();
 }
 
 void AnimationEventManager::BuyGems() {
@@ -385,9 +398,22 @@ void AnimationEventManager::BuyGems() {
 
 void AnimationEventManager::Buy(GameObject* pack) {
     Click();
-    // The store is not part of this build: nothing is charged or granted.
-    Platform::Log::Warning(std::string("Store: no purchase is possible here (") +
-                           (pack ? pack->name : std::string("no pack")) + ")");
+    Platform::Transform* label = pack ? pack->transform()->Find("Count") : nullptr;
+    const auto gems = LabelNumber::Read(
+        label ? Platform::Ref<Platform::Text>(label->GetComponent<Platform::Text>())
+              : Platform::Ref<Platform::Text>(),
+        "Gem pack");
+    if (gems && buyPack) {
+        InitScript::waitedPurchaseGems = *gems;
+        // The pack's position among the packs (its siblings with a count).
+        int position = 0;
+        Platform::Transform* parent = pack->transform()->parent();
+        for (int i = 0; parent && i < pack->transform()->GetSiblingIndex(); ++i)
+            if (parent->GetChild(i)->Find("Count")) ++position;
+        buyPack(position);
+    } else if (gems) {
+        Platform::Log::Warning("Store: no purchase is possible here (" + pack->name + ")");
+    }
     CloseMenu();
 }
 

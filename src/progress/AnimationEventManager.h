@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
+#include "progress/AdInterstitial.h"
 
 namespace Toffola::Scripts::GUI {
 
@@ -32,6 +33,10 @@ class AnimationEventManager : public Platform::Behaviour {
     // Where the level screen's services take the player after `Again` (the active scene).
     static inline std::string gameScene = "game";
     static inline std::string mapScene = "map";
+    Platform::Ref<Core::AdInterstitial> interstitial;
+    // The gem shop's purchase of the pack at that position (the store's side); none: nothing
+    // can be bought.
+    std::function<void(int pack)> buyPack;
 
     void CloseMenu();
     void Play();
@@ -41,6 +46,12 @@ class AnimationEventManager : public Platform::Behaviour {
     void BuyLifeShop();
     void BuyLife(Platform::GameObject* button);
     void OnClickLife();
+    // The counter "numm" shared by the free-life tap and the life video: the first time and then
+    // every third time a life is added to the record. True when one was.
+    static bool GrantLifeEveryThird();
+    // The whole interstitial sequence; ShowInterstitial only its show step.
+    void ShowInterstitial2();
+    void ShowInterstitial();
     void BuyGems();
     void Buy(Platform::GameObject* pack);
     void BuyBoost(Level::BoostType boostType, int price, int count,

@@ -19,8 +19,21 @@ void Click() {
 
 void GUIEvents::Play() {
     Click();
+    ShowInterstitial2();
     Invoke([] { Platform::SceneManager::LoadScene(AnimationEventManager::gameScene); }, 1.0f,
            "Play");
+}
+
+void GUIEvents::ShowInterstitial2() {
+    if (auto* ads = interstitial.Get()) ads->RunSequence();
+}
+
+void GUIEvents::ShowInterstitial() {
+    if (auto* ads = interstitial.Get()) ads->ShowStep();
+}
+
+void GUIEvents::InitializeAds() {
+    if (auto* ads = interstitial.Get()) ads->InitializeAds();
 }
 
 void GUIEvents::Settings() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "progress/AdInterstitial.h"
 
 namespace Toffola::Scripts::GUI {
 
@@ -8,7 +10,13 @@ namespace Toffola::Scripts::GUI {
 // buttons hide themselves while the level controller has them off.
 class GUIEvents : public Platform::Behaviour {
   public:
+    Platform::Ref<Core::AdInterstitial> interstitial;
+
     void Play();
+    // The whole interstitial sequence; ShowInterstitial only its show step.
+    void ShowInterstitial2();
+    void ShowInterstitial();
+    void InitializeAds();
     void Settings();
     void Pause();
     void LoadAdminPanel();

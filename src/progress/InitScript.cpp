@@ -203,6 +203,14 @@ void InitScript::SpendGems(std::int32_t count) {
     PlayerRecord::Save();
 }
 
+void InitScript::ShowInterstitial() {
+    if (auto* ads = interstitial.Get()) ads->RunSequence();
+}
+
+void InitScript::ShowInterstitial2() {
+    if (auto* ads = interstitial.Get()) ads->ShowStep();
+}
+
 void InitScript::PurchaseSucceded() {
     PlaySound(Platform::SoundBase::Instance ? Platform::SoundBase::Instance->coin : "coin");
     AddGems(waitedPurchaseGems);

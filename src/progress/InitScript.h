@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
+#include "progress/AdInterstitial.h"
 
 namespace Toffola::Accounts {
 class LoginUserInfo;
@@ -60,6 +61,7 @@ class InitScript : public Platform::Behaviour {
     std::int32_t rewardedGems = 5;
     bool losingLifeEveryGame = false;
     Platform::Ref<Platform::GameObject> DailyMenu;
+    Platform::Ref<AdInterstitial> interstitial;
 
     // Seconds per life: hours × 3600 + minutes × 60 + seconds.
     float TotalTimeForRestLife() const {
@@ -83,7 +85,9 @@ class InitScript : public Platform::Behaviour {
     static int BoostCount(Level::BoostType boostType);
     void ShowReward();
     void ShowRate();
-    void ShowInterstitial() {}
+    // The whole interstitial sequence; ShowInterstitial2 only its show step.
+    void ShowInterstitial();
+    void ShowInterstitial2();
     void OnLevelClicked(const MapScripts::LevelReachedEventArgs& args);
     void OpenMenuPlay(std::int32_t num);
 

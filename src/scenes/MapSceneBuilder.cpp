@@ -33,6 +33,7 @@
 #include "scenes/GameArt.h"
 #include "scenes/GameArtFitter.h"
 #include "scenes/MenuPopups.h"
+#include "scenes/MonetisationParts.h"
 
 namespace Toffola::Scenes {
 
@@ -161,6 +162,7 @@ int MapSceneBuilder::ShippedLevels() {
 MapSceneBuilder::Built MapSceneBuilder::Build(const GameArt* art, bool network) {
     AccountWidgets ui(art);
     Platform::Engine::ConstructionScope scope;
+    MonetisationParts::Services();
     Built built;
     const int levels = std::max(1, ShippedLevels());
     MenuPopups::RegisterRate(art);
@@ -306,6 +308,8 @@ MapSceneBuilder::Built MapSceneBuilder::Build(const GameArt* art, bool network) 
     if (GameObject* settingsPopup = reference->Settings.Get())
         if (auto* menu = settingsPopup->GetComponent<GUI::AnimationEventManager>())
             mapMenu->LogOut = menu->LogOut;
+
+    MonetisationParts::Map(art, *wallet, *events, *reference);
 
     // Wake in order: the popups hide, the time is asked for, the wallet starts, then the map.
     menus->SetActive(true);

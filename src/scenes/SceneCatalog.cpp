@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accounts/kt_AccountRecord.h"
+#include "monetisation/AdsLevelServices.h"
 #include "platform/core/SceneManager.h"
 #include "platform/storage/Resources.h"
 #include "progress/GuestRecord.h"
@@ -38,8 +39,9 @@ void SceneCatalog::Register(const Settings& settings) {
         GameSceneBuilder::Settings scene;
         scene.art = art;
         scene.network = network;
-        scene.services =
-            services ? services(record) : std::make_shared<Scripts::GUI::MenuLevelServices>(record);
+        scene.services = services
+                             ? services(record)
+                             : std::make_shared<Scripts::Monetisation::AdsLevelServices>(record);
         GameSceneBuilder::Build(scene);
         GameSceneBuilder::OpenLevel(LevelToOpen());
     });

@@ -103,6 +103,8 @@ TEST(Menus, LivesAreBoughtOnlyBelowTheCapAndForTheShownPrice) {
     EXPECT_EQ(GuestRecord::User().Life, 5);
     EXPECT_EQ(GuestRecord::User().Score, 18);
     EXPECT_THAT(MapWorld::Popups(), Not(Contains("LiveShop")));
+    // The game stands still until the interstitial of every gem spend has come.
+    world.RunFor(1);
     // Too few gems: the gem shop opens and nothing is spent.
     GuestRecord::User().Life = 1;
     GuestRecord::User().Score = 11;
