@@ -31,11 +31,13 @@ struct Script {
     const char* method;
 };
 constexpr Script kScripts[] = {
-    {"/kt_Login.php", "POST"},     {"/kt_Register.php", "POST"},    {"/kt_ResetPassword.php", "POST"},
-    {"/kt_ChangePassword.php", "POST"}, {"/kt_DataBase.php", "POST"}, {"/kt_Ranking.php", "POST"},
-    {"/kt_BanList.php", "POST"},   {"/kt_Ban.php", "POST"},         {"/kt_RequestUser.php", "POST"},
-    {"/kt_Support.php", "POST"},   {"/kt_Bugs.php", "POST"},        {"/kt_Init.php", "GET"},
-    {"/gettime.php", "GET"},       {"/kt_Verify.php", "GET"},
+    {"/kt_Login.php", "POST"},         {"/kt_Register.php", "POST"},
+    {"/kt_ResetPassword.php", "POST"}, {"/kt_ChangePassword.php", "POST"},
+    {"/kt_DataBase.php", "POST"},      {"/kt_Ranking.php", "POST"},
+    {"/kt_BanList.php", "POST"},       {"/kt_Ban.php", "POST"},
+    {"/kt_RequestUser.php", "POST"},   {"/kt_Support.php", "POST"},
+    {"/kt_Bugs.php", "POST"},          {"/kt_Init.php", "GET"},
+    {"/gettime.php", "GET"},           {"/kt_Verify.php", "GET"},
 };
 
 // Log lines of the handlers are not wanted on the fuzzer's console.
@@ -76,14 +78,17 @@ class Harness {
             if (value == "@staff") value = staff_.session;
             if (value == "@id") value = std::to_string(player_.id);
         }
-        if (auto hash = fields->find("hash"); hash != fields->end() && hash->second.rfind("@sig:", 0) == 0) {
+        if (auto hash = fields->find("hash");
+            hash != fields->end() && hash->second.rfind("@sig:", 0) == 0) {
             std::string subject;
             std::string_view names = std::string_view(hash->second).substr(5);
             while (!names.empty()) {
                 const auto plus = names.find('+');
-                if (auto field = fields->find(std::string(names.substr(0, plus))); field != fields->end())
+                if (auto field = fields->find(std::string(names.substr(0, plus)));
+                    field != fields->end())
                     subject += field->second;
-                names = plus == std::string_view::npos ? std::string_view() : names.substr(plus + 1);
+                names =
+                    plus == std::string_view::npos ? std::string_view() : names.substr(plus + 1);
             }
             hash->second = Toffola::Protocol::RequestSignature::Sign(subject, secret_);
         }

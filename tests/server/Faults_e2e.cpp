@@ -5,8 +5,8 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -170,7 +170,8 @@ TEST(ServerFaults, FullDiskGetsErrorRepliesAndSavesResumeWhenSpaceReturns) {
     ASSERT_TRUE(restarted.Started());
     EXPECT_EQ(restarted.SignIn("player2", "pass-word1")->kills, before);
     ASSERT_EQ(restarted.Stop(SIGTERM), 0);
-    const auto rows = SqliteDatabase(folder.path() / "toffola.db", "NORMAL")
+    ASSERT_TRUE(std::filesystem::exists(folder.path() / "toffola.sqlite"));
+    const auto rows = SqliteDatabase(folder.path() / "toffola.sqlite", "NORMAL")
                           .Connect()
                           ->Execute("PRAGMA integrity_check", {})
                           .rows;
@@ -193,7 +194,9 @@ TEST_P(NewerSchema, IsRefusedAtStartWithAMessage) {
         args.insert(args.end(), {"--db", schema->url()});
         open = [&] { return std::make_unique<PostgresDatabase>(schema->url()); };
     } else {
-        open = [&] { return std::make_unique<SqliteDatabase>(folder.path() / "toffola.db", "NORMAL"); };
+        open = [&] {
+            return std::make_unique<SqliteDatabase>(folder.path() / "toffola.sqlite", "NORMAL");
+        };
     }
     {
         ServerProcess first(args, folder.path() / "first.log");
@@ -292,9 +295,8 @@ class OwnCluster {
     int Run(std::vector<std::string> words) {
         words[0] = (bin_ / words[0]).string();
         words.insert(words.begin(), runAs_.begin(), runAs_.end());
+        // Not read to its end: a started server keeps pg_ctl's standard output open.
         ChildProcess child(words, (folder_ / "pg_ctl.log").string());
-        while (child.ReadLine(60'000)) {
-        }
         return child.WaitExit(60'000).value_or(-1);
     }
 
@@ -314,9 +316,9 @@ TEST(ServerFaults, PostgresRestartUnderLoadFailsSavesAndRecovers) {
     OwnCluster cluster(clusterFolder);
     if (!cluster.Ready())
         GTEST_SKIP() << "no PostgreSQL programs to start a cluster of this test's own";
-    ServerProcess server({"--data-dir", folder.path().string(), "--db", cluster.Url(),
-                          "--rate-limit", "0"},
-                         folder.path() / "stderr.log");
+    ServerProcess server(
+        {"--data-dir", folder.path().string(), "--db", cluster.Url(), "--rate-limit", "0"},
+        folder.path() / "stderr.log");
     ASSERT_TRUE(server.Started());
     const int pid = server.pid();
     const auto players = MakePlayers(server, 4);
@@ -328,8 +330,7 @@ TEST(ServerFaults, PostgresRestartUnderLoadFailsSavesAndRecovers) {
     const int savedBeforeStart = savers.Saved();
     ASSERT_TRUE(savers.WaitFor([](int, int failed) { return failed >= 100; }));
     ASSERT_TRUE(cluster.Start());
-    ASSERT_TRUE(savers.WaitFor(
-        [&](int saved, int) { return saved >= savedBeforeStart + 200; }));
+    ASSERT_TRUE(savers.WaitFor([&](int saved, int) { return saved >= savedBeforeStart + 200; }));
     savers.Stop();
 
     EXPECT_EQ(savers.Failures(), std::set<std::string>{"error: server"});

@@ -31,9 +31,7 @@ TEST(ServerProgram, ServesTheScriptsOnSqliteAndKeepsThemAcrossRestarts) {
         ASSERT_TRUE(server.Started());
         EXPECT_EQ(ServerProcess::Get(server.Url("kt_Init.php")), "127.0.0.1|1.0");
         EXPECT_EQ(ServerProcess::Get(server.Url("gettime.php")).size(), 19u);
-        ASSERT_EQ(
-            server.SignUp("walker", password),
-            "success");
+        ASSERT_EQ(server.SignUp("walker", password), "success");
         const auto line = server.SignIn("walker", password);
         ASSERT_TRUE(line);
         EXPECT_EQ(server.SaveKills(*line, 640), "success");
@@ -66,8 +64,7 @@ void SaveUntilSignalled(int signal, std::optional<int>& exitStatus) {
         ASSERT_TRUE(server.Started());
         for (int p = 0; p < kPlayers; ++p) {
             const std::string name = "runner" + std::to_string(p);
-            ASSERT_EQ(server.SignUp(name, "pass-word1"),
-                      "success");
+            ASSERT_EQ(server.SignUp(name, "pass-word1"), "success");
             players.push_back(*server.SignIn(name, "pass-word1"));
         }
         std::atomic<int> total{0};
@@ -76,8 +73,7 @@ void SaveUntilSignalled(int signal, std::optional<int>& exitStatus) {
             savers.emplace_back([&, p] {
                 const auto& who = players[p];
                 for (int value = 1;; ++value) {
-                    if (server.SaveKills(who, value, value) != "success")
-                        return;  // killed
+                    if (server.SaveKills(who, value, value) != "success") return;  // killed
                     acknowledged[p] = value;
                     if (++total == kKillAfter) exitStatus = server.Stop(signal);
                 }
@@ -132,9 +128,7 @@ TEST(ServerProgram, AdminCommandMakesAStaffAccount) {
     const auto chief = server.SignIn("chief", "Staff-pass-Rt5");
     ASSERT_TRUE(chief);
     EXPECT_EQ(chief->userStatus, 1);
-    ASSERT_EQ(
-        server.SignUp("someone", "pass-word1"),
-        "success");
+    ASSERT_EQ(server.SignUp("someone", "pass-word1"), "success");
     EXPECT_EQ(ServerProcess::Post(server.Url("kt_DataBase.php"), {{"name", "someone"},
                                                                   {"score", "50"},
                                                                   {"type", "1"},
@@ -151,8 +145,7 @@ TEST(ServerProgram, RotatingTheSessionKeyEndsEverySession) {
     const std::vector<std::string> data{"--data-dir", folder.path().string()};
     ServerProcess server(data, folder.path() / "stderr.log");
     ASSERT_TRUE(server.Started());
-    ASSERT_EQ(server.SignUp("rotor", "pw-1"),
-              "success");
+    ASSERT_EQ(server.SignUp("rotor", "pw-1"), "success");
     const auto before = server.SignIn("rotor", "pw-1");
     ASSERT_TRUE(before && server.SaveKills(*before, 1) == "success");
     const auto keyFile = folder.path() / "session.key";
@@ -186,9 +179,7 @@ TEST(ServerProgram, TwoProcessesOnOnePostgresDatabaseServeTheSameAccounts) {
         {"--data-dir", two.path().string(), "--db", schema->url(), "--session-key-file", key},
         two.path() / "stderr.log");
     ASSERT_TRUE(first.Started() && second.Started());
-    ASSERT_EQ(
-        first.SignUp("roamer", "pass-word1"),
-        "success");
+    ASSERT_EQ(first.SignUp("roamer", "pass-word1"), "success");
     const auto viaSecond = second.SignIn("roamer", "pass-word1");
     ASSERT_TRUE(viaSecond);
     // A session from one process is good on the other.

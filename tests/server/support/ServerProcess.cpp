@@ -103,7 +103,7 @@ std::string ServerProcess::Get(const std::string& url) {
 }
 
 std::map<std::string, std::string> ServerProcess::SignUpFields(const std::string& name,
-                                                              const std::string& password) {
+                                                               const std::string& password) {
     return {{"name", name},         {"nick", name + " nick"},
             {"password", password}, {"kills", "0"},
             {"deaths", "1"},        {"score", "0"},
