@@ -491,11 +491,13 @@ int RunSoak(const std::string& server, const std::vector<std::string>& serverArg
                 request = "GET /gettime.php HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
                 break;
             default:
-                kind = "new support ticket";
-                request = FormPost(*port, "kt_Support.php",
-                                   "type=1&name=" + a.name + "&title=Lost&content=" +
-                                       UrlEncode("My level\nis gone | again") + "&hash=" + sig +
-                                       "&session=" + UrlEncode(a.token));
+                kind = "new support ticket";  // signed with the author's nick
+                request = FormPost(
+                    *port, "kt_Support.php",
+                    "type=1&name=Bench" + std::to_string(i) +
+                        "&title=Lost&content=" + UrlEncode("My level\nis gone | again") +
+                        "&hash=" + RequestSignature::Sign("Bench" + std::to_string(i), secret) +
+                        "&session=" + UrlEncode(a.token));
                 break;
         }
         if (i < 16) kinds.emplace_back(kind, request);
