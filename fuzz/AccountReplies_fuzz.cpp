@@ -1,6 +1,6 @@
 // The account client reads what the backend sends: the record line, the ranking, the ban list,
-// the staff's ticket lists, a look-up, the error table and the e-mail pattern must take any
-// text without crashing.
+// the staff's ticket lists, a look-up, the statistics, the error table and the e-mail pattern must
+// take any text without crashing.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +8,7 @@
 #include "accounts/LoginUserInfo.h"
 #include "accounts/kt_BanManagerPro.h"
 #include "accounts/kt_BanSystem.h"
+#include "accounts/kt_DataBaseStatictics.h"
 #include "accounts/kt_Portalis.h"
 #include "accounts/kt_RankingPro.h"
 #include "accounts/kt_SignUp.h"
@@ -27,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Accounts::kt_RankingPro::ParseList(reply);
     Accounts::kt_BanSystem::ParseList(reply);
     Accounts::kt_SupportTicketManager::ParseList(reply);
+    Accounts::kt_DataBaseStatictics::ParseTotals(reply);
     Accounts::kt_Portalis::ErrorMessage(reply);
     Accounts::kt_SignUp::IsEmail(reply);
     return 0;

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -74,6 +75,9 @@ int main(int argc, char** argv) {
     try {
         // Everything the server makes (database, key file, mails, logs) is its owner's only.
         ::umask(077);
+        // A write past the process's file-size limit fails with EFBIG like one on a full disk and
+        // gets the error reply; by default the signal would kill the server instead.
+        std::signal(SIGXFSZ, SIG_IGN);
         if (std::filesystem::create_directories(config.dataDir))
             std::filesystem::permissions(config.dataDir, std::filesystem::perms::owner_all);
         if (!config.command.empty()) return RunAdmin(config);

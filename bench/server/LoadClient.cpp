@@ -171,10 +171,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
             std::from_chars(received_.data() + start, received_.data() + headerEnd, length);
         }
         if (received_.size() < headerEnd + 4 + length) return Read();
-        const bool ok = received_.compare(9, 3, "200") == 0 &&
-                        std::string_view(received_)
-                                .substr(headerEnd + 4, length)
-                                .find(shared_.options.marker) != std::string_view::npos;
+        const std::string_view body = std::string_view(received_).substr(headerEnd + 4, length);
+        const auto& options = shared_.options;
+        const bool ok =
+            received_.compare(9, 3, "200") == 0 &&
+            body.find(options.marker) != std::string_view::npos &&
+            (options.refusal.empty() || body.find(options.refusal) == std::string_view::npos);
         const auto now = Clock::now();
         if (now >= shared_.measureFrom && now <= shared_.measureUntil) {
             if (ok) {

@@ -36,6 +36,7 @@ class LoadClient {
         std::uint64_t maxRequests = 20'000'000;
         double rate = 0;  // requests a second over all connections; 0: as fast as replies come
         std::string marker = "success";  // a reply counts when its body contains this
+        std::string refusal;             // ...and not this (when set)
         // Loopback addresses (127.x.y.z) connection i connects from, in turn; empty: 127.0.0.1.
         std::vector<std::string> sources;
     };

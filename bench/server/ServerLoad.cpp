@@ -5,6 +5,7 @@
 //   toffola_server_load [--seconds 5] [--connections 256] [--server-threads 4]
 //                       [--sqlite-sync NORMAL|FULL]
 //   toffola_server_load --attacks [--seconds 5] [--server PROGRAM]
+//   toffola_server_load --soak 10 [--save-rate 2000] [--server-arg --db --server-arg URL]
 //
 // --attacks measures a normal player instead (paced record saves from addresses of their own,
 // under the server's default limits) alone and
@@ -12,6 +13,10 @@
 // taken name, a password-guessing flood on one account (with its owner signing in meanwhile),
 // 256 players signing in right after a restart (cold credential cache), and slow connections
 // from one address filling the connection cap. --server may name an older build to compare.
+//
+// --soak runs mixed load (record saves, refresh sign-ins, ranking, statistics, kt_Init, the
+// time, new support tickets) at a paced rate for that many minutes and samples the server's
+// resident memory and open files every slice (30 s), to show that neither grows.
 //
 // --server-threads are the HTTP worker threads; the server's SQLite writer thread (which commits
 // the record saves in batches) and its checkpoint thread come on top.
@@ -412,6 +417,141 @@ int RunAttacks(const std::string& server, const std::vector<std::string>& server
     return 0;
 }
 
+// /proc figures of a running process: resident memory in KiB and open file descriptors.
+struct ProcessSample {
+    long rssKiB = -1;
+    long openFiles = -1;
+};
+
+ProcessSample Sample(int pid) {
+    ProcessSample sample;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) sample.rssKiB = std::stol(line.substr(6));
+    std::error_code ec;
+    std::filesystem::directory_iterator fds("/proc/" + std::to_string(pid) + "/fd", ec);
+    if (!ec) sample.openFiles = std::distance(fds, std::filesystem::directory_iterator());
+    return sample;
+}
+
+int RunSoak(const std::string& server, const std::vector<std::string>& serverArgs,
+            const std::filesystem::path& dir, unsigned threads, LoadClient::Options options,
+            double rate, unsigned minutes) {
+    const std::string secret = Toffola::Server::ServerConfig::kDefaultSecretKey;
+    std::optional<ChildProcess> process;
+    const auto port = StartServer(process, server, dir, threads, secret, serverArgs);
+    if (!port) {
+        std::cerr << "toffola-server did not start; see " << (dir / "server.log") << "\n";
+        return 1;
+    }
+    const auto accounts = MakeAccounts(*port, 256, secret);
+    // Per 16 connections: 8 saves, 3 refresh sign-ins, one each of the rest.
+    std::vector<std::pair<std::string, std::string>> kinds;  // name, request
+    std::vector<std::string> requests;
+    for (unsigned i = 0; i < 256; ++i) {
+        const Account& a = accounts[i];
+        const std::string sig = RequestSignature::Sign(a.name, secret);
+        std::string kind, request;
+        switch (i % 16) {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+            case 7:
+                kind = "record save";
+                request = FormPost(*port, "kt_DataBase.php",
+                                   "kills=" + std::to_string(1000 + i) +
+                                       "&deaths=7&score=12&Life=5&CheckMessage=0&name=" + a.name +
+                                       "&typ=1&hash=" + sig + "&session=" + UrlEncode(a.token));
+                break;
+            case 8:
+            case 9:
+            case 10:
+                kind = "refresh sign-in";
+                request = FormPost(*port, "kt_Login.php",
+                                   "name=" + a.name + "&password=" + UrlEncode(a.password));
+                break;
+            case 11:
+                kind = "ranking";
+                request = FormPost(*port, "kt_Ranking.php", "top=100");
+                break;
+            case 12:
+                kind = "statistics";
+                request = FormPost(*port, "kt_RequestUser.php", "type=3");
+                break;
+            case 13:
+                kind = "kt_Init";
+                request = "GET /kt_Init.php HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+                break;
+            case 14:
+                kind = "time";
+                request = "GET /gettime.php HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+                break;
+            default:
+                kind = "new support ticket";  // signed with the author's nick
+                request = FormPost(
+                    *port, "kt_Support.php",
+                    "type=1&name=Bench" + std::to_string(i) +
+                        "&title=Lost&content=" + UrlEncode("My level\nis gone | again") +
+                        "&hash=" + RequestSignature::Sign("Bench" + std::to_string(i), secret) +
+                        "&session=" + UrlEncode(a.token));
+                break;
+        }
+        if (i < 16) kinds.emplace_back(kind, request);
+        requests.push_back(request);
+    }
+    // Each kind answered as it should once before the soak (the soak counts any 200 reply
+    // without "error" in it).
+    for (const auto& [kind, request] : kinds) {
+        const auto reply = Exchange(*port, request);
+        std::cerr << kind << ": " << (reply ? reply->substr(0, 60) : "<no reply>") << "\n";
+        if (!reply || reply->find("error") != std::string::npos) return 1;
+    }
+    options.marker = "";
+    options.refusal = "error";
+    options.rate = rate;
+    options.warmup = std::chrono::milliseconds(0);
+    options.duration = std::chrono::seconds(30);
+    options.connections = 256;
+    // One address a player, as the server's per-address limits see players.
+    options.sources.clear();
+    for (unsigned i = 0; i < options.connections; ++i)
+        options.sources.push_back("127.0." + std::to_string(6 + i / 250) + "." +
+                                  std::to_string(1 + i % 250));
+    const unsigned slices = minutes * 2;
+    const ProcessSample start = Sample(process->pid());
+    std::printf(
+        "soak: %u minutes of mixed load, %.0f requests a second offered over 256 connections "
+        "(8/16 saves, 3/16 refresh sign-ins, ranking, statistics, kt_Init, time, new tickets); "
+        "load average %s\n\n",
+        minutes, rate, LoadAverage().c_str());
+    std::printf("| %6s | %9s | %7s | %7s | %6s | %8s | %10s |\n", "minute", "served/s", "p50",
+                "p99", "errors", "RSS MiB", "open files");
+    std::printf("|--------|-----------|---------|---------|--------|----------|------------|\n");
+    std::printf("| %6.1f | %9s | %7s | %7s | %6s | %8.1f | %10ld |\n", 0.0, "-", "-", "-", "-",
+                start.rssKiB / 1024.0, start.openFiles);
+    std::fflush(stdout);
+    ProcessSample last = start;
+    std::uint64_t errors = 0;
+    for (unsigned slice = 1; slice <= slices; ++slice) {
+        const LoadResult result = LoadClient::Run(*port, requests, options);
+        last = Sample(process->pid());
+        errors += result.errors;
+        std::printf("| %6.1f | %9.0f | %7.2f | %7.2f | %6llu | %8.1f | %10ld |\n", slice / 2.0,
+                    result.RequestsPerSecond(), result.p50Ms, result.p99Ms,
+                    static_cast<unsigned long long>(result.errors), last.rssKiB / 1024.0,
+                    last.openFiles);
+        std::fflush(stdout);
+    }
+    const int status = process->Stop(SIGTERM, 20'000).value_or(-1);
+    std::printf("\nerrors %llu; server exit status %d; load average %s at the end\n",
+                static_cast<unsigned long long>(errors), status, LoadAverage().c_str());
+    return errors == 0 && status == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -454,6 +594,11 @@ int main(int argc, char** argv) {
     app.add_flag("--attacks", attacks,
                  "Measure a normal player during hostile loads instead (uses --save-rate, "
                  "2,000 a second unless given)");
+    unsigned soakMinutes = 0;
+    app.add_option("--soak", soakMinutes,
+                   "Minutes of mixed load with memory and open files sampled (uses --save-rate "
+                   "as the total rate, 2,000 a second unless given)")
+        ->check(CLI::Range(1u, 600u));
     CLI11_PARSE(app, argc, argv);
     options.threads = clientThreads;
     options.duration = std::chrono::seconds(seconds);
@@ -466,6 +611,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::filesystem::path dir = dirTemplate;
+    if (soakMinutes > 0) {
+        if (app.count("--save-rate") == 0) saveRate = 2'000;
+        const int status =
+            RunSoak(server, serverArgs, dir, serverThreads, options, saveRate, soakMinutes);
+        std::filesystem::remove_all(dir);
+        return status;
+    }
     if (attacks) {
         if (app.count("--save-rate") == 0) saveRate = 2'000;
         const int status = RunAttacks(server, serverArgs, dir, serverThreads, options, saveRate);

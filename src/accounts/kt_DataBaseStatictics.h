@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
@@ -14,6 +17,14 @@ class kt_DataBaseStatictics : public Platform::Behaviour {
     Platform::Ref<Platform::Text> RecentPlayersText;
     Platform::Ref<Platform::Text> BannedPlayersText;
     Platform::Ref<Platform::Text> PlayTimeText;
+
+    // The totals of a statistics reply ("info|players|recent|banned|play seconds"), or none
+    // when the reply is not one.
+    struct Totals {
+        std::string players, recentPlayers, bannedPlayers;
+        int playTimeSeconds = 0;
+    };
+    static std::optional<Totals> ParseTotals(const std::string& reply);
 
     bool requesting() const { return requesting_; }
     void Start() override;

@@ -13,6 +13,7 @@
 #include "server/http/ServerConfig.h"
 #include "tests/server/support/AppTestBed.h"
 #include "tests/server/support/ServerProcess.h"
+#include "tests/server/support/TempFolder.h"
 
 namespace Toffola::Server::Testing {
 namespace {
@@ -21,54 +22,8 @@ std::string Sig(const std::string& subject) {
     return Protocol::RequestSignature::Sign(subject, ServerConfig::kDefaultSecretKey);
 }
 
-// A temporary folder, removed at the end.
-class Folder {
-  public:
-    Folder() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("toffola-e2e-" + std::to_string(randombytes_random()));
-        std::filesystem::create_directories(path_);
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-std::map<std::string, std::string> SignUpFields(const std::string& name,
-                                                const std::string& password) {
-    return {{"name", name},         {"nick", name + " nick"},
-            {"password", password}, {"kills", "0"},
-            {"deaths", "1"},        {"score", "0"},
-            {"coins", "0"},         {"email", "none"},
-            {"multiemail", "0"},    {"emailVerification", "1"},
-            {"uIP", "127.0.0.1"},   {"hash", Sig(name + password)}};
-}
-
-std::optional<Protocol::UserRecordLine> SignIn(const ServerProcess& server, const std::string& name,
-                                               const std::string& password) {
-    return Protocol::UserRecordLine::Parse(Protocol::ReplyText::SplitFields(
-        ServerProcess::Post(server.Url("kt_Login.php"), {{"name", name}, {"password", password}})));
-}
-
-std::string SaveKills(const ServerProcess& server, const Protocol::UserRecordLine& who, int kills) {
-    return ServerProcess::Post(server.Url("kt_DataBase.php"), {{"kills", std::to_string(kills)},
-                                                               {"deaths", "4"},
-                                                               {"score", "2"},
-                                                               {"Life", "5"},
-                                                               {"CheckMessage", "0"},
-                                                               {"name", who.loginName},
-                                                               {"typ", "1"},
-                                                               {"hash", Sig(who.loginName)},
-                                                               {"session", who.session}});
-}
-
 TEST(ServerProgram, ServesTheScriptsOnSqliteAndKeepsThemAcrossRestarts) {
-    Folder folder;
+    TempFolder folder;
     const std::vector<std::string> args{"--data-dir", folder.path().string()};
     const std::string password = "E2e-secret-Qw9";
     {
@@ -76,18 +31,16 @@ TEST(ServerProgram, ServesTheScriptsOnSqliteAndKeepsThemAcrossRestarts) {
         ASSERT_TRUE(server.Started());
         EXPECT_EQ(ServerProcess::Get(server.Url("kt_Init.php")), "127.0.0.1|1.0");
         EXPECT_EQ(ServerProcess::Get(server.Url("gettime.php")).size(), 19u);
-        ASSERT_EQ(
-            ServerProcess::Post(server.Url("kt_Register.php"), SignUpFields("walker", password)),
-            "success");
-        const auto line = SignIn(server, "walker", password);
+        ASSERT_EQ(server.SignUp("walker", password), "success");
+        const auto line = server.SignIn("walker", password);
         ASSERT_TRUE(line);
-        EXPECT_EQ(SaveKills(server, *line, 640), "success");
+        EXPECT_EQ(server.SaveKills(*line, 640), "success");
         EXPECT_EQ(ServerProcess::Post(server.Url("kt_Ranking.php"), {{"top", "100"}}),
                   "walker|walker nick|640|4|640|0\n");
     }
     ServerProcess again(args, folder.path() / "stderr.log");
     ASSERT_TRUE(again.Started());
-    const auto line = SignIn(again, "walker", password);
+    const auto line = again.SignIn("walker", password);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->kills, 640);
 
@@ -101,7 +54,7 @@ TEST(ServerProgram, ServesTheScriptsOnSqliteAndKeepsThemAcrossRestarts) {
 // stored record is one whole save (kills and deaths are written equal, so a mix of two saves
 // would show), no older than the last one acknowledged. `exitStatus` gets the server's.
 void SaveUntilSignalled(int signal, std::optional<int>& exitStatus) {
-    Folder folder;
+    TempFolder folder;
     const std::vector<std::string> args{"--data-dir", folder.path().string()};
     constexpr int kPlayers = 6, kKillAfter = 300;
     std::vector<Protocol::UserRecordLine> players;
@@ -111,10 +64,8 @@ void SaveUntilSignalled(int signal, std::optional<int>& exitStatus) {
         ASSERT_TRUE(server.Started());
         for (int p = 0; p < kPlayers; ++p) {
             const std::string name = "runner" + std::to_string(p);
-            ASSERT_EQ(ServerProcess::Post(server.Url("kt_Register.php"),
-                                          SignUpFields(name, "pass-word1")),
-                      "success");
-            players.push_back(*SignIn(server, name, "pass-word1"));
+            ASSERT_EQ(server.SignUp(name, "pass-word1"), "success");
+            players.push_back(*server.SignIn(name, "pass-word1"));
         }
         std::atomic<int> total{0};
         std::vector<std::thread> savers;
@@ -122,18 +73,7 @@ void SaveUntilSignalled(int signal, std::optional<int>& exitStatus) {
             savers.emplace_back([&, p] {
                 const auto& who = players[p];
                 for (int value = 1;; ++value) {
-                    const std::string n = std::to_string(value);
-                    if (ServerProcess::Post(server.Url("kt_DataBase.php"),
-                                            {{"kills", n},
-                                             {"deaths", n},
-                                             {"score", "0"},
-                                             {"Life", "5"},
-                                             {"CheckMessage", "0"},
-                                             {"name", who.loginName},
-                                             {"typ", "1"},
-                                             {"hash", Sig(who.loginName)},
-                                             {"session", who.session}}) != "success")
-                        return;  // killed
+                    if (server.SaveKills(who, value, value) != "success") return;  // killed
                     acknowledged[p] = value;
                     if (++total == kKillAfter) exitStatus = server.Stop(signal);
                 }
@@ -145,7 +85,7 @@ void SaveUntilSignalled(int signal, std::optional<int>& exitStatus) {
     ServerProcess again(args, folder.path() / "stderr.log");
     ASSERT_TRUE(again.Started());
     for (int p = 0; p < kPlayers; ++p) {
-        const auto line = SignIn(again, players[p].loginName, "pass-word1");
+        const auto line = again.SignIn(players[p].loginName, "pass-word1");
         ASSERT_TRUE(line);
         EXPECT_EQ(line->kills, line->deaths) << p;
         EXPECT_GE(line->kills, acknowledged[p]) << p;
@@ -168,7 +108,7 @@ TEST(ServerProgram, StoppedServerKeepsEveryAcknowledgedSaveAndExitsCleanly) {
 }
 
 TEST(ServerProgram, AdminCommandMakesAStaffAccount) {
-    Folder folder;
+    TempFolder folder;
     const auto passwordFile = folder.path() / "password.txt";
     std::ofstream(passwordFile) << "Staff-pass-Rt5\n";
     const std::vector<std::string> data{"--data-dir", folder.path().string()};
@@ -185,12 +125,10 @@ TEST(ServerProgram, AdminCommandMakesAStaffAccount) {
 
     ServerProcess server(data, folder.path() / "stderr.log");
     ASSERT_TRUE(server.Started());
-    const auto chief = SignIn(server, "chief", "Staff-pass-Rt5");
+    const auto chief = server.SignIn("chief", "Staff-pass-Rt5");
     ASSERT_TRUE(chief);
     EXPECT_EQ(chief->userStatus, 1);
-    ASSERT_EQ(
-        ServerProcess::Post(server.Url("kt_Register.php"), SignUpFields("someone", "pass-word1")),
-        "success");
+    ASSERT_EQ(server.SignUp("someone", "pass-word1"), "success");
     EXPECT_EQ(ServerProcess::Post(server.Url("kt_DataBase.php"), {{"name", "someone"},
                                                                   {"score", "50"},
                                                                   {"type", "1"},
@@ -203,14 +141,13 @@ TEST(ServerProgram, AdminCommandMakesAStaffAccount) {
 // Rotating the session key ends every session at once, in the running server too; a new
 // sign-in works, and the key file holds a new key, owner-only.
 TEST(ServerProgram, RotatingTheSessionKeyEndsEverySession) {
-    Folder folder;
+    TempFolder folder;
     const std::vector<std::string> data{"--data-dir", folder.path().string()};
     ServerProcess server(data, folder.path() / "stderr.log");
     ASSERT_TRUE(server.Started());
-    ASSERT_EQ(ServerProcess::Post(server.Url("kt_Register.php"), SignUpFields("rotor", "pw-1")),
-              "success");
-    const auto before = SignIn(server, "rotor", "pw-1");
-    ASSERT_TRUE(before && SaveKills(server, *before, 1) == "success");
+    ASSERT_EQ(server.SignUp("rotor", "pw-1"), "success");
+    const auto before = server.SignIn("rotor", "pw-1");
+    ASSERT_TRUE(before && server.SaveKills(*before, 1) == "success");
     const auto keyFile = folder.path() / "session.key";
     std::string oldKey, newKey;
     std::getline(std::ifstream(keyFile), oldKey);
@@ -223,16 +160,16 @@ TEST(ServerProgram, RotatingTheSessionKeyEndsEverySession) {
     EXPECT_EQ(newKey.size(), oldKey.size());
     EXPECT_EQ(std::filesystem::status(keyFile).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    EXPECT_EQ(SaveKills(server, *before, 2), "error: session expired or missing");
-    const auto after = SignIn(server, "rotor", "pw-1");
+    EXPECT_EQ(server.SaveKills(*before, 2), "error: session expired or missing");
+    const auto after = server.SignIn("rotor", "pw-1");
     ASSERT_TRUE(after);
-    EXPECT_EQ(SaveKills(server, *after, 3), "success");
+    EXPECT_EQ(server.SaveKills(*after, 3), "success");
 }
 
 TEST(ServerProgram, TwoProcessesOnOnePostgresDatabaseServeTheSameAccounts) {
     const auto schema = PgSchema::Create();
     if (!schema) GTEST_SKIP() << "TOFFOLA_TEST_PG is not set: PostgreSQL cases skipped";
-    Folder one, two;
+    TempFolder one, two;
     // They share the session key through its file.
     const std::string key = (one.path() / "session.key").string();
     ServerProcess first(
@@ -242,14 +179,12 @@ TEST(ServerProgram, TwoProcessesOnOnePostgresDatabaseServeTheSameAccounts) {
         {"--data-dir", two.path().string(), "--db", schema->url(), "--session-key-file", key},
         two.path() / "stderr.log");
     ASSERT_TRUE(first.Started() && second.Started());
-    ASSERT_EQ(
-        ServerProcess::Post(first.Url("kt_Register.php"), SignUpFields("roamer", "pass-word1")),
-        "success");
-    const auto viaSecond = SignIn(second, "roamer", "pass-word1");
+    ASSERT_EQ(first.SignUp("roamer", "pass-word1"), "success");
+    const auto viaSecond = second.SignIn("roamer", "pass-word1");
     ASSERT_TRUE(viaSecond);
     // A session from one process is good on the other.
-    ASSERT_EQ(SaveKills(first, *viaSecond, 2024), "success");
-    EXPECT_EQ(SignIn(second, "roamer", "pass-word1")->kills, 2024);
+    ASSERT_EQ(first.SaveKills(*viaSecond, 2024), "success");
+    EXPECT_EQ(second.SignIn("roamer", "pass-word1")->kills, 2024);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Running() const { return pid_ > 0; }
+    int pid() const { return pid_; }
     // The next line of standard output, or none at its end or after boundMs.
     std::optional<std::string> ReadLine(int boundMs);
     // Sends `signal` and waits up to boundMs for the exit; returns the exit status.

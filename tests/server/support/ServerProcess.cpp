@@ -5,6 +5,10 @@
 
 #include <regex>
 
+#include "protocol/ReplyText.h"
+#include "protocol/RequestSignature.h"
+#include "server/http/ServerConfig.h"
+
 namespace Toffola::Server::Testing {
 
 namespace {
@@ -19,6 +23,10 @@ std::vector<std::string> Command(std::vector<std::string> args) {
 std::vector<std::string> OnFreePort(std::vector<std::string> args) {
     args.insert(args.begin(), {"--port", "0"});
     return Command(std::move(args));
+}
+
+std::string Sig(const std::string& subject) {
+    return Protocol::RequestSignature::Sign(subject, ServerConfig::kDefaultSecretKey);
 }
 
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
@@ -92,6 +100,39 @@ std::string ServerProcess::Post(const std::string& url,
 
 std::string ServerProcess::Get(const std::string& url) {
     return Transfer(url, nullptr);
+}
+
+std::map<std::string, std::string> ServerProcess::SignUpFields(const std::string& name,
+                                                               const std::string& password) {
+    return {{"name", name},         {"nick", name + " nick"},
+            {"password", password}, {"kills", "0"},
+            {"deaths", "1"},        {"score", "0"},
+            {"coins", "0"},         {"email", "none"},
+            {"multiemail", "0"},    {"emailVerification", "1"},
+            {"uIP", "127.0.0.1"},   {"hash", Sig(name + password)}};
+}
+
+std::string ServerProcess::SignUp(const std::string& name, const std::string& password) const {
+    return Post(Url("kt_Register.php"), SignUpFields(name, password));
+}
+
+std::optional<Protocol::UserRecordLine> ServerProcess::SignIn(const std::string& name,
+                                                              const std::string& password) const {
+    return Protocol::UserRecordLine::Parse(Protocol::ReplyText::SplitFields(
+        Post(Url("kt_Login.php"), {{"name", name}, {"password", password}})));
+}
+
+std::string ServerProcess::SaveKills(const Protocol::UserRecordLine& who, long long kills,
+                                     long long deaths) const {
+    return Post(Url("kt_DataBase.php"), {{"kills", std::to_string(kills)},
+                                         {"deaths", std::to_string(deaths)},
+                                         {"score", "2"},
+                                         {"Life", "5"},
+                                         {"CheckMessage", "0"},
+                                         {"name", who.loginName},
+                                         {"typ", "1"},
+                                         {"hash", Sig(who.loginName)},
+                                         {"session", who.session}});
 }
 
 }  // namespace Toffola::Server::Testing

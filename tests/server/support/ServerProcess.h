@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/UserRecordLine.h"
 #include "tests/server/support/ChildProcess.h"
 
 namespace Toffola::Server::Testing {
@@ -25,6 +26,7 @@ class ServerProcess {
     // Sends `signal` (SIGKILL: no clean stop) and waits (bounded) for the end; the exit status.
     std::optional<int> Stop(int signal);
     std::uint16_t port() const { return port_; }
+    int pid() const { return child_.pid(); }
     std::string Url(const std::string& script) const;
 
     // Runs the program once to its end (bounded); returns its exit status, -1 on a timeout.
@@ -34,6 +36,18 @@ class ServerProcess {
     static std::string Post(const std::string& url,
                             const std::map<std::string, std::string>& fields);
     static std::string Get(const std::string& url);
+
+    // The game's requests, signed with the default secret key.
+    static std::map<std::string, std::string> SignUpFields(const std::string& name,
+                                                           const std::string& password);
+    // kt_Register with SignUpFields; the reply body.
+    std::string SignUp(const std::string& name, const std::string& password) const;
+    // kt_Login; none unless the reply is a record line.
+    std::optional<Protocol::UserRecordLine> SignIn(const std::string& name,
+                                                   const std::string& password) const;
+    // A record save (typ 1) of `who` with that session; the reply body.
+    std::string SaveKills(const Protocol::UserRecordLine& who, long long kills,
+                          long long deaths = 4) const;
 
   private:
     ChildProcess child_;
