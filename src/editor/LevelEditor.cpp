@@ -79,12 +79,15 @@ class PanelParts {
     }
     // "<caption> [-] value [+]" at (x, y); the buttons are named <name>Less and <name>More.
     void Stepper(const std::string& name, const std::string& caption, const std::string& value,
-                 float x, float y, float captionWidth, const std::function<void(int)>& step) const {
+                 float x, float y, float captionWidth, const std::function<void(int)>& step,
+                 float valueWidth = 56) const {
         Label(name + "Caption", caption, x, y, captionWidth, 34);
         x += captionWidth;
         Button(name + "Less", "-", "button_orange", x, y, 34, 34, [step] { step(-1); });
-        Label(name + "Value", value, x + 36, y, 56, 34, 18, Platform::TextAnchor::MiddleCenter);
-        Button(name + "More", "+", "button_green", x + 94, y, 34, 34, [step] { step(+1); });
+        Label(name + "Value", value, x + 36, y, valueWidth, 34, 18,
+              Platform::TextAnchor::MiddleCenter);
+        Button(name + "More", "+", "button_green", x + valueWidth + 38, y, 34, 34,
+               [step] { step(+1); });
     }
 
   private:
@@ -286,16 +289,18 @@ void LevelEditor::Redraw() {
     const auto& field = fields[static_cast<std::size_t>(session->field)];
     // The board has the window left of the panel.
     const float unitsPerPixel = 2 * camera->orthographicSize / std::max(1, screenH_);
-    float panelPixels = kPanelWidth;
-    if (panel_)
-        if (auto* canvas = panel_->GetComponentInParent<Platform::Canvas>())
-            panelPixels *= canvas->ScaleFactor(screenW_, screenH_);
+    if (auto* canvas = GameObject::Find("EditorCanvas"))
+        if (auto* c = canvas->GetComponent<Platform::Canvas>())
+            canvasScale_ = c->ScaleFactor(screenW_, screenH_);
+    const float panelPixels = kPanelWidth * canvasScale_;
+    const float stripPixels = (kStatusHeight + 8) * canvasScale_;
     const float boardPixels = std::max(10.0f, static_cast<float>(screenW_) - panelPixels);
+    const float boardHigh = std::max(10.0f, static_cast<float>(screenH_) - stripPixels);
     const Vector3 eye = transform()->position();
     const Vector3 centre{eye.x - screenW_ * unitsPerPixel / 2 + boardPixels * unitsPerPixel / 2,
-                         eye.y, 0};
-    view_.Fit(field, centre, boardPixels * unitsPerPixel * 0.94f,
-              2 * camera->orthographicSize * 0.94f);
+                         eye.y + stripPixels * unitsPerPixel / 2, 0};
+    view_.Fit(field, centre, boardPixels * unitsPerPixel * 0.96f,
+              boardHigh * unitsPerPixel * 0.96f);
     if (!board_) board_ = GameObject::Create("Board");
     BoardView::Marks marks;
     marks.problems = session->document.problems();
@@ -509,25 +514,27 @@ void LevelEditor::BuildPanel() {
 
     // Sub-targets: their icon and count; a new one takes the target kind's next template.
     const auto& subs = level.subTargetsContainers;
-    for (int i = 0; i < static_cast<int>(subs.size()) && i < 4; ++i) {
+    for (int i = 0; i < static_cast<int>(subs.size()) && i < 6; ++i) {
         const auto& sub = *subs[static_cast<std::size_t>(i)];
-        x = x0 + static_cast<float>(i % 2) * 176;
-        if (i == 2) y += 40;
+        x = x0 + static_cast<float>(i % 3) * 152;
+        if (i == 3) y += 40;
         auto* icon =
             UIBuilder::CreateImage("Sub" + std::to_string(i + 1) + "Icon", frame->gameObject(),
                                    session->art->Get(SubTargetPicture(
                                        *session->art, sub.extraObject, sub.targetTemplate)));
         icon->preserveAspect = true;
         icon->raycastTarget = false;
-        UIBuilder::Place(icon, {0, 1}, {30, 30}, {x, -(y + 2)});
-        p.Stepper("Sub" + std::to_string(i + 1), "", std::to_string(sub.count), x + 32, y, 0,
-                  [set, i](int d) {
-                      set([d, i](LevelData& l) {
-                          auto& c = l.subTargetsContainers[static_cast<std::size_t>(i)];
-                          c->count = std::max(0, c->count + d);
-                          c->preCount = c->count;
-                      });
-                  });
+        UIBuilder::Place(icon, {0, 1}, {28, 28}, {x, -(y + 3)});
+        p.Stepper(
+            "Sub" + std::to_string(i + 1), "", std::to_string(sub.count), x + 30, y, 0,
+            [set, i](int d) {
+                set([d, i](LevelData& l) {
+                    auto& c = l.subTargetsContainers[static_cast<std::size_t>(i)];
+                    c->count = std::max(0, c->count + d);
+                    c->preCount = c->count;
+                });
+            },
+            40);
     }
     y += 40;
     std::vector<std::string> templates;
@@ -562,7 +569,6 @@ void LevelEditor::BuildPanel() {
              [this] { Save(); });
     p.Button("Play", "Play", "button_orange", x + 286, y, 76, 38, [this] { PlayTest(); });
     p.Button("Bot", "Bot", "button_purple", x + 368, y, 76, 38, [this] { RunBot(); });
-    y += 46;
 
     // What the checker finds (or why the file did not load), then the last message.
     std::string status;
@@ -581,23 +587,33 @@ void LevelEditor::BuildPanel() {
             status += "\n" + problems[i].Describe();
     }
     if (!s.message.empty()) status += "\n" + s.message;
-    auto* statusText =
-        p.Label("Status", status, x0, y, 456, 92, 15, Platform::TextAnchor::UpperLeft);
+    // Under the board, as wide as it is.
+    const float width =
+        std::max(200.0f, static_cast<float>(screenW_) / canvasScale_ - kPanelWidth - 14);
+    if (status_) Platform::Object::Destroy(status_.Get());
+    auto* strip = UIBuilder::CreateImage("StatusPanel", canvas, session->art->Get("panel"),
+                                         Platform::Image::Type::Sliced);
+    UIBuilder::Place(strip, {0, 0}, {width, kStatusHeight}, {6, 4});
+    status_ = strip->gameObject();
+    const PanelParts under(*session->art, strip->gameObject());
+    const float inner = width - 36;
+    auto* statusText = under.Label("Status", status, 18, 10, inner * 0.58f, kStatusHeight - 20, 15,
+                                   Platform::TextAnchor::UpperLeft);
     if (!problems.empty() || !doc.openProblems().empty())
         statusText->color = Color::FromBytes(190, 30, 30);
-    y += 96;
 
-    // The bot's run.
+    // The bot's run, beside it.
+    const float bx = 18 + inner * 0.6f, bw = inner * 0.4f;
     auto* back =
-        UIBuilder::CreateImage("BotBar", frame->gameObject(), session->art->Get("bar_back"),
+        UIBuilder::CreateImage("BotBar", strip->gameObject(), session->art->Get("bar_back"),
                                Platform::Image::Type::Sliced);
-    UIBuilder::Place(back, {0, 1}, {456, 22}, {x0, -y});
+    UIBuilder::Place(back, {0, 1}, {bw, 22}, {bx, -12});
     auto* fill = UIBuilder::CreateImage("Fill", back->gameObject(), session->art->Get("bar_fill"),
                                         Platform::Image::Type::Filled);
     fill->fillAmount = 0;
     botFill_ = fill;
-    botText_ = p.Label("BotResult", "B: the bot plays the level in the background", x0, y + 24, 456,
-                       40, 15, Platform::TextAnchor::UpperLeft);
+    botText_ = under.Label("BotResult", "B: the bot plays the level in the background", bx, 40, bw,
+                           kStatusHeight - 50, 15, Platform::TextAnchor::UpperLeft);
     ShowBot();
 }
 

@@ -27,6 +27,7 @@ struct EditorSession;
 class LevelEditor : public Platform::Behaviour {
   public:
     static constexpr float kPanelWidth = 500;  // canvas units
+    static constexpr float kStatusHeight = 104;
     static inline LevelEditor* THIS = nullptr;
 
     EditorSession* session = nullptr;
@@ -59,6 +60,7 @@ class LevelEditor : public Platform::Behaviour {
 
     Platform::Ref<Platform::GameObject> board_;
     Platform::Ref<Platform::GameObject> panel_;
+    Platform::Ref<Platform::GameObject> status_;
     Platform::Ref<Platform::Text> botText_;
     Platform::Ref<Platform::Image> botFill_;
     BoardView view_;
@@ -67,6 +69,7 @@ class LevelEditor : public Platform::Behaviour {
     bool painting_ = false;  // a press on the board is dragged across cells
     Scripts::Level::IntVector2 lastPainted_{-1, -1};
     int screenW_ = 0, screenH_ = 0;
+    float canvasScale_ = 1;
 };
 
 }  // namespace Toffola::Editor

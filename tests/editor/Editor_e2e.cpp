@@ -259,7 +259,7 @@ TEST_F(EditorWindow, APlayTestReturnsToTheEditorWhereItWasAndTheBotRunsBesideIt)
     EXPECT_EQ(r.crashes, 0) << r.lastCrash;
     EXPECT_EQ(r.wins + r.losses + r.stalled, 6);
     engine_.RunFrame();
-    auto* result = GameObject::Find("EditorCanvas/Panel/BotResult");
+    auto* result = GameObject::Find("EditorCanvas/StatusPanel/BotResult");
     ASSERT_NE(result, nullptr);
     EXPECT_NE(result->GetComponent<Platform::Text>()->text.find("Bot: 6/6 games"),
               std::string::npos)
