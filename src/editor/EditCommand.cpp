@@ -134,6 +134,10 @@ int EditCommand::RunEditor() {
         if (number == 0) number = Scripts::System::LoadingManager::GetLastLevelNum() + 1;
         path = (root / "Levels" / ("Level_" + std::to_string(number) + ".json")).string();
     }
+    if (fs::is_directory(path)) {
+        std::cerr << "edit: " << path << " is a folder, not a level record" << std::endl;
+        return 2;
+    }
     auto catalogue = Scripts::Level::TargetEditorScriptable::Load();
     EditorSession session{LevelDocument(catalogue)};
     if (catalogue) session.targets = catalogue->targets;

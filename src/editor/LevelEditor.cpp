@@ -573,19 +573,19 @@ void LevelEditor::BuildPanel() {
     // What the checker finds (or why the file did not load), then the last message.
     std::string status;
     const auto& problems = doc.problems();
-    if (!doc.openProblems().empty()) {
-        status += "The file did not load:\n";
-        for (std::size_t i = 0; i < doc.openProblems().size() && i < 2; ++i)
-            status += doc.openProblems()[i].Describe() + "\n";
-    }
-    if (problems.empty()) {
+    const auto& unread = doc.openProblems();
+    // The first of several findings, and how many more.
+    auto first = [](const std::vector<Scripts::Level::LevelProblem>& found) {
+        std::string line = found.front().Describe();
+        if (found.size() > 1) line += " (and " + std::to_string(found.size() - 1) + " more)";
+        return line;
+    };
+    if (!unread.empty())
+        status += "The file did not load and is kept as it is: " + first(unread) + "\n";
+    if (problems.empty())
         status += "Level checker: no problems";
-    } else {
-        status += "Level checker: " + std::to_string(problems.size()) +
-                  (problems.size() == 1 ? " problem" : " problems");
-        for (std::size_t i = 0; i < problems.size() && i < 2; ++i)
-            status += "\n" + problems[i].Describe();
-    }
+    else
+        status += "Level checker: " + first(problems);
     if (!s.message.empty()) status += "\n" + s.message;
     // Under the board, as wide as it is.
     const float width =
@@ -597,13 +597,13 @@ void LevelEditor::BuildPanel() {
     status_ = strip->gameObject();
     const PanelParts under(*session->art, strip->gameObject());
     const float inner = width - 36;
-    auto* statusText = under.Label("Status", status, 18, 10, inner * 0.58f, kStatusHeight - 20, 15,
+    auto* statusText = under.Label("Status", status, 18, 10, inner * 0.6f, kStatusHeight - 20, 14,
                                    Platform::TextAnchor::UpperLeft);
     if (!problems.empty() || !doc.openProblems().empty())
         statusText->color = Color::FromBytes(190, 30, 30);
 
     // The bot's run, beside it.
-    const float bx = 18 + inner * 0.6f, bw = inner * 0.4f;
+    const float bx = 18 + inner * 0.62f, bw = inner * 0.38f;
     auto* back =
         UIBuilder::CreateImage("BotBar", strip->gameObject(), session->art->Get("bar_back"),
                                Platform::Image::Type::Sliced);

@@ -221,6 +221,28 @@ TEST_F(EditorWindow, ALevelBuiltWithTheMouseIsSavedLoadsPassesTheCheckerAndPlays
         EXPECT_NE(board.find("\"c\":4,\"r\":0,\"square\":\"NONE\""), std::string::npos) << board;
         EXPECT_FALSE(end.empty());
     }
+
+    // Three plain items of one colour side by side (two painted with one drag) match before the
+    // first move: the checker marks it, and the save waits for a second one meanwhile.
+    const std::string good = Read(saved_);
+    Press("Item/NONE");
+    player_->Drag(LevelEditor::THIS->CellOnScreen(1, 4), LevelEditor::THIS->CellOnScreen(2, 4));
+    ClickCell(3, 4);
+    for (int col = 1; col <= 3; ++col)
+        ASSERT_TRUE(Field().GetCell(4, col)->item) << "column " << col;
+    ASSERT_FALSE(Doc().problems().empty());
+    EXPECT_EQ(Doc().problems().front().row, 4);
+    Press("Undo");
+    EXPECT_FALSE(Field().GetCell(4, 3)->item) << "the click was a step of its own";
+    EXPECT_TRUE(Field().GetCell(4, 2)->item) << "the drag was one step";
+    Press("Redo");
+    Press("Save");
+    EXPECT_EQ(Read(saved_), good) << session_->message;
+    auto* save = GameObject::Find("EditorCanvas/Panel/Save/Text");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->GetComponent<Platform::Text>()->text, "Save anyway");
+    Press("Save");
+    EXPECT_EQ(Read(saved_), Doc().text());
 }
 
 TEST_F(EditorWindow, APlayTestReturnsToTheEditorWhereItWasAndTheBotRunsBesideIt) {
