@@ -11,15 +11,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/SimGame.h"
+
 extern char** environ;
 
 namespace Toffola::Editor {
 
 namespace {
 
-// The simulator's statuses a finished game may report.
-constexpr int kPlayed = 0;
-constexpr int kTimeBound = 3;
+// A game's statuses: played to its end, stopped by the time bound, refused the level.
+constexpr int kPlayed = App::SimGame::kOk;
+constexpr int kTimeBound = App::SimGame::kTimeBound;
+constexpr int kRefused = App::SimGame::kBadInput;
 
 // Takes what the worker's pipe holds now, without waiting.
 void Drain(std::string& text, int fd) {
@@ -62,7 +65,8 @@ void BotRun::Start(const std::string& program, std::vector<std::string> extraArg
 
 bool BotRun::Spawn(int seed) {
     int fds[2];
-    if (::pipe(fds) != 0) return false;
+    // Close-on-exec: a game started later must not hold another game's pipe open.
+    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
     std::vector<std::string> args{program_, "edit"};
     args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
     args.emplace_back("--file");
@@ -101,12 +105,15 @@ void BotRun::Finish(Worker& worker, int waitStatus) {
     if (!exited || !(fields >> won >> left >> stars >> status) ||
         (status != kPlayed && status != kTimeBound)) {
         ++summary_.crashes;
-        summary_.lastCrash = WIFSIGNALED(waitStatus)
-                                 ? std::string("killed by signal ") +
-                                       std::to_string(WTERMSIG(waitStatus)) + " (" +
-                                       ::strsignal(WTERMSIG(waitStatus)) + ")"
-                                 : "ended with status " + std::to_string(WEXITSTATUS(waitStatus)) +
-                                       (worker.text.empty() ? ", no result" : "");
+        if (WIFSIGNALED(waitStatus))
+            summary_.lastCrash = std::string("killed by signal ") +
+                                 std::to_string(WTERMSIG(waitStatus)) + " (" +
+                                 ::strsignal(WTERMSIG(waitStatus)) + ")";
+        else if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == kRefused)
+            summary_.lastCrash = "the game could not load the level";
+        else
+            summary_.lastCrash = "ended with status " + std::to_string(WEXITSTATUS(waitStatus)) +
+                                 (worker.text.empty() ? ", no result" : "");
         return;
     }
     if (status == kTimeBound) {

@@ -7,17 +7,16 @@
 
 namespace Toffola::Editor {
 
-// The item kinds an author may place, as their records in Resources/Items describe them: each
-// kind's record name, whether it comes in the six colours and the picture (or the stem of the
-// colour set) it is drawn with. Ingredients are one kind with a record each; the colour of an
-// authored ingredient picks the record.
+// The item kinds an author may place, as their records in Resources/Items describe them:
+// whether a kind comes in the six colours and the picture (or the stem of the colour set) it is
+// drawn with. Ingredients are left out: the game brings them in itself for an ingredients target
+// and has no pool to place an authored one from.
 class ItemPalette {
   public:
     struct Kind {
         Scripts::Items::ItemsTypes type = Scripts::Items::ItemsTypes::NONE;
-        std::vector<std::string> records;  // one, or one per ingredient
         bool colored = false;
-        std::vector<std::string> art;  // per record
+        std::string art;
     };
 
     static ItemPalette Load();
@@ -27,7 +26,6 @@ class ItemPalette {
     std::string Picture(Scripts::Items::ItemsTypes type, int color) const;
 
   private:
-    const Kind* Find(Scripts::Items::ItemsTypes type) const;
     std::vector<Kind> kinds_;
 };
 

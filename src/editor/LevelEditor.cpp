@@ -192,7 +192,7 @@ void LevelEditor::Save() {
 }
 
 void LevelEditor::PlayTest() {
-    Editor::PlayTest::Start(*session);
+    Editor::PlayTest::Open(*session);
 }
 
 void LevelEditor::RunBot() {
@@ -343,9 +343,8 @@ void LevelEditor::BuildPanel() {
             "Field" + std::to_string(i + 1), "F" + std::to_string(i + 1), "button_blue", x, y, 52,
             32, [this, i] { session->field = i, Changed(); }, i == s.field);
     p.Button("AddField", "+ field", "button_green", x + 4, y, 84, 32, [this] {
-        Edit([this] {
-            session->document.level().fields.push_back(LevelDocument::BlankField(9, 9));
-        });
+        session->document.AddField();
+        session->field = static_cast<int>(session->document.level().fields.size()) - 1;
     });
     p.Button("RemoveField", "- field", "button_red", x + 94, y, 84, 32, [this] {
         auto& d = session->document;

@@ -34,7 +34,7 @@ void BuildGame(const EditorSession& session,
 
 }  // namespace
 
-void PlayTest::Start(EditorSession& session) {
+void PlayTest::Open(EditorSession& session) {
     std::vector<Scripts::Level::LevelProblem> problems;
     const auto& level = session.document.level();
     auto record =

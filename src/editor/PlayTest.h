@@ -14,7 +14,7 @@ class PlayTest : public Platform::Behaviour {
     static constexpr const char* kEditorScene = "editor";
 
     // Opens the game scene on the session's level at the end of this frame.
-    static void Start(EditorSession& session);
+    static void Open(EditorSession& session);
     // Back to the editor at the end of this frame.
     static void Return();
 
