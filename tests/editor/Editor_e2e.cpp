@@ -122,6 +122,21 @@ class EditorWindow : public testing::Test {
             player_->Click(found);
         }
     }
+    // `key` pressed while Ctrl is held.
+    void Chord(int key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(renderer_->window().window());
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = SDLK_LCTRL;
+        SDL_PushEvent(&e);
+        engine_.RunFrame();
+        player_->Key(key);
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+        engine_.RunFrame();
+    }
     void ClickCell(int col, int row) { player_->Click(LevelEditor::THIS->CellOnScreen(col, row)); }
     bool Until(const std::function<bool()>& done, double seconds = 30.0) {
         return engine_.RunUntil(done, seconds);
@@ -247,6 +262,13 @@ TEST_F(EditorWindow, ALevelBuiltWithTheMouseIsSavedLoadsPassesTheCheckerAndPlays
 
 TEST_F(EditorWindow, APlayTestReturnsToTheEditorWhereItWasAndTheBotRunsBesideIt) {
     Press("ColsLess", 2);
+    // The keys: Ctrl+Z, Ctrl+Y, Ctrl+S.
+    Chord(SDLK_z);
+    EXPECT_EQ(Field().maxCols, 8);
+    Chord(SDLK_y);
+    EXPECT_EQ(Field().maxCols, 7);
+    Chord(SDLK_s);
+    EXPECT_EQ(Read(saved_), Doc().text()) << session_->message;
     Press("Fall/Up");
     const std::string text = Doc().text();
 
