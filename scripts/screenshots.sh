@@ -44,4 +44,13 @@ for shot in "${shots[@]}"; do
       --screenshot "$out/$name-$orientation.png" --after "$after" >/dev/null 2>&1
   done
 done
+
+# The level editor (1280 x 800): a shaped board with teleports and obstacles, the checker marking
+# the cells of a broken record, and the bot's result (its games on the real clock).
+env -u DISPLAY "$game" edit 81 --frame-dt 0.016667 --screenshot "$out/editor-shaped-board.png" \
+  --after 0.5 >/dev/null 2>&1
+env -u DISPLAY "$game" edit --file tests/editor/fixtures/broken_cells.json --frame-dt 0.016667 \
+  --screenshot "$out/editor-checker.png" --after 0.5 >/dev/null 2>&1
+env -u DISPLAY "$game" edit 81 --bot --games 30 --screenshot "$out/editor-bot.png" --after 0.5 \
+  >/dev/null 2>&1
 ls -l "$out"

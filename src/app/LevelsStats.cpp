@@ -91,10 +91,12 @@ bool Reap(const Worker& worker) {
 
 }  // namespace
 
-LevelsStats::Game LevelsStats::PlayGame(int level, int seed, std::ostream& out) {
+LevelsStats::Game LevelsStats::PlayGame(int level, int seed, std::ostream& out,
+                                        std::shared_ptr<Scripts::Level::LevelData> record) {
     Scripts::TargetScripts::TargetRegistry::Register();
     SimGame::Settings settings;
     settings.level = level;
+    settings.levelRecord = std::move(record);
     settings.seed = seed;
     settings.maxSeconds = kMaxSeconds;
     std::ostringstream err;

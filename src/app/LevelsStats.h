@@ -1,8 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace Toffola::Scripts::Level {
+class LevelData;
+}
 
 namespace Toffola::App {
 
@@ -31,9 +36,10 @@ class LevelsStats {
     // Bound of every wait of one game, in game seconds.
     static constexpr double kMaxSeconds = 600.0;
 
-    // One game of the shipped level `level` on `seed`, played by the bot; `out` receives the
-    // simulator's lines (the `end` line last).
-    static Game PlayGame(int level, int seed, std::ostream& out);
+    // One game of the shipped level `level` (or of `record`) on `seed`, played by the bot;
+    // `out` receives the simulator's lines (the `end` line last).
+    static Game PlayGame(int level, int seed, std::ostream& out,
+                         std::shared_ptr<Scripts::Level::LevelData> record = nullptr);
     static Level Summary(int level, const std::vector<Game>& games);
     // The level's line as printed.
     static std::string Line(const Level& level);

@@ -13,6 +13,7 @@
 #include "app/SimGame.h"
 #include "app/WindowScript.h"
 #include "board/LevelData.h"
+#include "editor/EditCommand.h"
 #include "platform/core/Engine.h"
 #include "platform/core/RealClock.h"
 #include "platform/core/VirtualClock.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     Toffola::App::AppOptions options;
     Toffola::App::LevelsCommand levels;
     Toffola::App::SimCommand sim;
+    Toffola::Editor::EditCommand edit;
     CLI::App app{"Toffola: a match-3 puzzle game"};
     // A bad argument is reported in one line, as the tools that run the program read it.
     app.failure_message(
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
     options.AddTo(app);
     levels.AddTo(app);
     sim.AddTo(app);
+    edit.AddTo(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -116,5 +119,6 @@ int main(int argc, char** argv) {
     }
     if (levels.Chosen()) return levels.Run();
     if (sim.Chosen()) return sim.Run(std::cin, std::cout, std::cerr);
+    if (edit.Chosen()) return edit.Run();
     return RunGame(options);
 }

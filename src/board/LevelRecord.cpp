@@ -187,29 +187,83 @@ void ReadField(const json& v, int index, FieldData& field, std::vector<LevelProb
     }
 }
 
-json VectorJson(IntVector2 v) {
-    return json::array({v.x, v.y});
+using ordered = nlohmann::ordered_json;
+
+ordered VectorJson(IntVector2 v) {
+    return ordered::array({v.x, v.y});
 }
 
-json CellJson(const SquareBlocks& c) {
+constexpr IntVector2 kNoLink{-1, -1};
+constexpr IntVector2 kDown{0, -1};
+
+// The keys a cell needs, in a fixed order: a square always states its block, layers, fall and
+// whether it is an enter square; a hole only its fall when that is not down; the rest only when
+// set. Read back, every key left out takes the value it had.
+ordered CellJson(const SquareBlocks& c) {
     using Blocks::BlockKinds;
-    json cell = {{"block", BlockKinds::Name(c.block)},
-                 {"blockLayer", c.blockLayer},
-                 {"obstacle", BlockKinds::Name(c.obstacle)},
-                 {"obstacleLayer", c.obstacleLayer},
-                 {"direction", VectorJson(c.direction)},
-                 {"enterSquare", c.enterSquare},
-                 {"teleport", VectorJson(c.teleportCoordinatesLinked)}};
-    if (c.item) {
-        json targets = json::array();
-        for (auto p : c.item->TargetMarmaladePositions)
-            targets.push_back(VectorJson(p));
-        cell["item"] = {{"type", Items::ItemsTypesNames.Name(c.item->ItemType)},
-                        {"color", c.item->Color},
-                        {"sprite", c.item->Texture},
-                        {"marmaladeTargets", targets}};
+    const bool hole = c.block == SquareTypes::NONE;
+    ordered cell = {{"block", BlockKinds::Name(c.block)}};
+    if (!hole || c.blockLayer != 1) cell["blockLayer"] = c.blockLayer;
+    if (!hole || c.direction != kDown) cell["direction"] = VectorJson(c.direction);
+    if (!hole || c.enterSquare) cell["enterSquare"] = c.enterSquare;
+    if (c.obstacle != SquareTypes::NONE || c.obstacleLayer != 1) {
+        cell["obstacle"] = BlockKinds::Name(c.obstacle);
+        cell["obstacleLayer"] = c.obstacleLayer;
+    }
+    if (c.isEnterTeleport) cell["isEnterTeleport"] = true;
+    if (c.teleportCoordinatesLinked != kNoLink)
+        cell["teleport"] = VectorJson(c.teleportCoordinatesLinked);
+    if (c.teleportCoordinatesLinkedBack != kNoLink)
+        cell["teleportBack"] = VectorJson(c.teleportCoordinatesLinkedBack);
+    if (const auto& item = c.item) {
+        ordered out = {{"type", Items::ItemsTypesNames.Name(item->ItemType)},
+                       {"color", item->Color}};
+        // A plain item is placed only when it names its picture; another kind's picture
+        // defaults to its colour's.
+        if (item->ItemType == Items::ItemsTypes::NONE ||
+            item->Texture != "item_" + std::to_string(item->Color))
+            out["sprite"] = item->Texture;
+        if (item->Item != "Item") out["template"] = item->Item;
+        if (!item->TargetMarmaladePositions.empty()) {
+            ordered targets = ordered::array();
+            for (auto p : item->TargetMarmaladePositions)
+                targets.push_back(VectorJson(p));
+            out["marmaladeTargets"] = std::move(targets);
+        }
+        cell["item"] = std::move(out);
     }
     return cell;
+}
+
+ordered RecordJson(const LevelData& level) {
+    ordered subs = ordered::array();
+    for (const auto& s : level.subTargetsContainers)
+        subs.push_back(
+            {{"template", s->targetTemplate}, {"count", s->count}, {"sprite", s->extraObject}});
+    ordered fields = ordered::array();
+    for (const auto& f : level.fields) {
+        ordered cells = ordered::array();
+        for (const auto& c : f.levelSquares)
+            cells.push_back(CellJson(c));
+        ordered field = {
+            {"maxRows", f.maxRows}, {"maxCols", f.maxCols}, {"bombTimer", f.bombTimer}};
+        if (f.subLevel != 0) field["subLevel"] = f.subLevel;
+        if (f.noRegenLevel) field["noRegenLevel"] = true;
+        field["cells"] = std::move(cells);
+        fields.push_back(std::move(field));
+    }
+    return {{"levelNum", level.levelNum},
+            {"limitType", LIMITNames.Name(level.limitType)},
+            {"limit", level.limit},
+            {"colorLimit", level.colorLimit},
+            {"star1", level.star1},
+            {"star2", level.star2},
+            {"star3", level.star3},
+            {"enableMarmalade", level.enableMarmalade},
+            {"selectedTutorial", level.selectedTutorial},
+            {"target", level.target ? level.target->name : std::string{}},
+            {"subTargets", subs},
+            {"fields", fields}};
 }
 
 }  // namespace
@@ -289,32 +343,11 @@ std::shared_ptr<LevelData> LevelRecord::FromText(const std::string& text, int le
 }
 
 json LevelRecord::ToJson(const LevelData& level) {
-    json subs = json::array();
-    for (const auto& s : level.subTargetsContainers)
-        subs.push_back(
-            {{"template", s->targetTemplate}, {"count", s->count}, {"sprite", s->extraObject}});
-    json fields = json::array();
-    for (const auto& f : level.fields) {
-        json cells = json::array();
-        for (const auto& c : f.levelSquares)
-            cells.push_back(CellJson(c));
-        fields.push_back({{"maxRows", f.maxRows},
-                          {"maxCols", f.maxCols},
-                          {"bombTimer", f.bombTimer},
-                          {"cells", cells}});
-    }
-    return {{"levelNum", level.levelNum},
-            {"limitType", LIMITNames.Name(level.limitType)},
-            {"limit", level.limit},
-            {"colorLimit", level.colorLimit},
-            {"star1", level.star1},
-            {"star2", level.star2},
-            {"star3", level.star3},
-            {"enableMarmalade", level.enableMarmalade},
-            {"selectedTutorial", level.selectedTutorial},
-            {"target", level.target ? level.target->name : std::string{}},
-            {"subTargets", subs},
-            {"fields", fields}};
+    return json::parse(ToText(level));
+}
+
+std::string LevelRecord::ToText(const LevelData& level) {
+    return RecordJson(level).dump() + "\n";
 }
 
 }  // namespace Toffola::Scripts::Level

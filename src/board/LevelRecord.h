@@ -25,6 +25,10 @@ class LevelRecord {
                                                std::vector<LevelProblem>& problems);
 
     static nlohmann::json ToJson(const LevelData& level);
+    // The record as shipped files store it: one line of compact JSON, the level's keys in a
+    // fixed order and each cell's only where they matter, so that rewriting an unchanged record
+    // gives the same bytes and a diff shows what changed.
+    static std::string ToText(const LevelData& level);
 };
 
 }  // namespace Toffola::Scripts::Level

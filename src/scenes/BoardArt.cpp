@@ -61,13 +61,6 @@ Vector3 Towards(IntVector2 d, float distance) {
     return {static_cast<float>(d.x) * distance, static_cast<float>(d.y) * distance, 0};
 }
 
-// The angle that turns a picture drawn pointing down into direction `d`.
-float AngleOf(IntVector2 d) {
-    if (d.x > 0) return 90;
-    if (d.x < 0) return -90;
-    return d.y > 0 ? 180 : 0;
-}
-
 // The walls on the square's borders, its teleport mouths and its fall direction when that is not
 // straight down, as a child that stays with it.
 void MarkSquare(const GameArt& art, Square& square) {
@@ -86,7 +79,8 @@ void MarkSquare(const GameArt& art, Square& square) {
         Mark(*marks, art.Get("teleport_exit"), Towards(fall, -half * 0.9f), across, "Item",
              kEdgeOrder);
     if (fall != IntVector2{0, -1})
-        Mark(*marks, art.Get("direction_arrow"), {0, 0, 0}, AngleOf(fall), "Default", kArrowOrder);
+        Mark(*marks, art.Get("direction_arrow"), {0, 0, 0}, BoardArt::AngleOf(fall), "Default",
+             kArrowOrder);
 }
 
 // Items entering at the top of the field show only inside it: the pooled items' renderers look
@@ -146,6 +140,16 @@ void PictureFlies(const GameArt& art, Scripts::Items::Item& item) {
 
 }  // namespace
 
+std::string BoardArt::TileName(int col, int row) {
+    return "square_" + std::to_string((col + row) % 2);
+}
+
+float BoardArt::AngleOf(IntVector2 d) {
+    if (d.x > 0) return 90;
+    if (d.x < 0) return -90;
+    return d.y > 0 ? 180 : 0;
+}
+
 void BoardArt::LateUpdate() {
     auto* controller = GetComponent<Scripts::Level::LevelManager>();
     Scripts::Level::FieldBoard* field = controller ? controller->field() : nullptr;
@@ -157,8 +161,7 @@ void BoardArt::LateUpdate() {
     for (const auto& ref : field->squaresArray) {
         Square* square = ref.Get();
         if (!square || square->IsNone()) continue;
-        Picture(*square->gameObject(),
-                art->Get("square_" + std::to_string((square->col + square->row) % 2)), kTileOrder);
+        Picture(*square->gameObject(), art->Get(TileName(square->col, square->row)), kTileOrder);
         if (mark) MarkSquare(*art, *square);
         for (const auto& layer : square->subSquares)
             if (layer && layer.Get() != square)

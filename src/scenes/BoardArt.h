@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "board/IntVector2.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
@@ -21,6 +24,11 @@ class BoardArt : public Platform::Behaviour {
     const GameArt* art = nullptr;
 
     void LateUpdate() override;
+
+    // The tile under square (col, row): the chess pattern of the board.
+    static std::string TileName(int col, int row);
+    // The angle that turns a picture drawn pointing down into direction `d`.
+    static float AngleOf(Scripts::Level::IntVector2 d);
 
   private:
     Platform::Ref<Scripts::Level::FieldBoard> marked_;
