@@ -205,8 +205,8 @@ class Fields {
             auto* item = go->AddComponent<Item>();
             item->field = square.GetField();
             item->square = &square;
-            item->color =
-                (*painting_)[static_cast<std::size_t>(square.row * this->side + square.col)];
+            item->AssignColor(
+                (*painting_)[static_cast<std::size_t>(square.row * this->side + square.col)]);
             square.SetItem(item);
             return item;
         };

@@ -23,8 +23,12 @@ int LineOf(const Item* item, bool byRow) {
 }  // namespace
 
 void Combine::AddingItem(Item* item) {
+    AddingItem(item, MatchRules::ColorOf(*item));
+}
+
+void Combine::AddingItem(Item* item, int itemColor) {
     addingItem = item;
-    color = MatchRules::ColorOf(*item);
+    color = itemColor;
     const IntVector2 pos = MatchRules::PositionOf(*item);
     const IntVector2 last =
         items.empty() ? IntVector2{-1, -1} : MatchRules::PositionOf(*items.back());

@@ -29,6 +29,8 @@ class Combine {
     // horizontal line (restarting it on a new row), one in the same column but a new row
     // continues the vertical line (restarting it on a new column).
     void AddingItem(Items::Item* item);
+    // The same, with the item's colour as the caller already read it.
+    void AddingItem(Items::Item* item, int itemColor);
 
     // Recounts a group built from a connected region: distinct columns and rows, or, when
     // those are equal, the most members in one row and in one column.

@@ -1,6 +1,7 @@
 #include "matching/CombineManager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <type_traits>
 
 #include "board/FieldBoard.h"
@@ -97,21 +98,20 @@ void CombineManager::ScanLine(int line, int length) {
             group = nullptr;
         }
         if (group) {
-            AddToGroup(*group, cell.item);
+            AddToGroup(*group, cell);
             continue;
         }
         if (a - runStart < 2) continue;
         group = NewCombine();
         for (int m = runStart; m <= a; ++m)
-            AddToGroup(*group, first[static_cast<std::size_t>(m) * stride].item);
+            AddToGroup(*group, first[static_cast<std::size_t>(m) * stride]);
         match3Combines.push_back(group);
     }
 }
 
-void CombineManager::AddToGroup(Combine& group, Item* item) {
-    group.AddingItem(item);
-    if (vChecking) dic.Set(item, &group);
-    if (group.hCount > 2 || group.vCount >= 3) group.color = MatchRules::ColorOf(*item);
+void CombineManager::AddToGroup(Combine& group, const Cell& cell) {
+    group.AddingItem(cell.item, cell.color);
+    if (vChecking) dic.Set(cell.item, &group);
 }
 
 const std::vector<Combine*>& CombineManager::Scan(FieldBoard& field,
@@ -126,19 +126,21 @@ const std::vector<Combine*>& CombineManager::Scan(FieldBoard& field,
     const std::vector<Level::BoardCell>& board = field.Cells();
     const std::size_t n = static_cast<std::size_t>(maxCols) * static_cast<std::size_t>(maxRows);
     cells_.resize(n);
+    assert(field.CellsMatchItems());
     for (std::size_t i = 0; i < n; ++i) {
         Cell& cell = cells_[i];
-        Item* item = i < board.size() ? board[i].item.Get() : nullptr;
-        if (!item || MatchRules::IsBusy(*item)) {
+        const Level::BoardCell* from = i < board.size() ? &board[i] : nullptr;
+        Item* item = from && !from->Busy() ? from->item : nullptr;
+        if (!item) {
             cell.item = nullptr;
             continue;
         }
-        cell = {board[i].square,
+        cell = {from->square,
                 item,
-                MatchRules::ColorOf(*item),
-                item->Combinable,
-                MatchRules::IsLineBreaker(*item),
-                board[i].borders != 0};
+                from->color,
+                from->Combinable(),
+                MatchRules::IsLineBreaker(from->kind),
+                from->borders != 0};
     }
 
     vChecking = false;

@@ -94,7 +94,6 @@ class CombineManager : public Items::ItemMatchFinder {
     void Reserve();
     Combine* NewCombine();
     void ScanLine(int line, int length);
-    void AddToGroup(Combine& group, Items::Item* item);
     Combine* MergeCombines(Combine& g, Combine& o);
     void Decide(Combine& g);
     static std::uint8_t& MarksOf(const Combine* c);
@@ -108,6 +107,8 @@ class CombineManager : public Items::ItemMatchFinder {
         bool lineBreaker = false;
         bool restricted = false;  // a border on some side of the square
     };
+
+    void AddToGroup(Combine& group, const Cell& cell);
 
     std::vector<Cell> cells_;  // the field as the scan reads it
     // A group and what CheckCombines knows of it (instead of searching lists).
