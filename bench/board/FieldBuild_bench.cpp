@@ -29,7 +29,7 @@ void BM_LoadAndBuildField(benchmark::State& state) {
         auto* item = go->AddComponent<Scripts::Items::Item>();
         item->SetCurrentType(type);
         item->AssignColor(color);
-        item->square = &square;
+        item->SetSquare(&square);
         square.SetItem(item);
         return item;
     };

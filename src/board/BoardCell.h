@@ -17,10 +17,16 @@ namespace Toffola::Scripts::Level {
 // scan walks plain memory instead of each square's object and item. The square lives as long
 // as its field; the item is the square's own (Square::SetItem keeps it current, and the item
 // clears it when it is deleted, so it reads null just when Square::Item does); the borders
-// never change after the field is built. The item's colour, kind and state are copies its
-// setters keep current; they mean nothing while `item` is null.
+// never change after the field is built. The item's colour, kind, state and whether it knows
+// this cell's square as its own are copies its setters keep current; they mean nothing while
+// `item` is null.
 struct BoardCell {
-    enum State : std::uint8_t { kCombinable = 1, kFalling = 2, kDestroying = 4 };
+    enum State : std::uint8_t {
+        kCombinable = 1,
+        kFalling = 2,
+        kDestroying = 4,
+        kOnItsSquare = 8,  // the item's own square is this cell's
+    };
 
     Blocks::Square* square = nullptr;
     Items::Item* item = nullptr;
@@ -32,6 +38,7 @@ struct BoardCell {
     bool Combinable() const { return state & kCombinable; }
     // Falling or being destroyed: the match scan passes over such items.
     bool Busy() const { return state & (kFalling | kDestroying); }
+    bool OnItsSquare() const { return state & kOnItsSquare; }
 };
 
 }  // namespace Toffola::Scripts::Level

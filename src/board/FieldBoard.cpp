@@ -230,6 +230,7 @@ bool FieldBoard::CellsMatchItems() const {
         const Item* it = cell.item;
         if (!it) continue;
         BoardCell copy;
+        copy.square = cell.square;
         it->CopyInto(copy);
         if (copy.color != cell.color || copy.kind != cell.kind || copy.state != cell.state)
             return false;

@@ -259,13 +259,18 @@ void Item::SetDestroying(bool value) {
 void Item::SetCurrentType(ItemsTypes type) {
     Keep(currentType_, type);
 }
+void Item::SetSquare(Square* s) {
+    Keep(square_, Platform::Ref<Square>(s));
+}
 
 void Item::CopyInto(Level::BoardCell& cell) const {
     cell.color = color_;
     cell.kind = currentType_;
-    cell.state = static_cast<std::uint8_t>((combinable_ ? Level::BoardCell::kCombinable : 0) |
-                                           (falling_ ? Level::BoardCell::kFalling : 0) |
-                                           (destroying_ ? Level::BoardCell::kDestroying : 0));
+    cell.state = static_cast<std::uint8_t>(
+        (combinable_ ? Level::BoardCell::kCombinable : 0) |
+        (falling_ ? Level::BoardCell::kFalling : 0) |
+        (destroying_ ? Level::BoardCell::kDestroying : 0) |
+        (square_.Get() == cell.square ? Level::BoardCell::kOnItsSquare : 0));
 }
 
 void Item::UpdateCells() {
@@ -495,7 +500,7 @@ void Item::ReplaceCurrentSquareToFalling(Square* target) {
     target->SetItem(this);
     if (from && from->Item() == this) from->SetItem(nullptr);
     previousSquare = from;
-    square = target;
+    SetSquare(target);
     needFall = true;
     if (!justCreatedItem) StartFallingTo(GenerateWaypoints(target));
 }
@@ -663,7 +668,7 @@ Platform::Routine Item::FallingCor(std::vector<Waypoint> waypoints, bool animate
                 JustCreatedItem(false);
                 own->SetItem(nullptr);
                 next->SetItem(this);
-                square = next;
+                SetSquare(next);
                 waypoints.emplace_back(InFront(PositionOf(next)), next);
             }
         }
@@ -763,7 +768,7 @@ bool Item::CheckNearSquare(bool nearEmptySquareDetected, Square* s) {
         previousSquare = old;
         s->SetItem(this);
         needFall = true;
-        square = s;
+        SetSquare(s);
         StartFallingSides();
         return true;
     }

@@ -55,7 +55,6 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     bool CombinableWithBonus = true;
     int scoreForItem = 10;
     std::vector<Platform::Ref<Platform::SpriteRenderer>> sprRenderer;  // the item's pictures
-    Platform::Ref<Blocks::Square> square;
     Platform::Ref<Blocks::Square> previousSquare;
     bool needFall = false;
     Platform::Ref<Level::FieldBoard> field;
@@ -104,12 +103,14 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     const bool& falling = falling_;
     const bool& destroying = destroying_;
     const ItemsTypes& currentType = currentType_;
+    const Platform::Ref<Blocks::Square>& square = square_;
     // The colour as the colour component has set it (SetColor goes through the component).
     void AssignColor(int c);
     void SetCombinable(bool value);
     void SetFalling(bool value);
     void SetDestroying(bool value);
     void SetCurrentType(ItemsTypes type);
+    void SetSquare(Blocks::Square* s);
     // Square::SetItem, through the field: the item now sits in (or has left) `cell`.
     void EnterCell(Level::BoardCell& cell);
     void LeaveCell(Level::BoardCell& cell);
@@ -251,6 +252,7 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     bool falling_ = false;
     bool destroying_ = false;
     ItemsTypes currentType_ = ItemsTypes::NONE;
+    Platform::Ref<Blocks::Square> square_;
     // The cells holding this item (those whose `item` it is): one, or two while it moves
     // between squares.
     std::vector<Level::BoardCell*> cells_;

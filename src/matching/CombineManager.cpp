@@ -110,7 +110,8 @@ void CombineManager::ScanLine(int line, int length) {
 }
 
 void CombineManager::AddToGroup(Combine& group, const Cell& cell) {
-    group.AddingItem(cell.item, cell.color);
+    group.AddingItem(cell.item, cell.color, cell.position, lastAdded_);
+    lastAdded_ = cell.position;
     if (vChecking) dic.Set(cell.item, &group);
 }
 
@@ -127,20 +128,27 @@ const std::vector<Combine*>& CombineManager::Scan(FieldBoard& field,
     const std::size_t n = static_cast<std::size_t>(maxCols) * static_cast<std::size_t>(maxRows);
     cells_.resize(n);
     assert(field.CellsMatchItems());
-    for (std::size_t i = 0; i < n; ++i) {
-        Cell& cell = cells_[i];
-        const Level::BoardCell* from = i < board.size() ? &board[i] : nullptr;
-        Item* item = from && !from->Busy() ? from->item : nullptr;
-        if (!item) {
-            cell.item = nullptr;
-            continue;
+    for (std::size_t i = 0, row = 0; row < static_cast<std::size_t>(maxRows); ++row) {
+        for (std::size_t col = 0; col < static_cast<std::size_t>(maxCols); ++col, ++i) {
+            Cell& cell = cells_[i];
+            const Level::BoardCell* from = i < board.size() ? &board[i] : nullptr;
+            Item* item = from && !from->Busy() ? from->item : nullptr;
+            if (!item) {
+                cell.item = nullptr;
+                continue;
+            }
+            // An item on its own square is where the square is; another (one between squares)
+            // is where its own square says.
+            cell = {from->square,
+                    item,
+                    from->color,
+                    from->OnItsSquare()
+                        ? Level::IntVector2{static_cast<int>(col), static_cast<int>(row)}
+                        : MatchRules::PositionOf(*item),
+                    from->Combinable(),
+                    MatchRules::IsLineBreaker(from->kind),
+                    from->borders != 0};
         }
-        cell = {from->square,
-                item,
-                from->color,
-                from->Combinable(),
-                MatchRules::IsLineBreaker(from->kind),
-                from->borders != 0};
     }
 
     vChecking = false;

@@ -43,7 +43,7 @@ Platform::Routine ItemDestroyAnimation::Sequence(Platform::Ref<Item> package,
         if (item1 && item1 != package.Get()) item1->SetDestroying(false);
         // Items may fall into the package's square from now on.
         if (sq->Item() == package.Get()) sq->SetItem(nullptr);
-        package->square = nullptr;
+        package->SetSquare(nullptr);
     }
     co_await Platform::WaitForSeconds(kHideAfter);
     package->HideSprites(true);

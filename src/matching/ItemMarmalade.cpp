@@ -30,7 +30,7 @@ void ItemMarmalade::InitItem() {
 void ItemMarmalade::OnDisable() {
     Item::OnDisable();
     if (Blocks::Square* sq = square.Get(); sq && sq->Item() == this) sq->SetItem(nullptr);
-    square = nullptr;
+    SetSquare(nullptr);
 }
 
 void ItemMarmalade::Destroy(Item* item1, Item* item2) {

@@ -331,11 +331,12 @@ TEST(FieldBoardTest, CellsFollowTheItemsSettersMovesAndDeletion) {
     moved->SetDestroying(true);
     EXPECT_EQ(cells[0].color, 5);
     EXPECT_EQ(cells[0].kind, ItemsTypes::PACKAGE);
-    EXPECT_EQ(cells[0].state, BoardCell::kFalling | BoardCell::kDestroying);
+    EXPECT_EQ(cells[0].state,
+              BoardCell::kFalling | BoardCell::kDestroying | BoardCell::kOnItsSquare);
     moved->SetCombinable(true);
     moved->SetFalling(false);
     moved->SetDestroying(false);
-    EXPECT_EQ(cells[0].state, BoardCell::kCombinable);
+    EXPECT_EQ(cells[0].state, BoardCell::kCombinable | BoardCell::kOnItsSquare);
 
     // Moved to the next square as a fall does: both cells follow, and the item pushed off
     // that square is in no cell any more.
@@ -343,7 +344,11 @@ TEST(FieldBoardTest, CellsFollowTheItemsSettersMovesAndDeletion) {
     second->SetItem(moved);
     EXPECT_EQ(cells[1].item, moved);
     EXPECT_EQ(cells[0].item, moved);  // still named by its first square too
-    first->SetItem(nullptr);          // an enter square: it may refill at once
+    EXPECT_FALSE(cells[1].OnItsSquare());
+    moved->SetSquare(second);
+    EXPECT_TRUE(cells[1].OnItsSquare());
+    EXPECT_FALSE(cells[0].OnItsSquare());
+    first->SetItem(nullptr);  // an enter square: it may refill at once
     EXPECT_NE(cells[0].item, moved);
     EXPECT_EQ(cells[0].item, first->Item());
     moved->AssignColor(3);

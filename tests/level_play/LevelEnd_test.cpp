@@ -352,7 +352,7 @@ Scripts::Items::itemTimeBomb* PlaceBomb(LevelManager& c, int col, int row) {
     auto* bomb = go->AddComponent<Scripts::Items::itemTimeBomb>();
     bomb->SetCurrentType(ItemsTypes::TimeBomb);
     bomb->field = square->GetField();
-    bomb->square = square;
+    bomb->SetSquare(square);
     square->SetItem(bomb);
     return bomb;
 }

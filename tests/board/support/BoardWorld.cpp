@@ -28,7 +28,7 @@ BoardWorld::BoardWorld() : context(std::make_shared<Scripts::Level::LevelContext
         item->AssignColor(color >= 0 ? color : ColourFor(square.row, square.col));
         item->SetFalling(falling);
         item->field = square.GetField();
-        item->square = &square;
+        item->SetSquare(&square);
         go->transform()->SetPosition(square.transform()->position());
         square.SetItem(item);
         ++itemsMade;

@@ -99,7 +99,7 @@ void TestItem::DestroyItem(bool, bool, Item*, bool) {
     }
     Square* sq = square.Get();
     if (sq && sq->Item() == this) sq->SetItem(nullptr);
-    square = nullptr;
+    SetSquare(nullptr);
     Platform::Object::Destroy(gameObject());
     if (sq && owner) owner->Refill(*sq);
 }
@@ -120,7 +120,7 @@ TestBoard::ItemFactory TestBoard::MakeItemFactory() {
         item->SetFalling(falling);
         item->fallFrames = fallFrames;
         item->field = square.GetField();
-        item->square = &square;
+        item->SetSquare(&square);
         go->transform()->SetPosition(square.transform()->position());
         square.SetItem(item);
         return item;

@@ -61,7 +61,7 @@ MatchBoard::MatchBoard(std::vector<std::string> rows, std::vector<std::string> d
         auto* item = go->AddComponent<PaintedItem>();
         item->SetFalling(falling);
         item->field = square.GetField();
-        item->square = &square;
+        item->SetSquare(&square);
         Describe(c, *item);
         go->transform()->SetPosition(square.transform()->position());
         square.SetItem(item);
