@@ -204,9 +204,9 @@ class Fields {
             auto* go = Platform::GameObject::Create("item", nullptr);
             auto* item = go->AddComponent<Item>();
             item->field = square.GetField();
-            item->square = &square;
-            item->color =
-                (*painting_)[static_cast<std::size_t>(square.row * this->side + square.col)];
+            item->SetSquare(&square);
+            item->AssignColor(
+                (*painting_)[static_cast<std::size_t>(square.row * this->side + square.col)]);
             square.SetItem(item);
             return item;
         };

@@ -27,9 +27,9 @@ void BM_LoadAndBuildField(benchmark::State& state) {
                           int color) -> Scripts::Items::Item* {
         auto* go = Platform::GameObject::Create("item", nullptr);
         auto* item = go->AddComponent<Scripts::Items::Item>();
-        item->currentType = type;
-        item->color = color;
-        item->square = &square;
+        item->SetCurrentType(type);
+        item->AssignColor(color);
+        item->SetSquare(&square);
         square.SetItem(item);
         return item;
     };

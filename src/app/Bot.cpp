@@ -61,7 +61,7 @@ bool Movable(const Item* item) {
 
 // The items trade squares as the swap routine trades them before it looks for groups.
 void Place(Item& item, Square* square) {
-    item.square = square;
+    item.SetSquare(square);
     square->SetItem(&item);
 }
 

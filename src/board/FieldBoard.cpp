@@ -164,12 +164,13 @@ void FieldBoard::LinkFallGraph() {
         if (s->isEnterPoint) ++enterPoints;
     }
     // Items set while the squares were built (spirals of obstacle cells) are taken over here.
+    LeaveCells();
     cells_.assign(squaresArray.size(), {});
     for (int i = 0; i < n; ++i) {
         BoardCell& cell = cells_[static_cast<std::size_t>(i)];
         cell.square = At(i);
-        cell.item = cell.square ? cell.square->Item() : nullptr;
         cell.borders = graph_.restrictions[static_cast<std::size_t>(i)];
+        if (Item* it = cell.square ? cell.square->Item() : nullptr) it->EnterCell(cell);
     }
     std::vector<std::shared_ptr<const Square::Sequence>> sequences;
     std::vector<std::uint8_t> linked;
@@ -207,7 +208,34 @@ void FieldBoard::OnItemSet(const Square& square, Item* item) {
         index >= static_cast<int>(cells_.size()))
         return;
     BoardCell& cell = cells_[static_cast<std::size_t>(index)];
-    if (cell.square == &square) cell.item = item;
+    if (cell.square != &square) return;
+    if (cell.item == item) return;
+    if (cell.item) cell.item->LeaveCell(cell);
+    if (item) item->EnterCell(cell);
+}
+
+// The items outlive the field in their pool: they must not keep pointers into its cells.
+void FieldBoard::LeaveCells() {
+    for (BoardCell& cell : cells_)
+        if (cell.item) cell.item->LeaveCell(cell);
+}
+
+FieldBoard::~FieldBoard() {
+    LeaveCells();
+}
+
+bool FieldBoard::CellsMatchItems() const {
+    for (const BoardCell& cell : cells_) {
+        if (cell.item != (cell.square ? cell.square->Item() : nullptr)) return false;
+        const Item* it = cell.item;
+        if (!it) continue;
+        BoardCell copy;
+        copy.square = cell.square;
+        it->CopyInto(copy);
+        if (copy.color != cell.color || copy.kind != cell.kind || copy.state != cell.state)
+            return false;
+    }
+    return true;
 }
 
 Square* FieldBoard::GetSquare(int col, int row, bool safe) const {

@@ -117,6 +117,9 @@ class FieldBoard : public Platform::Behaviour {
     const std::vector<BoardCell>& Cells() const { return cells_; }
     // Square::SetItem reports the item of one of this field's squares.
     void OnItemSet(const Blocks::Square& square, Items::Item* item);
+    // Every cell holds its square's item and that item's colour, kind and state as they are
+    // (a check for debug builds: a write that bypassed the item's setters shows here).
+    bool CellsMatchItems() const;
 
     // The squares' fall graph as built (empty before CreateField).
     const FallGraph& fallGraph() const { return graph_; }
@@ -127,8 +130,11 @@ class FieldBoard : public Platform::Behaviour {
     // starts it as a routine on this field.
     std::function<Platform::Routine(FieldBoard&)> deleteMatches;
 
+    ~FieldBoard() override;
+
   private:
     Blocks::Square* CreateSquare(int col, int row, bool chessColor);
+    void LeaveCells();
     void LinkFallGraph();
     Blocks::Square* At(int index) const;
 

@@ -28,7 +28,7 @@ void IColorableComponent::OnEnable() {
     Item* item = OwnerItem();
     if (item && !item->Combinable) {
         color = static_cast<int>(GetInstanceID());
-        item->color = color;
+        item->AssignColor(color);
     }
 }
 
@@ -49,7 +49,7 @@ void IColorableComponent::SetColor(int c) {
     if (!(item && item->currentType == ItemsTypes::MULTICOLOR)) {
         color = c;
         if (item && item->colorableComponent.Get() == this) {
-            item->color = c;
+            item->AssignColor(c);
             item->OnColorChanged(c);
         }
     }

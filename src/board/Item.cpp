@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "board/BoardCell.h"
 #include "board/FieldBoard.h"
 #include "board/IColorableComponent.h"
 #include "board/ItemLevel.h"
@@ -105,7 +106,7 @@ void Item::Awake() {
     if (sprRenderer.empty())
         for (auto* r : GetComponentsInChildren<Platform::SpriteRenderer>(true))
             sprRenderer.emplace_back(r);
-    if (!colorableComponent) color = instanceID;
+    if (!colorableComponent) AssignColor(instanceID);
 }
 
 void Item::OnEnable() {
@@ -115,7 +116,7 @@ void Item::OnEnable() {
 void Item::Start() {
     if (nextType != ItemsTypes::NONE) {
         if (auto* sq = square.Get()) transform()->SetPosition(InFront(PositionOf(sq)));
-        falling = false;
+        SetFalling(false);
     }
 }
 
@@ -161,8 +162,8 @@ void Item::InitItem() {
     globalExplEffect = false;
     StartCoroutine(BackgroundCor());
     HideSprites(false);
-    destroying = false;
-    falling = false;
+    SetDestroying(false);
+    SetFalling(false);
     destroyNext = false;
     tutorialItem = false;
     previousSquare = nullptr;
@@ -235,6 +236,67 @@ Platform::Routine Item::BackgroundCor() {
 
 void Item::SetColor(int c) {
     if (auto* component = colorableComponent.Get()) component->SetColor(c);
+}
+
+template <class T>
+void Item::Keep(T& field, T value) {
+    field = value;
+    UpdateCells();
+}
+
+void Item::AssignColor(int c) {
+    Keep(color_, c);
+}
+void Item::SetCombinable(bool value) {
+    Keep(combinable_, value);
+}
+void Item::SetFalling(bool value) {
+    Keep(falling_, value);
+}
+void Item::SetDestroying(bool value) {
+    Keep(destroying_, value);
+}
+void Item::SetCurrentType(ItemsTypes type) {
+    Keep(currentType_, type);
+}
+void Item::SetSquare(Square* s) {
+    Keep(square_, Platform::Ref<Square>(s));
+}
+
+void Item::CopyInto(Level::BoardCell& cell) const {
+    cell.color = color_;
+    cell.kind = currentType_;
+    cell.state = static_cast<std::uint8_t>(
+        (combinable_ ? Level::BoardCell::kCombinable : 0) |
+        (falling_ ? Level::BoardCell::kFalling : 0) |
+        (destroying_ ? Level::BoardCell::kDestroying : 0) |
+        (square_.Get() == cell.square ? Level::BoardCell::kOnItsSquare : 0));
+}
+
+void Item::UpdateCells() {
+    for (Level::BoardCell* cell : cells_)
+        CopyInto(*cell);
+}
+
+void Item::EnterCell(Level::BoardCell& cell) {
+    if (cell.item != this) {
+        // Room for the usual two, so moving between squares allocates nothing.
+        if (cells_.capacity() < 2) cells_.reserve(2);
+        cells_.push_back(&cell);
+        cell.item = this;
+    }
+    CopyInto(cell);
+}
+
+void Item::LeaveCell(Level::BoardCell& cell) {
+    if (cell.item != this) return;
+    std::erase(cells_, &cell);
+    cell.item = nullptr;
+}
+
+Item::~Item() {
+    for (Level::BoardCell* cell : cells_)
+        cell->item = nullptr;
 }
 
 void Item::GenColor() {
@@ -438,7 +500,7 @@ void Item::ReplaceCurrentSquareToFalling(Square* target) {
     target->SetItem(this);
     if (from && from->Item() == this) from->SetItem(nullptr);
     previousSquare = from;
-    square = target;
+    SetSquare(target);
     needFall = true;
     if (!justCreatedItem) StartFallingTo(GenerateWaypoints(target));
 }
@@ -464,7 +526,7 @@ std::vector<Item::Waypoint> Item::GenerateWaypoints(Square* targetSquare) {
 
 void Item::StartFallingTo(std::vector<Waypoint> waypoints) {
     if (falling || !needFall || fallingID != 0) return;
-    falling = true;
+    SetFalling(true);
     StartCoroutine(FallingCor(std::move(waypoints), true, {}));
 }
 
@@ -473,12 +535,12 @@ void Item::StartFallingSides() {
     std::vector<Waypoint> path;
     path.emplace_back(transform()->position(), nullptr);
     path.emplace_back(PositionOf(square.Get()), nullptr);
-    falling = true;
+    SetFalling(true);
     StartCoroutine(FallingCor(std::move(path), true, {}));
 }
 
 void Item::StopFallFinished() {
-    falling = false;
+    SetFalling(false);
     Square* sq = square.Get();
     if (!sq || sq->Item() != this) DestroyBehaviour();
 }
@@ -527,7 +589,7 @@ Platform::Routine Item::FallingCor(std::vector<Waypoint> waypoints, bool animate
     ItemLevel* host = Host();
     if (host) host->FindMatches();
     needFall = false;
-    falling = true;
+    SetFalling(true);
     auto now = [] { return Platform::Time::time(); };
     Vector3 destPos = waypoints.empty() ? InFront(PositionOf(square.Get()))
                                         : InFront(waypoints.back().destPosition);
@@ -595,7 +657,7 @@ Platform::Routine Item::FallingCor(std::vector<Waypoint> waypoints, bool animate
                                           kTowardsViewer});
                 JustCreatedItem(true);
                 needFall = true;
-                falling = false;
+                SetFalling(false);
                 fallingID = 0;
                 StartFallingTo({Waypoint(PositionOf(own), own)});
                 co_return;
@@ -606,7 +668,7 @@ Platform::Routine Item::FallingCor(std::vector<Waypoint> waypoints, bool animate
                 JustCreatedItem(false);
                 own->SetItem(nullptr);
                 next->SetItem(this);
-                square = next;
+                SetSquare(next);
                 waypoints.emplace_back(InFront(PositionOf(next)), next);
             }
         }
@@ -706,7 +768,7 @@ bool Item::CheckNearSquare(bool nearEmptySquareDetected, Square* s) {
         previousSquare = old;
         s->SetItem(this);
         needFall = true;
-        square = s;
+        SetSquare(s);
         StartFallingSides();
         return true;
     }
@@ -737,14 +799,14 @@ void Item::DestroyItem(bool showScore, bool particles, Item* exploded, bool expl
     // Ingredients leave the board only where their fall ends.
     if (currentType == ItemsTypes::INGREDIENT && sq && sq->nextSquare) return;
     if (destroying) return;
-    destroying = true;
+    SetDestroying(true);
     if (ItemLevel* host = Host()) host->FindMatches();
     if (!destroyRoutineStarted) StartCoroutine(DestroyCor(showScore, particles, explEffect));
 }
 
 void Item::StopDestroy() {
     destroyNext = false;
-    destroying = false;
+    SetDestroying(false);
     destroyRoutineStarted = false;
 }
 

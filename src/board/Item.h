@@ -25,7 +25,8 @@ class Transform;
 }  // namespace Toffola::Platform
 namespace Toffola::Scripts::Level {
 class FieldBoard;
-}
+struct BoardCell;
+}  // namespace Toffola::Scripts::Level
 namespace Toffola::Scripts::Blocks {
 class Square;
 }
@@ -51,11 +52,9 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     };
 
     std::int32_t instanceID = 0;
-    bool Combinable = true;
     bool CombinableWithBonus = true;
     int scoreForItem = 10;
     std::vector<Platform::Ref<Platform::SpriteRenderer>> sprRenderer;  // the item's pictures
-    Platform::Ref<Blocks::Square> square;
     Platform::Ref<Blocks::Square> previousSquare;
     bool needFall = false;
     Platform::Ref<Level::FieldBoard> field;
@@ -66,9 +65,7 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     Platform::Vector3 switchDirection;
     Platform::Ref<Blocks::Square> neighborSquare;
     Platform::Ref<Item> switchItem;
-    bool falling = false;
     ItemsTypes nextType = ItemsTypes::NONE;
-    ItemsTypes currentType = ItemsTypes::NONE;
     ItemsTypes debugType = ItemsTypes::NONE;
     Platform::Ref<Platform::Transform> itemAnimTransform;
     int orderInSequence = 0;
@@ -76,7 +73,6 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     int COLORView = 0;
     int COLOR = 0;
     Platform::Ref<Platform::Animator> anim;
-    bool destroying = false;
     bool animationFinished = false;
     float xScale = 1.0f;
     float yScale = 1.0f;
@@ -97,15 +93,36 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     Platform::Ref<IColorableComponent> colorableComponent;
     Platform::Ref<Item> explodedItem;
     bool destroyRoutineStarted = false;
+
+    // What the board queries read of an item, also copied into the cells it sits in: read here,
+    // written only through the setters below, which keep those copies current.
     // The colour: the colour component's, kept in step with it; for a colourless item a value
     // no other object has, so it never matches. 0 ... colorLimit - 1 otherwise.
-    int color = 0;
+    const int& color = color_;
+    const bool& Combinable = combinable_;
+    const bool& falling = falling_;
+    const bool& destroying = destroying_;
+    const ItemsTypes& currentType = currentType_;
+    const Platform::Ref<Blocks::Square>& square = square_;
+    // The colour as the colour component has set it (SetColor goes through the component).
+    void AssignColor(int c);
+    void SetCombinable(bool value);
+    void SetFalling(bool value);
+    void SetDestroying(bool value);
+    void SetCurrentType(ItemsTypes type);
+    void SetSquare(Blocks::Square* s);
+    // Square::SetItem, through the field: the item now sits in (or has left) `cell`.
+    void EnterCell(Level::BoardCell& cell);
+    void LeaveCell(Level::BoardCell& cell);
+    // `cell` holds this item's copies as they are now.
+    void CopyInto(Level::BoardCell& cell) const;
 
     // Template settings with no field of their own in the table above.
     bool ActivateByExplosion = true;
     bool StaticOnStart = false;
 
     // --- Life cycle -------------------------------------------------------------------------
+    ~Item() override;
     void Awake() override;
     void OnEnable() override;
     void Start() override;
@@ -224,7 +241,21 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     void TeleportationEffect(Blocks::Square* sq);
     Blocks::Square* NeighborTowards(Platform::Vector3 dir) const;
 
+    void UpdateCells();
+    // Stores one of the copied fields and updates the cells.
+    template <class T>
+    void Keep(T& field, T value);
+
     bool createdOnce_ = false;
+    int color_ = 0;
+    bool combinable_ = true;
+    bool falling_ = false;
+    bool destroying_ = false;
+    ItemsTypes currentType_ = ItemsTypes::NONE;
+    Platform::Ref<Blocks::Square> square_;
+    // The cells holding this item (those whose `item` it is): one, or two while it moves
+    // between squares.
+    std::vector<Level::BoardCell*> cells_;
 };
 
 }  // namespace Toffola::Scripts::Items

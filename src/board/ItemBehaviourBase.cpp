@@ -45,7 +45,7 @@ void ItemBehaviourBase::ReturnToPool(Platform::GameObject* go) {
 }
 
 void ItemBehaviourBase::OnDestroyItem(Item& item) {
-    item.square = nullptr;
+    item.SetSquare(nullptr);
     if (auto* f = item.field.Get())
         for (const auto& ref : f->squaresArray)
             if (auto* s = ref.Get(); s && s->Item() == &item) s->SetItem(nullptr);

@@ -78,7 +78,7 @@ Item* ItemGenerator::GenItem(Square& square, bool falling, ItemsTypes itemType, 
         return nullptr;
     }
     go->transform()->SetLocalScale({kItemScale, kItemScale, 1.0f});
-    item->square = &square;
+    item->SetSquare(&square);
     // The colour draw reads the level through the field, so the field is set first.
     item->field = square.GetField();
     if (color == -1)

@@ -147,8 +147,8 @@ Platform::GameObject* MakeItem(Platform::GameObject* parent, const std::string& 
     auto made = factories.find(type);
     Item* item =
         made != factories.end() && made->second ? made->second(*go) : go->AddComponent<Item>();
-    item->currentType = type;
-    item->Combinable = s.combinable;
+    item->SetCurrentType(type);
+    item->SetCombinable(s.combinable);
     item->CombinableWithBonus = s.combinableWithBonus;
     item->ActivateByExplosion = s.activateByExplosion;
     item->StaticOnStart = s.staticOnStart;

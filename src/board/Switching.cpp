@@ -71,7 +71,7 @@ Platform::Routine Animate(Ref<Item> a, Vector3 aFrom, Vector3 aTo, Ref<Item> b, 
 }
 
 void Place(Item& item, Square* sq) {
-    item.square = sq;
+    item.SetSquare(sq);
     if (sq) sq->SetItem(&item);
 }
 

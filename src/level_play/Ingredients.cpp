@@ -33,7 +33,7 @@ bool IsCollected(Items::Item& item, const Level::SubTargetContainer& sub) {
 
 void RemoveFromBoard(Items::Item& item) {
     if (auto* sq = item.square.Get(); sq && sq->Item() == &item) sq->SetItem(nullptr);
-    item.square = nullptr;
+    item.SetSquare(nullptr);
     Items::ItemBehaviourBase::ReturnToPool(item.gameObject());
 }
 

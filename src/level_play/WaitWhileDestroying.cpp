@@ -13,7 +13,7 @@ bool WaitWhileDestroying::keepWaiting() {
         for (const auto& ref : stuck) {
             Items::Item* item = ref.Get();
             if (!item || !item->gameObject()->activeInHierarchy() || !item->destroying) continue;
-            item->destroying = false;
+            item->SetDestroying(false);
             item->DestroyItem(false, true);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdlib>
 #include <string>
 
@@ -183,21 +184,21 @@ bool AI::FindMove() {
 
 void AI::ReadCells() {
     const std::vector<Level::BoardCell>& board = field_->Cells();
+    assert(field_->CellsMatchItems());
     const auto n = static_cast<std::size_t>(std::max(maxRow_, 0) * std::max(maxCol_, 0));
     cells_.assign(n, Cell{});
     for (std::size_t i = 0; i < n && i < board.size(); ++i) {
         Cell& cell = cells_[i];
-        Square* s = board[i].square;
-        if (!s) continue;
-        cell.square = s;
-        cell.borders = board[i].borders;  // the same bits: below, above, left, right
-        Item* item = board[i].item.Get();
-        cell.item = item;
-        if (!item) continue;
-        if (item->Combinable && (!tutorial_ || item->tutorialItem) && item->color >= 0 &&
-            item->color < 32)
-            cell.key = item->color;
-        cell.bonus = item->currentType != ItemsTypes::NONE;
+        const Level::BoardCell& from = board[i];
+        if (!from.square) continue;
+        cell.square = from.square;
+        cell.borders = from.borders;  // the same bits: below, above, left, right
+        cell.item = from.item;
+        if (!cell.item) continue;
+        if (from.Combinable() && (!tutorial_ || cell.item->tutorialItem) && from.color >= 0 &&
+            from.color < 32)
+            cell.key = from.color;
+        cell.bonus = from.kind != ItemsTypes::NONE;
     }
     // A line move always brings an item of its colour from a neighbour: the colours around a
     // cell tell which colours need testing there. Of those, only the colours that a straight

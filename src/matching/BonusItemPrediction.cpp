@@ -48,9 +48,13 @@ std::vector<Item*> BonusItemPrediction::PridictCombines(Level::FieldBoard& field
         Item* b = next ? next->Item() : nullptr;
         if (!b || a->destroying || b->destroying) continue;
 
-        std::swap(a->color, b->color);
+        const int colorA = a->color;
+        const int colorB = b->color;
+        a->AssignColor(colorB);
+        b->AssignColor(colorA);
         const auto& groups = manager_.Scan(field);
-        std::swap(a->color, b->color);
+        a->AssignColor(colorA);
+        b->AssignColor(colorB);
         for (const Combine* g : groups) {
             if (!Fits(g->nextType, itemType)) continue;
             Item* tip = g->color == MatchRules::ColorOf(*a) ? a : b;

@@ -23,11 +23,14 @@ int LineOf(const Item* item, bool byRow) {
 }  // namespace
 
 void Combine::AddingItem(Item* item) {
+    AddingItem(item, MatchRules::ColorOf(*item), MatchRules::PositionOf(*item),
+               items.empty() ? IntVector2{-1, -1} : MatchRules::PositionOf(*items.back()));
+}
+
+void Combine::AddingItem(Item* item, int itemColor, IntVector2 pos, IntVector2 lastPos) {
     addingItem = item;
-    color = MatchRules::ColorOf(*item);
-    const IntVector2 pos = MatchRules::PositionOf(*item);
-    const IntVector2 last =
-        items.empty() ? IntVector2{-1, -1} : MatchRules::PositionOf(*items.back());
+    color = itemColor;
+    const IntVector2 last = items.empty() ? IntVector2{-1, -1} : lastPos;
     if (items.empty() || pos.x != last.x) {
         if (pos.y != latestItemPositionH.y && latestItemPositionH.y > -1) hCount = 0;
         ++hCount;

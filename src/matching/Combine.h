@@ -29,6 +29,10 @@ class Combine {
     // horizontal line (restarting it on a new row), one in the same column but a new row
     // continues the vertical line (restarting it on a new column).
     void AddingItem(Items::Item* item);
+    // The same, with what the caller already knows: the item's colour and position, and the
+    // position of the item added last (unused while the group is empty).
+    void AddingItem(Items::Item* item, int itemColor, Level::IntVector2 pos,
+                    Level::IntVector2 lastPos);
 
     // Recounts a group built from a connected region: distinct columns and rows, or, when
     // those are equal, the most members in one row and in one column.

@@ -1,6 +1,7 @@
 #include "matching/CombineManager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <type_traits>
 
 #include "board/FieldBoard.h"
@@ -97,21 +98,21 @@ void CombineManager::ScanLine(int line, int length) {
             group = nullptr;
         }
         if (group) {
-            AddToGroup(*group, cell.item);
+            AddToGroup(*group, cell);
             continue;
         }
         if (a - runStart < 2) continue;
         group = NewCombine();
         for (int m = runStart; m <= a; ++m)
-            AddToGroup(*group, first[static_cast<std::size_t>(m) * stride].item);
+            AddToGroup(*group, first[static_cast<std::size_t>(m) * stride]);
         match3Combines.push_back(group);
     }
 }
 
-void CombineManager::AddToGroup(Combine& group, Item* item) {
-    group.AddingItem(item);
-    if (vChecking) dic.Set(item, &group);
-    if (group.hCount > 2 || group.vCount >= 3) group.color = MatchRules::ColorOf(*item);
+void CombineManager::AddToGroup(Combine& group, const Cell& cell) {
+    group.AddingItem(cell.item, cell.color, cell.position, lastAdded_);
+    lastAdded_ = cell.position;
+    if (vChecking) dic.Set(cell.item, &group);
 }
 
 const std::vector<Combine*>& CombineManager::Scan(FieldBoard& field,
@@ -126,19 +127,28 @@ const std::vector<Combine*>& CombineManager::Scan(FieldBoard& field,
     const std::vector<Level::BoardCell>& board = field.Cells();
     const std::size_t n = static_cast<std::size_t>(maxCols) * static_cast<std::size_t>(maxRows);
     cells_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        Cell& cell = cells_[i];
-        Item* item = i < board.size() ? board[i].item.Get() : nullptr;
-        if (!item || MatchRules::IsBusy(*item)) {
-            cell.item = nullptr;
-            continue;
+    assert(field.CellsMatchItems());
+    for (std::size_t i = 0, row = 0; row < static_cast<std::size_t>(maxRows); ++row) {
+        for (std::size_t col = 0; col < static_cast<std::size_t>(maxCols); ++col, ++i) {
+            Cell& cell = cells_[i];
+            const Level::BoardCell* from = i < board.size() ? &board[i] : nullptr;
+            Item* item = from && !from->Busy() ? from->item : nullptr;
+            if (!item) {
+                cell.item = nullptr;
+                continue;
+            }
+            // An item on its own square is where the square is; another (one between squares)
+            // is where its own square says.
+            cell = {from->square,
+                    item,
+                    from->color,
+                    from->OnItsSquare()
+                        ? Level::IntVector2{static_cast<int>(col), static_cast<int>(row)}
+                        : MatchRules::PositionOf(*item),
+                    from->Combinable(),
+                    MatchRules::IsLineBreaker(from->kind),
+                    from->borders != 0};
         }
-        cell = {board[i].square,
-                item,
-                MatchRules::ColorOf(*item),
-                item->Combinable,
-                MatchRules::IsLineBreaker(*item),
-                board[i].borders != 0};
     }
 
     vChecking = false;

@@ -94,7 +94,6 @@ class CombineManager : public Items::ItemMatchFinder {
     void Reserve();
     Combine* NewCombine();
     void ScanLine(int line, int length);
-    void AddToGroup(Combine& group, Items::Item* item);
     Combine* MergeCombines(Combine& g, Combine& o);
     void Decide(Combine& g);
     static std::uint8_t& MarksOf(const Combine* c);
@@ -104,12 +103,16 @@ class CombineManager : public Items::ItemMatchFinder {
         const Blocks::Square* square = nullptr;
         Items::Item* item = nullptr;  // null when none or falling or being destroyed
         int color = 0;                // copies of what the line rule reads of the item
+        Level::IntVector2 position;   // as MatchRules::PositionOf gives it
         bool combinable = false;
         bool lineBreaker = false;
         bool restricted = false;  // a border on some side of the square
     };
 
-    std::vector<Cell> cells_;  // the field as the scan reads it
+    void AddToGroup(Combine& group, const Cell& cell);
+
+    std::vector<Cell> cells_;      // the field as the scan reads it
+    Level::IntVector2 lastAdded_;  // the position of the item AddToGroup added last
     // A group and what CheckCombines knows of it (instead of searching lists).
     enum Mark : std::uint8_t { kMergedAway = 1, kInResult = 2 };
     struct Pooled {

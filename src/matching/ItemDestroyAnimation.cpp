@@ -40,10 +40,10 @@ Platform::Routine ItemDestroyAnimation::Sequence(Platform::Ref<Item> package,
         }
         // A package that set off another item's destruction frees it; the package itself
         // stays marked until it is removed, so it never counts as an idle item on no square.
-        if (item1 && item1 != package.Get()) item1->destroying = false;
+        if (item1 && item1 != package.Get()) item1->SetDestroying(false);
         // Items may fall into the package's square from now on.
         if (sq->Item() == package.Get()) sq->SetItem(nullptr);
-        package->square = nullptr;
+        package->SetSquare(nullptr);
     }
     co_await Platform::WaitForSeconds(kHideAfter);
     package->HideSprites(true);

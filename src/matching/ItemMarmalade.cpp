@@ -30,7 +30,7 @@ void ItemMarmalade::InitItem() {
 void ItemMarmalade::OnDisable() {
     Item::OnDisable();
     if (Blocks::Square* sq = square.Get(); sq && sq->Item() == this) sq->SetItem(nullptr);
-    square = nullptr;
+    SetSquare(nullptr);
 }
 
 void ItemMarmalade::Destroy(Item* item1, Item* item2) {
@@ -40,7 +40,7 @@ void ItemMarmalade::Destroy(Item* item1, Item* item2) {
         self->square->DestroyBlock();
         return;
     }
-    self->destroying = true;
+    self->SetDestroying(true);
     const ItemsTypes t = item2 ? item2->currentType : ItemsTypes::NONE;
     if (!noMarmaladeLaunch && !destroyStarted) {
         destroyStarted = true;

@@ -113,7 +113,7 @@ void ItemMulticolor::Check(Item* item1, Item* item2) {
         BonusBoard::IsJelly(item1->square.Get()) || BonusBoard::IsJelly(item2->square.Get());
     const ItemsTypes partner = item2->currentType;
     if (!item2->Combinable && partner != ItemsTypes::MULTICOLOR) return;
-    item1->destroying = true;
+    item1->SetDestroying(true);
     switch (partner) {
         case ItemsTypes::NONE:
             DestroyColor(item2->color);
@@ -128,7 +128,7 @@ void ItemMulticolor::Check(Item* item1, Item* item2) {
             break;
         case ItemsTypes::MULTICOLOR:
             // Marked as leaving, so the sweep does not set it off as a lone multicolour.
-            item2->destroying = true;
+            item2->SetDestroying(true);
             item2->SmoothDestroy();
             StartCoroutine(SweepBoard(item2));
             break;

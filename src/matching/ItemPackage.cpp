@@ -33,7 +33,7 @@ void ItemPackage::Destroy(Item* item1, Item* item2) {
             host->AddFallBlocker(*blocker_);
         }
     }
-    self->destroying = true;
+    self->SetDestroying(true);
     if (BonusBoard::DestroyLog())
         Platform::Log::Info(" pre destroy  type " + std::string(ItemsTypesNames.Name(currentType)) +
                             Identity(this) + " " + Identity(self) + " : " + Identity(item2));

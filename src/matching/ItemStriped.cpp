@@ -66,8 +66,8 @@ void ItemStriped::Check(Item* item1, Item* item2) {
 
 void ItemStriped::CheckStripes(Item* item1, Item* item2) {
     if (!BonusBoard::IsStriped(item1) || !BonusBoard::IsStriped(item2)) return;
-    item1->destroying = true;
-    item2->destroying = true;
+    item1->SetDestroying(true);
+    item2->SetDestroying(true);
     item2->DestroyBehaviour();
     BonusBoard::PlayLimitSound("strippedExplosion");
     BonusBoard::StripedShow(item1->gameObject(), false);
@@ -97,8 +97,8 @@ Platform::Routine ItemStriped::CheckStripePackage(Platform::Ref<Item> item1,
                                       : Platform::Ref<Item>();
     if (!package || !package->square || !item1 || !item1->square) co_return;
     // Both take part in the band only: neither fires its own effect on top of it.
-    striped->destroying = true;
-    package->destroying = true;
+    striped->SetDestroying(true);
+    package->SetDestroying(true);
     std::vector<Square*> entries = BonusBoard::SquaresAround(*package->square);
     entries.push_back(item1->square.Get());
     std::vector<Square*> collected;

@@ -19,9 +19,9 @@ class MatchRules {
     static bool IsBusy(const Items::Item& item) { return item.falling || item.destroying; }
 
     // Ingredients and multicolours never extend a line or a region.
-    static bool IsLineBreaker(const Items::Item& item) {
-        return item.currentType == Items::ItemsTypes::INGREDIENT ||
-               item.currentType == Items::ItemsTypes::MULTICOLOR;
+    static bool IsLineBreaker(const Items::Item& item) { return IsLineBreaker(item.currentType); }
+    static bool IsLineBreaker(Items::ItemsTypes kind) {
+        return kind == Items::ItemsTypes::INGREDIENT || kind == Items::ItemsTypes::MULTICOLOR;
     }
 
     // `neighbour` continues `item`'s line: both combinable, one colour, and the neighbour is

@@ -199,7 +199,7 @@ TEST(FieldBoardTest, QueriesOverItems) {
     EXPECT_TRUE(field->GetRandomItems(-3).empty());
 
     Item* bonus = field->GetSquare(1, 1)->Item();
-    bonus->currentType = Scripts::Items::ItemsTypes::PACKAGE;
+    bonus->SetCurrentType(Scripts::Items::ItemsTypes::PACKAGE);
     EXPECT_EQ(field->GetItems(true).size(), 3u);
     EXPECT_EQ(field->GetAllExtaItems(), std::vector<Item*>{bonus});
     std::vector<Item*> except{bonus};
@@ -299,12 +299,82 @@ TEST(FieldBoardTest, IngredientIsNamedWhileMoreAreNeededThanOnTheField) {
     EXPECT_EQ(field->GetIngredientName(), "Ingredient_0");
     for (int col = 0; col < 2; ++col) {
         Item* it = field->GetSquare(col, 1)->Item();
-        it->currentType = Scripts::Items::ItemsTypes::INGREDIENT;
+        it->SetCurrentType(Scripts::Items::ItemsTypes::INGREDIENT);
         it->gameObject()->templateName = "Items/Ingredient_0";
         EXPECT_EQ(field->GetIngredientName(), col == 0 ? "Ingredient_0" : "");
     }
     level->targetObject->amount = 0;
     EXPECT_EQ(field->GetIngredientName(), "");
+}
+
+// The per-field cell array the board queries read: each cell names its square's item and holds
+// that item's colour, kind and state, through every way they change.
+TEST(FieldBoardTest, CellsFollowTheItemsSettersMovesAndDeletion) {
+    using Scripts::Items::ItemsTypes;
+    using Scripts::Level::BoardCell;
+    BoardWorld world;
+    FieldBoard* field = world.Build("small_2x2.json");
+    ASSERT_TRUE(field);
+    const auto& cells = field->Cells();
+    ASSERT_EQ(cells.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(cells[i].item, field->squaresArray[i]->Item());
+    EXPECT_TRUE(field->CellsMatchItems());
+
+    Square* first = field->GetSquare(0, 0);
+    Square* second = field->GetSquare(1, 0);
+    Item* moved = first->Item();
+    moved->AssignColor(5);
+    moved->SetCurrentType(ItemsTypes::PACKAGE);
+    moved->SetCombinable(false);
+    moved->SetFalling(true);
+    moved->SetDestroying(true);
+    EXPECT_EQ(cells[0].color, 5);
+    EXPECT_EQ(cells[0].kind, ItemsTypes::PACKAGE);
+    EXPECT_EQ(cells[0].state,
+              BoardCell::kFalling | BoardCell::kDestroying | BoardCell::kOnItsSquare);
+    moved->SetCombinable(true);
+    moved->SetFalling(false);
+    moved->SetDestroying(false);
+    EXPECT_EQ(cells[0].state, BoardCell::kCombinable | BoardCell::kOnItsSquare);
+
+    // Moved to the next square as a fall does: both cells follow, and the item pushed off
+    // that square is in no cell any more.
+    Item* pushedOff = second->Item();
+    second->SetItem(moved);
+    EXPECT_EQ(cells[1].item, moved);
+    EXPECT_EQ(cells[0].item, moved);  // still named by its first square too
+    EXPECT_FALSE(cells[1].OnItsSquare());
+    moved->SetSquare(second);
+    EXPECT_TRUE(cells[1].OnItsSquare());
+    EXPECT_FALSE(cells[0].OnItsSquare());
+    first->SetItem(nullptr);  // an enter square: it may refill at once
+    EXPECT_NE(cells[0].item, moved);
+    EXPECT_EQ(cells[0].item, first->Item());
+    moved->AssignColor(3);
+    pushedOff->AssignColor(2);
+    EXPECT_EQ(cells[1].color, 3);
+    EXPECT_TRUE(field->CellsMatchItems());
+
+    // Deleted while its square names it: the cell reads empty as the square does.
+    Platform::Object::DestroyImmediate(moved->gameObject());
+    EXPECT_EQ(second->Item(), nullptr);
+    EXPECT_EQ(cells[1].item, nullptr);
+    EXPECT_TRUE(field->CellsMatchItems());
+}
+
+// The items outlive their field (they go back to the pool): a field deleted first leaves them
+// no pointer into its cells (the sanitizer build would see the write).
+TEST(FieldBoardTest, ItemsOutlivingTheirFieldKeepNoHoldOnItsCells) {
+    BoardWorld world;
+    FieldBoard* field = world.Build("small_2x2.json");
+    ASSERT_TRUE(field);
+    Platform::Ref<Item> survivor = field->GetSquare(0, 0)->Item();
+    Platform::Object::DestroyImmediate(field->gameObject());
+    ASSERT_TRUE(survivor);
+    survivor->AssignColor(1);
+    survivor->SetFalling(true);
+    EXPECT_EQ(survivor->color, 1);
 }
 
 TEST(FieldBoardTest, BrokenFieldIsRefusedWithoutSquares) {

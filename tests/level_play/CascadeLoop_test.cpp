@@ -51,14 +51,14 @@ TEST_F(CascadeTest, ASwapWithoutNewMatchesSettlesInOnePass) {
 
 TEST_F(CascadeTest, AStartingCascadeHaltsTheAnimationsOfEveryItemNotBeingDestroyed) {
     auto* leaving = world.ItemAt(4, 4);
-    leaving->destroying = true;  // its destruction clip must play on
+    leaving->SetDestroying(true);  // its destruction clip must play on
     std::vector<std::pair<int, int>> resting;
     for (auto* item : controller->field()->GetItems())
         if (item != leaving) resting.emplace_back(item->square->col, item->square->row);
     Swap();
     // Halted as the loop starts, before its first wait.
     EXPECT_EQ(world.board->halted, resting);
-    leaving->destroying = false;
+    leaving->SetDestroying(false);
     // And only then: the later passes leave the refills' animations alone.
     ASSERT_TRUE(world.RunUntilSettled());
     EXPECT_EQ(world.board->halted.size(), resting.size());
@@ -313,7 +313,7 @@ TEST_P(DestroyItemsTest, TakesThePlainItemsOnly) {
     LevelWorld world;
     ASSERT_TRUE(world.StartLevel(1));
     auto* bonus = world.ItemAt(0, 0);
-    bonus->currentType = ItemsTypes::PACKAGE;
+    bonus->SetCurrentType(ItemsTypes::PACKAGE);
     Platform::Ref<Scripts::Items::Item> plain = world.ItemAt(2, 2);
     world.controller->DestroyItems(withoutEffects);
     world.engine.RunFrame();

@@ -350,9 +350,9 @@ Scripts::Items::itemTimeBomb* PlaceBomb(LevelManager& c, int col, int row) {
     if (auto* old = square->Item()) Platform::Object::Destroy(old->gameObject());
     auto* go = Platform::GameObject::Create("TimeBomb", square->gameObject());
     auto* bomb = go->AddComponent<Scripts::Items::itemTimeBomb>();
-    bomb->currentType = ItemsTypes::TimeBomb;
+    bomb->SetCurrentType(ItemsTypes::TimeBomb);
     bomb->field = square->GetField();
-    bomb->square = square;
+    bomb->SetSquare(square);
     square->SetItem(bomb);
     return bomb;
 }

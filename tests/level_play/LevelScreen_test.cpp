@@ -466,7 +466,7 @@ TEST_P(AreaBomb, DestroysTheExplodableItemsOfTheBlockButMulticolours) {
     ASSERT_TRUE(Start());
     // A multicolour beside the touched item survives the blast.
     Ref<Item> multicolour = world.ItemAt(c.col + 1, c.row);
-    multicolour->currentType = ItemsTypes::MULTICOLOR;
+    multicolour->SetCurrentType(ItemsTypes::MULTICOLOR);
     std::vector<Ref<Item>> before;
     for (Item* item : controller->field()->GetItems())
         before.emplace_back(item);
@@ -504,7 +504,7 @@ TEST_P(RefusedBomb, StartsAnOrdinaryDragAndStaysArmed) {
     auto* icon = Button(c.boost, 1);
     icon->ActivateBoost();
     Item* item = world.ItemAt(2, 2);
-    item->currentType = c.touched;
+    item->SetCurrentType(c.touched);
     world.Press(2, 2);
     EXPECT_TRUE(item->dragThis);
     EXPECT_EQ(controller->ActivatedBoost(), icon);

@@ -112,7 +112,7 @@ TEST(CollectFlight, ClaimsInTheAirAreNotCountedTwice) {
 Scripts::Items::Item* MakeIngredient(TargetWorld& t, int col, int row) {
     auto* item = t.world.ItemAt(col, row);
     if (!item) return nullptr;
-    item->currentType = ItemsTypes::INGREDIENT;
+    item->SetCurrentType(ItemsTypes::INGREDIENT);
     item->gameObject()->templateName = "Ingredient_0";
     return item;
 }

@@ -163,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HintTest, BonusPairIsHintedAndBothAnimate) {
     Make(kNoMove);
-    board->At(1, 1)->currentType = ItemsTypes::HORIZONTAL_STRIPED;
-    board->At(2, 1)->currentType = ItemsTypes::PACKAGE;
+    board->At(1, 1)->SetCurrentType(ItemsTypes::HORIZONTAL_STRIPED);
+    board->At(2, 1)->SetCurrentType(ItemsTypes::PACKAGE);
     ASSERT_TRUE(ai->FindMove());
     EXPECT_EQ(Hint(), (Cells{{1, 1}, {2, 1}}));
     EXPECT_EQ(Tip(), (std::pair{1, 1}));
@@ -181,16 +181,16 @@ TEST_F(HintTest, BonusPairIsHintedAndBothAnimate) {
 
 TEST_F(HintTest, BonusPairNeedsTheSquareItemToCombineWithBonuses) {
     Make(kNoMove);
-    board->At(1, 1)->currentType = ItemsTypes::HORIZONTAL_STRIPED;
+    board->At(1, 1)->SetCurrentType(ItemsTypes::HORIZONTAL_STRIPED);
     board->At(1, 1)->CombinableWithBonus = false;
-    board->At(2, 1)->currentType = ItemsTypes::PACKAGE;
-    board->At(2, 1)->Combinable = false;
+    board->At(2, 1)->SetCurrentType(ItemsTypes::PACKAGE);
+    board->At(2, 1)->SetCombinable(false);
     EXPECT_FALSE(ai->FindMove());
 }
 
 TEST_F(HintTest, LastResortShowsTheMulticolourAndItsFirstNeighbour) {
     Make({"12345", "34512", "51M34", "23451", "45123", "12345"});
-    board->At(2, 2)->color = 99;  // colourless
+    board->At(2, 2)->AssignColor(99);  // colourless
     ASSERT_TRUE(ai->FindMove());
     // Below comes first among the neighbours; tipItem is left as it was.
     EXPECT_EQ(Hint(), (Cells{{2, 3}, {2, 2}}));

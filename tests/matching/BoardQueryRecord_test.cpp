@@ -117,7 +117,7 @@ std::string Answers(int seed, CombineManager& finder) {
     for (auto [cell, kind] : b.bonuses)
         if (Item* item = board.At(cell % static_cast<int>(b.rows.front().size()),
                                   cell / static_cast<int>(b.rows.front().size())))
-            item->currentType = kind;
+            item->SetCurrentType(kind);
     std::ostringstream out;
     out << "board " << seed << ' ' << b.rows.front().size() << 'x' << b.rows.size() << '\n';
     std::vector<Combine> lines;

@@ -195,9 +195,9 @@ TEST(CombineManagerTest, ScansAgainWithFreshState) {
     MatchBoard board({"0001", "1232", "2313"});
     CombineManager manager(ShippedPatterns());
     ASSERT_EQ(manager.GetCombines(*board.field, ItemsTypes::NONE).size(), 1u);
-    board.At(1, 0)->color = 5;
+    board.At(1, 0)->AssignColor(5);
     EXPECT_TRUE(manager.GetCombines(*board.field, ItemsTypes::NONE).empty());
-    board.At(1, 0)->color = 0;
+    board.At(1, 0)->AssignColor(0);
     EXPECT_EQ(manager.GetCombines(*board.field, ItemsTypes::NONE).size(), 1u);
 }
 

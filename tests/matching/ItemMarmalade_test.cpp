@@ -134,7 +134,7 @@ TEST(ItemMarmaladeTest, OnAWireItOnlyLosesTheWireAndStaysMarked) {
     BonusWorld w;
     w.Make({"......", "......", "..W...", "......", "......", "......"}, kColours);
     auto* m = PutMarmalade(w, 2, 2);
-    m->destroying = true;
+    m->SetDestroying(true);
     m->Destroy(m, nullptr);
     w.Run(0.5f);
     EXPECT_TRUE(m->destroying);

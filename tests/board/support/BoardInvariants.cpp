@@ -53,6 +53,7 @@ void BoardInvariants::Fail(const std::string& what) {
 void BoardInvariants::Check() {
     Scripts::Level::FieldBoard* field = field_ ? field_() : nullptr;
     if (!field) return;
+    if (!field->CellsMatchItems()) Fail("the cell array differs from the squares' items");
     std::map<const Item*, const Square*> named;
     for (const auto& ref : field->squaresArray) {
         const Square* s = ref.Get();

@@ -22,7 +22,9 @@ namespace Toffola::Tests {
 //   - no two squares name one item, and every named item is live and knows its square;
 //   - every item that has rested for a while sits on its square;
 //   - no item is lost or duplicated: the live pooled items are exactly those the squares name
-//     plus those in flight (falling, being destroyed or changing kind).
+//     plus those in flight (falling, being destroyed or changing kind);
+//   - the field's cell array names the squares' items and holds their colours, kinds and
+//     states as they are.
 // It needs only the board and the engine layer, so any test folder can compile it.
 class BoardInvariants {
   public:

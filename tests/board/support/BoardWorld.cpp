@@ -24,11 +24,11 @@ BoardWorld::BoardWorld() : context(std::make_shared<Scripts::Level::LevelContext
     context->genItem = [this](Square& square, bool falling, ItemsTypes type, int color) -> Item* {
         auto* go = Platform::GameObject::Create("item", nullptr);
         auto* item = go->AddComponent<Item>();
-        item->currentType = type;
-        item->color = color >= 0 ? color : ColourFor(square.row, square.col);
-        item->falling = falling;
+        item->SetCurrentType(type);
+        item->AssignColor(color >= 0 ? color : ColourFor(square.row, square.col));
+        item->SetFalling(falling);
         item->field = square.GetField();
-        item->square = &square;
+        item->SetSquare(&square);
         go->transform()->SetPosition(square.transform()->position());
         square.SetItem(item);
         ++itemsMade;

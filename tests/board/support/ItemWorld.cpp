@@ -132,7 +132,7 @@ Item* ItemWorld::Place(const std::string& poolName, int col, int row, int colour
     if (!it) return nullptr;
     go->transform()->SetLocalScale({0.42f, 0.42f, 1.0f});
     it->field = field;
-    it->square = s;
+    it->SetSquare(s);
     if (colour >= 0) it->SetColor(colour);
     auto at = s->transform()->position();
     go->transform()->SetPosition({at.x, at.y, -0.2f});

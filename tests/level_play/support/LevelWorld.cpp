@@ -82,24 +82,24 @@ std::vector<std::vector<Item*>> Lines(const FieldBoard& f) {
 
 void TestItem::Update() {
     if (!falling || --fallFrames > 0) return;
-    falling = false;
+    SetFalling(false);
     if (owner) owner->Landed(*this);
 }
 
 void TestItem::GenColor() {
-    color = Platform::Random::Range(0, owner ? owner->colorLimit : 5);
+    AssignColor(Platform::Random::Range(0, owner ? owner->colorLimit : 5));
 }
 
 void TestItem::DestroyItem(bool, bool, Item*, bool) {
     if (destroying) return;
-    destroying = true;
+    SetDestroying(true);
     if (hangOnce) {
         hangOnce = false;
         return;
     }
     Square* sq = square.Get();
     if (sq && sq->Item() == this) sq->SetItem(nullptr);
-    square = nullptr;
+    SetSquare(nullptr);
     Platform::Object::Destroy(gameObject());
     if (sq && owner) owner->Refill(*sq);
 }
@@ -115,12 +115,12 @@ TestBoard::ItemFactory TestBoard::MakeItemFactory() {
         auto* picture = Platform::GameObject::Create("Sprite", go);
         item->sprRenderer.emplace_back(picture->AddComponent<Platform::SpriteRenderer>());
         item->owner = this;
-        item->currentType = type;
-        item->color = color >= 0 ? color : SafeColour(square);
-        item->falling = falling;
+        item->SetCurrentType(type);
+        item->AssignColor(color >= 0 ? color : SafeColour(square));
+        item->SetFalling(falling);
         item->fallFrames = fallFrames;
         item->field = square.GetField();
-        item->square = &square;
+        item->SetSquare(&square);
         go->transform()->SetPosition(square.transform()->position());
         square.SetItem(item);
         return item;
@@ -286,7 +286,7 @@ TestItem* LevelWorld::ItemAt(int col, int row) const {
 }
 
 void LevelWorld::Paint(int col, int row, int colour) const {
-    if (auto* it = ItemAt(col, row)) it->color = colour;
+    if (auto* it = ItemAt(col, row)) it->AssignColor(colour);
 }
 
 void LevelWorld::Press(int col, int row) {

@@ -19,26 +19,26 @@ namespace {
 // A plain item whose new colour is any of six, as a level of six colours draws it.
 class PaintedItem : public Item {
   public:
-    void GenColor() override { color = Platform::Random::Range(0, 6); }
+    void GenColor() override { AssignColor(Platform::Random::Range(0, 6)); }
 };
 
 void Describe(char c, Item& item) {
-    item.color = c >= '0' && c <= '9' ? c - '0' : 0;
+    item.AssignColor(c >= '0' && c <= '9' ? c - '0' : 0);
     switch (c) {
         case 'I':
-            item.currentType = ItemsTypes::INGREDIENT;
+            item.SetCurrentType(ItemsTypes::INGREDIENT);
             break;
         case 'M':
-            item.currentType = ItemsTypes::MULTICOLOR;
+            item.SetCurrentType(ItemsTypes::MULTICOLOR);
             break;
         case 'x':
-            item.Combinable = false;
+            item.SetCombinable(false);
             break;
         case 'f':
-            item.falling = true;
+            item.SetFalling(true);
             break;
         case 'd':
-            item.destroying = true;
+            item.SetDestroying(true);
             break;
         case 'j':
             item.JustCreatedItem(true);
@@ -59,9 +59,9 @@ MatchBoard::MatchBoard(std::vector<std::string> rows, std::vector<std::string> d
         if (c == '.' || c == '#') return nullptr;
         auto* go = Platform::GameObject::Create("item", nullptr);
         auto* item = go->AddComponent<PaintedItem>();
-        item->falling = falling;
+        item->SetFalling(falling);
         item->field = square.GetField();
-        item->square = &square;
+        item->SetSquare(&square);
         Describe(c, *item);
         go->transform()->SetPosition(square.transform()->position());
         square.SetItem(item);
