@@ -23,7 +23,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
-#include "platform/core/VirtualClock.h"
+#include "platform/core/NullRenderer.h"
+#include "app/TickClock.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/TextMesh.h"
 #include "platform/input/Input.h"
@@ -53,6 +54,13 @@ namespace {
 
 constexpr int kQuietFrames = 5;
 
+// The simulator's clock: one tick a frame, as a virtual clock advances.
+std::unique_ptr<Platform::IClock> MakeClock(double frameDt, TickClock*& clock) {
+    auto made = std::make_unique<TickClock>(frameDt, false, false);
+    clock = made.get();
+    return made;
+}
+
 // "#rrggbbaa".
 std::string ColourText(const Platform::Color& c) {
     char text[10];
@@ -74,7 +82,8 @@ SimGame::SimGame(const Settings& settings, std::ostream& out, std::ostream& err)
     : settings_(settings),
       err_(err),
       reporter_(out),
-      engine_(std::make_unique<Platform::VirtualClock>(settings.frameDt)) {
+      engine_(MakeClock(settings.frameDt, clock_)) {
+    recorder_.Attach(engine_, *clock_, {settings.levelFile, settings.replayFolder});
     logSink_ = Platform::Log::AddSink([this](Platform::LogLevel level, const std::string& text) {
         if (level == Platform::LogLevel::Info) return;
         reporter_.Write("log", Fields{{"level", Platform::LogLevelName(level)}, {"text", text}});
@@ -105,9 +114,8 @@ std::shared_ptr<Scripts::Level::LevelData> SimGame::PlayCopy(
     return play;
 }
 
-int SimGame::Start() {
-    if (settings_.scene == "main" || settings_.scene == "map") return StartAtSignIn();
-    Platform::Random::InitState(settings_.seed);
+void SimGame::BuildGame() {
+    recorder_.BeginRun();
     Scenes::GameSceneBuilder::Settings scene;
     scene.services = services_;
     if (auto record = settings_.levelRecord)
@@ -118,6 +126,12 @@ int SimGame::Start() {
     FollowSceneLoads();
     ReportTurnEnds();
     Scenes::GameSceneBuilder::OpenLevel(settings_.level);
+}
+
+int SimGame::Start() {
+    if (settings_.scene == "main" || settings_.scene == "map") return StartAtSignIn();
+    Platform::Random::InitState(settings_.seed);
+    BuildGame();
     return RunUntil(
         [this] {
             const GameState s = controller_->gameStatus();
@@ -229,11 +243,20 @@ int SimGame::Click(const std::string& path) {
     auto* button = target->GetComponent<Platform::Selectable>();
     auto* level = target->GetComponent<Scripts::MapScripts::MapLevel>();
     if (!button && !level) return Refuse("\"" + path + "\" is not a button");
+    ClickOn(path, button, level);
+    return RunUntilIdle();
+}
+
+void SimGame::ClickOn(const std::string& path, Platform::Selectable* button,
+                      Scripts::MapScripts::MapLevel* level) {
+    Replay::Step step;
+    step.kind = Replay::Kind::Button;
+    step.text = path;
+    recorder_.Record(std::move(step));
     if (button)
         button->OnPointerClick();
     else
         level->Tap();
-    return RunUntilIdle();
 }
 
 int SimGame::Type(const std::string& path, const std::string& text) {
@@ -269,9 +292,17 @@ int SimGame::Text(const std::string& path) {
 }
 
 int SimGame::OpenPopup(const std::string& name) {
-    auto* menus = Scripts::GUI::MenuReference::THIS;
-    if (!menus || !menus->Open(name)) return Refuse("no popup \"" + name + "\"");
+    if (!OpenMenu(name)) return Refuse("no popup \"" + name + "\"");
     return RunUntilIdle();
+}
+
+bool SimGame::OpenMenu(const std::string& name) {
+    auto* menus = Scripts::GUI::MenuReference::THIS;
+    Replay::Step step;
+    step.kind = Replay::Kind::Popup;
+    step.text = name;
+    recorder_.Record(std::move(step));
+    return menus && menus->Open(name);
 }
 
 int SimGame::WaitFor(const std::string& path) {
@@ -437,6 +468,15 @@ int SimGame::Touch(int col, int row) {
 }
 
 int SimGame::Boost(const std::string& name) {
+    ArmBoost(name);
+    return RunUntilIdle();
+}
+
+void SimGame::ArmBoost(const std::string& name) {
+    Replay::Step step;
+    step.kind = Replay::Kind::Boost;
+    step.text = name;
+    recorder_.Record(std::move(step));
     LevelManager* c = controller_.Get();
     const auto type = *Scripts::Level::BoostTypeNames.Parse(name);
     // As its button: a boost is armed only in play (or on the map) and while drag is free.
@@ -448,10 +488,14 @@ int SimGame::Boost(const std::string& name) {
         boosts_.emplace_back(icon);
         c->ActivatedBoost(icon);
     }
-    return RunUntilIdle();
 }
 
 int SimGame::Paint(int col, int row, ItemsTypes type, int colour) {
+    Replay::Step step;
+    step.kind = Replay::Kind::Paint;
+    step.text = std::string(Scripts::Items::ItemsTypesNames.Name(type));
+    step.numbers = {col, row, colour};
+    recorder_.Record(std::move(step));
     FieldBoard* f = Field();
     auto* square = f ? f->GetSquare(col, row) : nullptr;
     if (!square || square->IsNone()) return kOk;
@@ -537,23 +581,156 @@ int SimGame::Hint() {
 }
 
 void SimGame::End() {
-    LevelManager* c = controller_.Get();
-    if (!c) {
-        reporter_.Write("end", Fields{{"state", "None"},
-                                      {"score", 0},
-                                      {"stars", 0},
-                                      {"limit", 0},
-                                      {"moveID", 0},
-                                      {"target", false}});
-        return;
+    reporter_.Write("end", EndFields(controller_.Get()));
+}
+
+Fields SimGame::EndFields(LevelManager* c) {
+    if (!c)
+        return Fields{{"state", "None"}, {"score", 0},  {"stars", 0},
+                      {"limit", 0},      {"moveID", 0}, {"target", false}};
+    auto* target = c->levelData ? c->levelData->GetTargetObject() : nullptr;
+    return Fields{{"state", StateName(c->gameStatus())},
+                  {"score", LevelManager::Score},
+                  {"stars", c->stars},
+                  {"limit", c->levelData ? c->levelData->limit : 0},
+                  {"moveID", c->moveID},
+                  {"target", target && target->IsTotalTargetReached()}};
+}
+
+int SimGame::SetPref(const std::string& key, int value) {
+    Replay::Step step;
+    step.kind = Replay::Kind::Prefs;
+    step.text = key;
+    step.numbers = {value};
+    recorder_.Record(std::move(step));
+    Platform::PlayerPrefs::SetInt(key, value);
+    return kOk;
+}
+
+// --- Playback ---------------------------------------------------------------------------------
+
+int SimGame::Play(const Replay& replay) {
+    const Replay::Start& s = replay.start;
+    replayWidth_ = s.width;
+    replayHeight_ = s.height;
+    engine_.SetRenderer(std::make_unique<Platform::NullRenderer>(s.width, s.height));
+    // The run continues from the state it was recorded in.
+    Platform::Random::setState(s.random);
+    clock_->Restart(s.clock);
+    auto& t = engine_.time();
+    t.time = s.time;
+    t.unscaledTime = s.unscaledTime;
+    t.fixedTime = s.fixedTime;
+    t.timeScale = s.timeScale;
+    t.frameCount = s.frameCount;
+    t.realtimeSinceStartup = s.clock;
+    engine_.SetPhysicsAccumulator(s.accumulator);
+    BuildGame();
+    int status = kOk;
+    for (const Replay::Step& step : replay.steps) {
+        status = PlayStep(step);
+        if (status != kOk) break;
     }
-    auto* target = c && c->levelData ? c->levelData->GetTargetObject() : nullptr;
-    reporter_.Write("end", Fields{{"state", StateName(c->gameStatus())},
-                                  {"score", LevelManager::Score},
-                                  {"stars", c->stars},
-                                  {"limit", c->levelData ? c->levelData->limit : 0},
-                                  {"moveID", c->moveID},
-                                  {"target", target && target->IsTotalTargetReached()}});
+    WatchForRefusal();
+    End();
+    if (status != kOk) return status;
+    if (EndFields(controller_.Get()) != replay.end)
+        return Diverged("the end differs from the recorded one, " + replay.end.dump());
+    return kOk;
+}
+
+int SimGame::Diverged(const std::string& why) {
+    err_ << "replay: frame " << playedFrames_ << ": " << why << std::endl;
+    return kDiverged;
+}
+
+Platform::Vector2 SimGame::ScreenOf(const Replay::Step& step) {
+    const auto& r = engine_.renderer();
+    auto* camera = Platform::Camera::main();
+    // On another screen the board coordinates find the same place on the board.
+    if ((r.screenWidth() == replayWidth_ && r.screenHeight() == replayHeight_) || !camera)
+        return {step.sx, step.sy};
+    const auto p = camera->WorldToScreenPoint({step.x, step.y, 0});
+    return {p.x, p.y};
+}
+
+int SimGame::PlayStep(const Replay::Step& step) {
+    using Kind = Replay::Kind;
+    switch (step.kind) {
+        case Kind::Frames:
+            for (std::int64_t i = 0; i < step.count; ++i) {
+                clock_->SetNextTicks(step.ticks);
+                PlayFrame();
+            }
+            return kOk;
+        case Kind::Down:
+            // As `swap` begins: one still undecided was not taken.
+            if (swapPending_) ReportSwapDecision(false);
+            gestureMoved_ = false;
+            watchRefusal_ = -1;
+            Platform::Input::InjectPointerDown(ScreenOf(step));
+            return kOk;
+        case Kind::Move:
+            if (!gestureMoved_) {
+                swapDecided_ = false;
+                swapPending_ = true;
+            }
+            gestureMoved_ = true;
+            Platform::Input::InjectPointerMove(ScreenOf(step));
+            return kOk;
+        case Kind::Up:
+            Platform::Input::InjectPointerUp(ScreenOf(step));
+            // The release's own frame runs first, then the board is watched until it rests.
+            if (gestureMoved_) watchRefusal_ = 1;
+            idleFrames_ = 0;
+            return kOk;
+        case Kind::Key:
+            if (step.code >= static_cast<int>(Platform::KeyCode::Count))
+                return Diverged("no key " + std::to_string(step.code));
+            Platform::Input::InjectKey(static_cast<Platform::KeyCode>(step.code), step.down);
+            return kOk;
+        case Kind::Button: {
+            GameObject* target = ScenePath::Find(step.text);
+            auto* button = target ? target->GetComponent<Platform::Selectable>() : nullptr;
+            auto* level = target ? target->GetComponent<Scripts::MapScripts::MapLevel>() : nullptr;
+            if (!button && !level) return Diverged("no button at \"" + step.text + "\"");
+            ClickOn(step.text, button, level);
+            return kOk;
+        }
+        case Kind::Boost: {
+            const auto type = Scripts::Level::BoostTypeNames.Parse(step.text);
+            if (!type || *type == Scripts::Level::BoostType::None || !controller_)
+                return Diverged("no boost \"" + step.text + "\" to arm");
+            ArmBoost(step.text);
+            return kOk;
+        }
+        case Kind::Paint: {
+            const auto type = Scripts::Items::ItemsTypesNames.Parse(step.text);
+            if (!type) return Diverged("unknown item type \"" + step.text + "\"");
+            return Paint(step.numbers[0], step.numbers[1], *type, step.numbers[2]);
+        }
+        case Kind::Prefs:
+            return SetPref(step.text, step.numbers[0]);
+        case Kind::Popup:
+            if (!OpenMenu(step.text)) return Diverged("no popup \"" + step.text + "\"");
+            return kOk;
+    }
+    return kOk;
+}
+
+void SimGame::WatchForRefusal() {
+    if (watchRefusal_ != 0) return;
+    idleFrames_ = Idle() ? idleFrames_ + 1 : 0;
+    if (idleFrames_ <= kQuietFrames) return;
+    watchRefusal_ = -1;
+    if (swapPending_) ReportSwapDecision(false);
+}
+
+void SimGame::PlayFrame() {
+    WatchForRefusal();
+    engine_.RunFrame();
+    ++playedFrames_;
+    if (watchRefusal_ > 0) --watchRefusal_;
 }
 
 }  // namespace Toffola::App
