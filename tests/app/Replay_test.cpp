@@ -155,23 +155,10 @@ TEST_P(ShippedReplay, ABotGamePlaysBackToTheSameLinesHereAndInAnotherProcess) {
 
 INSTANTIATE_TEST_SUITE_P(FirstForty, ShippedReplay, testing::Range(1, 41));
 
-// A marmalade formed and set off: where its fly wanders came from the object ids, so a second
-// game in the same process went elsewhere.
-std::string MarmaladeScript() {
-    std::string script;
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c)
-            if (r != 4)
-                script += "paint " + std::to_string(c) + " " + std::to_string(r) + " NONE " +
-                          std::to_string((c + 2 * r) % 4) + "\n";
-    return script +
-           "paint 2 2 NONE 4\npaint 3 2 NONE 4\npaint 2 3 NONE 4\npaint 4 3 NONE 4\n"
-           "swap 4 3 3 3\n"
-           "paint 3 1 NONE 4\npaint 4 2 NONE 4\nswap 4 2 4 1\nwait 3\n";
-}
-
+// Level 8 played by the bot sets marmalade flies off: where one wandered came from its object
+// id, so a second game in the same process went another way.
 TEST_F(ReplayTest, TheSameReplayPlaysTheSameTwiceInOneProcess) {
-    const Played recorded = Scripted(8, 5, MarmaladeScript());
+    const Played recorded = BotGame(8, 108);
     ASSERT_EQ(recorded.status, SimGame::kOk) << recorded.err;
     const Played first = Playback(recorded.replay);
     const Played second = Playback(recorded.replay);
@@ -181,12 +168,7 @@ TEST_F(ReplayTest, TheSameReplayPlaysTheSameTwiceInOneProcess) {
     EXPECT_EQ(second.out, first.out);
     // Played back, the run records itself again step for step.
     EXPECT_EQ(first.replay, recorded.replay);
-}
-
-TEST_F(ReplayTest, TheSameScriptTwiceInOneProcessPrintsTheSameLines) {
-    const Played a = Scripted(8, 5, MarmaladeScript());
-    const Played b = Scripted(8, 5, MarmaladeScript());
-    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(BotGame(8, 108).out, recorded.out);
 }
 
 TEST_F(ReplayTest, ScriptStepsWithoutThePointerArePlayedBack) {
