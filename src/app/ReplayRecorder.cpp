@@ -5,10 +5,12 @@
 #include <fstream>
 #include <vector>
 
+#include "accounts/kt_UserSupport.h"
 #include "app/SimGame.h"
 #include "app/TickClock.h"
 #include "level_play/LevelManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/IRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -80,6 +82,13 @@ void ReplayRecorder::Attach(Platform::Engine& engine, TickClock& clock, Settings
             BeginRun();
         else
             EndRun();
+        // A bug report sent from this scene carries the last level run.
+        for (Platform::GameObject* root : scene.GetRootGameObjects())
+            for (auto* form : root->GetComponentsInChildren<Accounts::kt_UserSupport>(true))
+                form->replaySource = [this] {
+                    const auto last = Last();
+                    return last ? last->Write() : std::string{};
+                };
     });
     levelSubscription_ = LevelManager::OnLevelLoaded.Subscribe([this] { OnLevelLoaded(); });
 }

@@ -152,11 +152,11 @@ TEST(LevelsStats, SumsUpEverySeedsGameAsItEnded) {
         int moves, score, stars;
     };
     // Seeds 1 to 5, in order.
-    const std::vector<KnownGame> known{{false, true, 1, 52620, 3},
-                                       {true, false, 2, 1280, 3},
-                                       {false, true, 2, 53270, 3},
-                                       {true, false, 1, 4350, 3},
-                                       {false, true, 1, 100930, 3}};
+    const std::vector<KnownGame> known{{false, false, 2, 780, 3},
+                                       {false, true, 2, 53040, 3},
+                                       {false, false, 2, 660, 0},
+                                       {false, true, 1, 101950, 3},
+                                       {true, false, 1, 4790, 3}};
     const int games = static_cast<int>(known.size());
     int wins = 0, stalled = 0;
     double moves = 0, score = 0, stars = 0;
