@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "accounts/kt_UserSupport.h"
@@ -79,7 +80,7 @@ void ReplayRecorder::Attach(Platform::Engine& engine, TickClock& clock, Settings
     cleanupHook_ = engine.AddPhaseHook(Platform::FramePhase::Cleanup, [this] { EndFrame(); });
     sceneHook_ = Platform::SceneManager::AddSceneLoaded([this](Platform::Scene& scene) {
         if (scene.name == Scenes::GameSceneBuilder::kScene)
-            BeginRun();
+            BeginRun(true);
         else
             EndRun();
         // A bug report sent from this scene carries the last level run.
@@ -93,7 +94,7 @@ void ReplayRecorder::Attach(Platform::Engine& engine, TickClock& clock, Settings
     levelSubscription_ = LevelManager::OnLevelLoaded.Subscribe([this] { OnLevelLoaded(); });
 }
 
-void ReplayRecorder::BeginRun() {
+void ReplayRecorder::BeginRun(bool inFrame) {
     EndRun();
     Replay replay;
     Replay::Start& s = replay.start;
@@ -114,7 +115,9 @@ void ReplayRecorder::BeginRun() {
     run_ = std::move(replay);
     runBytes_ = 512;
     levelLoaded_ = false;
+    skipFrame_ = inFrame;
     pressed_ = false;
+    lastEnd_ = SimGame::EndFields(nullptr);
 }
 
 void ReplayRecorder::OnLevelLoaded() {
@@ -139,7 +142,7 @@ void ReplayRecorder::Add(Replay::Step step) {
     if (runBytes_ + bytes > kRunBytes) {
         // Kept as far as it went: the end is the state it was cut in.
         run_->cut = true;
-        run_->end = SimGame::EndFields(LevelManager::THIS);
+        run_->end = EndNow();
         return;
     }
     runBytes_ += bytes;
@@ -201,6 +204,9 @@ void ReplayRecorder::ObserveInput() {
 
 void ReplayRecorder::EndFrame() {
     if (!run_ || run_->cut) return;
+    // The level is gone by the time the next scene's load ends the run: its end is kept here.
+    if (levelLoaded_ && LevelManager::THIS) lastEnd_ = SimGame::EndFields(LevelManager::THIS);
+    if (std::exchange(skipFrame_, false)) return;
     const int ticks = clock_->lastTicks();
     auto& steps = run_->steps;
     if (!steps.empty() && steps.back().kind == Kind::Frames && steps.back().ticks == ticks &&
@@ -217,7 +223,7 @@ void ReplayRecorder::EndRun() {
     if (!run_) return;
     if (levelLoaded_) {
         Replay ended = std::move(*run_);
-        if (!ended.cut) ended.end = SimGame::EndFields(LevelManager::THIS);
+        if (!ended.cut) ended.end = EndNow();
         ended_.push_back(std::move(ended));
         endedBytes_.push_back(runBytes_);
         while (ended_.size() > 1 && Bytes() > kTotalBytes - kRunBytes) {
@@ -226,6 +232,10 @@ void ReplayRecorder::EndRun() {
         }
     }
     run_.reset();
+}
+
+nlohmann::ordered_json ReplayRecorder::EndNow() const {
+    return LevelManager::THIS ? SimGame::EndFields(LevelManager::THIS) : lastEnd_;
 }
 
 std::size_t ReplayRecorder::Bytes() const {
@@ -238,7 +248,7 @@ std::size_t ReplayRecorder::Bytes() const {
 std::optional<Replay> ReplayRecorder::Last() const {
     if (run_ && levelLoaded_) {
         Replay now = *run_;
-        if (!now.cut) now.end = SimGame::EndFields(LevelManager::THIS);
+        if (!now.cut) now.end = EndNow();
         return now;
     }
     if (ended_.empty()) return std::nullopt;

@@ -39,8 +39,9 @@ class ReplayRecorder {
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
     void Attach(Platform::Engine& engine, TickClock& clock, Settings settings);
-    // A run starts now, before the scene is built directly (not through a scene load).
-    void BeginRun();
+    // A run starts now: the "game" scene was just built, between frames (directly) or in a
+    // frame's cleanup (its load; that frame is then no part of the run).
+    void BeginRun(bool inFrame = false);
     // A step a script took between frames (click, boost, paint, prefs, popup).
     void Record(Replay::Step step);
 
@@ -64,6 +65,8 @@ class ReplayRecorder {
     void EndRun();
     void Add(Replay::Step step);
     std::size_t Bytes() const;
+    // The run's end line fields as of now.
+    nlohmann::ordered_json EndNow() const;
 
     Platform::Engine* engine_ = nullptr;
     TickClock* clock_ = nullptr;
@@ -71,8 +74,10 @@ class ReplayRecorder {
     std::optional<Replay> run_;
     std::size_t runBytes_ = 0;
     bool levelLoaded_ = false;
+    bool skipFrame_ = false;
     bool pressed_ = false;
     float lastX_ = 0, lastY_ = 0;
+    nlohmann::ordered_json lastEnd_;
     std::deque<Replay> ended_;
     std::deque<std::size_t> endedBytes_;
     std::string kinds_;

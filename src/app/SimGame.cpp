@@ -6,6 +6,7 @@
 
 #include "accounts/kt_Portalis.h"
 #include "accounts/kt_PortalisDataBase.h"
+#include "app/ReplayPlayer.h"
 #include "app/ScenePath.h"
 #include "app/SimCommandTable.h"
 #include "board/BlockKinds.h"
@@ -114,15 +115,17 @@ std::shared_ptr<Scripts::Level::LevelData> SimGame::PlayCopy(
     return play;
 }
 
-void SimGame::BuildGame() {
-    recorder_.BeginRun();
+void SimGame::BuildGame(const std::function<void()>& built) {
     Scenes::GameSceneBuilder::Settings scene;
     scene.services = services_;
     if (auto record = settings_.levelRecord)
         scene.levelSource = [record](int n) { return PlayCopy(record, n); };
-    const auto built = Scenes::GameSceneBuilder::Build(scene);
-    controller_ = built.controller;
-    ai_ = built.ai;
+    const auto made = Scenes::GameSceneBuilder::Build(scene);
+    controller_ = made.controller;
+    ai_ = made.ai;
+    // A run starts once its scene is built, as a scene load starts one.
+    if (built) built();
+    recorder_.BeginRun();
     FollowSceneLoads();
     ReportTurnEnds();
     Scenes::GameSceneBuilder::OpenLevel(settings_.level);
@@ -611,111 +614,87 @@ int SimGame::SetPref(const std::string& key, int value) {
 
 int SimGame::Play(const Replay& replay) {
     const Replay::Start& s = replay.start;
-    replayWidth_ = s.width;
-    replayHeight_ = s.height;
     engine_.SetRenderer(std::make_unique<Platform::NullRenderer>(s.width, s.height));
-    // The run continues from the state it was recorded in.
-    Platform::Random::setState(s.random);
-    clock_->Restart(s.clock);
-    auto& t = engine_.time();
-    t.time = s.time;
-    t.unscaledTime = s.unscaledTime;
-    t.fixedTime = s.fixedTime;
-    t.timeScale = s.timeScale;
-    t.frameCount = s.frameCount;
-    t.realtimeSinceStartup = s.clock;
-    engine_.SetPhysicsAccumulator(s.accumulator);
-    BuildGame();
-    int status = kOk;
-    for (const Replay::Step& step : replay.steps) {
-        status = PlayStep(step);
-        if (status != kOk) break;
+    BuildGame([this, &s] { ReplayPlayer::Restore(engine_, *clock_, s); });
+    ReplayPlayer player(engine_, *clock_, replay,
+                        [this](const Replay::Step& step) { return ScriptStep(step); });
+    player.onStep = [this](const Replay::Step& step) { FollowGesture(step); };
+    player.beforeFrame = [this] {
+        WatchForRefusal();
+        if (watchRefusal_ > 0) --watchRefusal_;
+    };
+    while (player.Next()) {
     }
     WatchForRefusal();
     End();
-    if (status != kOk) return status;
+    auto diverged = [&](const std::string& why) {
+        err_ << "replay: frame " << player.frame() << ": " << why << std::endl;
+        return kDiverged;
+    };
+    if (!player.error().empty()) return diverged(player.error());
     if (EndFields(controller_.Get()) != replay.end)
-        return Diverged("the end differs from the recorded one, " + replay.end.dump());
+        return diverged("the end differs from the recorded one, " + replay.end.dump());
     return kOk;
 }
 
-int SimGame::Diverged(const std::string& why) {
-    err_ << "replay: frame " << playedFrames_ << ": " << why << std::endl;
-    return kDiverged;
-}
-
-Platform::Vector2 SimGame::ScreenOf(const Replay::Step& step) {
-    const auto& r = engine_.renderer();
-    auto* camera = Platform::Camera::main();
-    // On another screen the board coordinates find the same place on the board.
-    if ((r.screenWidth() == replayWidth_ && r.screenHeight() == replayHeight_) || !camera)
-        return {step.sx, step.sy};
-    const auto p = camera->WorldToScreenPoint({step.x, step.y, 0});
-    return {p.x, p.y};
-}
-
-int SimGame::PlayStep(const Replay::Step& step) {
-    using Kind = Replay::Kind;
+// The swap a played gesture makes is reported as `swap` reports it: a press begins it (one
+// still undecided was not taken), a drag makes it a swap, and after the release's frame the
+// board is watched until it rests.
+void SimGame::FollowGesture(const Replay::Step& step) {
     switch (step.kind) {
-        case Kind::Frames:
-            for (std::int64_t i = 0; i < step.count; ++i) {
-                clock_->SetNextTicks(step.ticks);
-                PlayFrame();
-            }
-            return kOk;
-        case Kind::Down:
-            // As `swap` begins: one still undecided was not taken.
+        case Replay::Kind::Down:
             if (swapPending_) ReportSwapDecision(false);
             gestureMoved_ = false;
             watchRefusal_ = -1;
-            Platform::Input::InjectPointerDown(ScreenOf(step));
-            return kOk;
-        case Kind::Move:
+            break;
+        case Replay::Kind::Move:
             if (!gestureMoved_) {
                 swapDecided_ = false;
                 swapPending_ = true;
             }
             gestureMoved_ = true;
-            Platform::Input::InjectPointerMove(ScreenOf(step));
-            return kOk;
-        case Kind::Up:
-            Platform::Input::InjectPointerUp(ScreenOf(step));
-            // The release's own frame runs first, then the board is watched until it rests.
+            break;
+        case Replay::Kind::Up:
             if (gestureMoved_) watchRefusal_ = 1;
             idleFrames_ = 0;
-            return kOk;
-        case Kind::Key:
-            if (step.code >= static_cast<int>(Platform::KeyCode::Count))
-                return Diverged("no key " + std::to_string(step.code));
-            Platform::Input::InjectKey(static_cast<Platform::KeyCode>(step.code), step.down);
-            return kOk;
+            break;
+        default:
+            break;
+    }
+}
+
+std::string SimGame::ScriptStep(const Replay::Step& step) {
+    using Kind = Replay::Kind;
+    switch (step.kind) {
         case Kind::Button: {
             GameObject* target = ScenePath::Find(step.text);
             auto* button = target ? target->GetComponent<Platform::Selectable>() : nullptr;
             auto* level = target ? target->GetComponent<Scripts::MapScripts::MapLevel>() : nullptr;
-            if (!button && !level) return Diverged("no button at \"" + step.text + "\"");
+            if (!button && !level) return "no button at \"" + step.text + "\"";
             ClickOn(step.text, button, level);
-            return kOk;
+            return {};
         }
         case Kind::Boost: {
             const auto type = Scripts::Level::BoostTypeNames.Parse(step.text);
             if (!type || *type == Scripts::Level::BoostType::None || !controller_)
-                return Diverged("no boost \"" + step.text + "\" to arm");
+                return "no boost \"" + step.text + "\" to arm";
             ArmBoost(step.text);
-            return kOk;
+            return {};
         }
         case Kind::Paint: {
             const auto type = Scripts::Items::ItemsTypesNames.Parse(step.text);
-            if (!type) return Diverged("unknown item type \"" + step.text + "\"");
-            return Paint(step.numbers[0], step.numbers[1], *type, step.numbers[2]);
+            if (!type) return "unknown item type \"" + step.text + "\"";
+            Paint(step.numbers[0], step.numbers[1], *type, step.numbers[2]);
+            return {};
         }
         case Kind::Prefs:
-            return SetPref(step.text, step.numbers[0]);
+            SetPref(step.text, step.numbers[0]);
+            return {};
         case Kind::Popup:
-            if (!OpenMenu(step.text)) return Diverged("no popup \"" + step.text + "\"");
-            return kOk;
+            return OpenMenu(step.text) ? std::string{} : "no popup \"" + step.text + "\"";
+        default:
+            return "not a script's step";
     }
-    return kOk;
 }
 
 void SimGame::WatchForRefusal() {
@@ -724,13 +703,6 @@ void SimGame::WatchForRefusal() {
     if (idleFrames_ <= kQuietFrames) return;
     watchRefusal_ = -1;
     if (swapPending_) ReportSwapDecision(false);
-}
-
-void SimGame::PlayFrame() {
-    WatchForRefusal();
-    engine_.RunFrame();
-    ++playedFrames_;
-    if (watchRefusal_ > 0) --watchRefusal_;
 }
 
 }  // namespace Toffola::App

@@ -127,17 +127,16 @@ class SimGame {
     double GameSeconds();
 
   private:
-    void BuildGame();
+    // Builds the "game" scene, calls `built` (a replay's start state) and starts its run.
+    void BuildGame(const std::function<void()>& built = {});
     void ClickOn(const std::string& path, Platform::Selectable* button,
                  Scripts::MapScripts::MapLevel* level);
     bool OpenMenu(const std::string& name);
     void ArmBoost(const std::string& name);
-    int PlayStep(const Replay::Step& step);
-    void PlayFrame();
+    void FollowGesture(const Replay::Step& step);
+    std::string ScriptStep(const Replay::Step& step);
     // After a played swap gesture: the refusal is reported when the board rests, as `swap` does.
     void WatchForRefusal();
-    int Diverged(const std::string& why);
-    Platform::Vector2 ScreenOf(const Replay::Step& step);
     int Execute(const SimScript& script, const SimScript::Command& command);
     int StartAtSignIn();
     void FollowSceneLoads();
@@ -164,11 +163,9 @@ class SimGame {
     TickClock* clock_ = nullptr;  // the engine's
     Platform::Engine engine_;
     ReplayRecorder recorder_;
-    // Playback: the screen the replay was recorded on; the swap gesture being played.
-    int replayWidth_ = 0, replayHeight_ = 0;
+    // Playback: the swap gesture being played.
     bool gestureMoved_ = false;
     int watchRefusal_ = -1;  // frames to skip before the rest is watched; -1: not watching
-    std::int64_t playedFrames_ = 0;
     std::shared_ptr<SimServices> services_ = std::make_shared<SimServices>();
     Platform::Ref<Scripts::Level::LevelManager> controller_;
     Platform::Ref<Scripts::Core::AI> ai_;

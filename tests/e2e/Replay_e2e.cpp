@@ -110,6 +110,7 @@ TEST(ReplayE2e, ABugReportsReplayDownloadedByStaffPlaysBackToThePlayersEnd) {
     std::ifstream errors(errFile);
     const std::string err{std::istreambuf_iterator<char>(errors), {}};
     EXPECT_EQ(status, 0) << err;
+
     ASSERT_FALSE(lines.empty()) << err;
     nlohmann::json end = lines.back();
     EXPECT_EQ(end["event"], "end");

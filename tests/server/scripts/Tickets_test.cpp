@@ -177,11 +177,11 @@ TEST_P(Tickets, ARefusedReplayKeepsTheReportsText) {
         std::string replay;
         const char* reason;
     } cases[] = {
-        {"oversized", std::string(ReplayPacking::kMaxPacked + 4, 'A'), "larger than 40960 bytes"},
-        {"bomb", ReplayPacking::Pack(std::string(8 << 20, 'a')), "expands beyond 1048576 bytes"},
-        {"not base64", "@@@@", "not base64"},
-        {"cut stream", whole.substr(0, whole.size() / 8 * 4), "not a whole deflated stream"},
-        {"no stream", "AAAAAAAA", "not a whole deflated stream"},
+        {"oversized", std::string(ReplayPacking::kMaxPacked + 4, 'A'), "the replay is larger than 40960 bytes packed"},
+        {"bomb", ReplayPacking::Pack(std::string(8 << 20, 'a')), "the replay expands beyond 1048576 bytes"},
+        {"not base64", "@@@@", "the replay is not base64"},
+        {"cut stream", whole.substr(0, whole.size() / 8 * 4), "the replay is not a whole deflated stream"},
+        {"no stream", "AAAAAAAA", "the replay is not a whole deflated stream"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +191,7 @@ TEST_P(Tickets, ARefusedReplayKeepsTheReportsText) {
                                                 {"content", "Something went wrong here"},
                                                 {"replay", c.replay},
                                                 {"type", "1"}})),
-                  std::string("error: replay refused: the replay is ") + c.reason);
+                  std::string("error: replay refused: ") + c.reason);
         const auto check =
             Protocol::ReplyText::SplitFields(Body("kt_Bugs", Mine(player, {{"type", "2"}})));
         ASSERT_EQ(check.size(), 4u);
