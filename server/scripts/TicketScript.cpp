@@ -1,5 +1,6 @@
 #include "server/scripts/TicketScript.h"
 
+#include "protocol/ReplayPacking.h"
 #include "server/app/ScriptError.h"
 #include "server/auth/AccessGuard.h"
 #include "server/scripts/ReplyLines.h"
@@ -22,7 +23,7 @@ Account Author(const FormReader& form, AppContext& context, const std::string& n
 
 HttpReply TicketScript::Handle(const FormReader& form, AppContext& context, TicketKind kind) {
     const long long type = form.Int("type");
-    if (type < 1 || type > 5) throw ScriptError(Kind::BadRequest, "unknown selector");
+    if (type < 1 || type > 6) throw ScriptError(Kind::BadRequest, "unknown selector");
     const std::string name = form.LineText("name", 64);
     form.CheckSignature(name, context.config.secretKey);
 
@@ -40,7 +41,16 @@ HttpReply TicketScript::Handle(const FormReader& form, AppContext& context, Tick
             ticket.title = title;
             ticket.content = content;
             ticket.createdAt = context.clock.Now();
+            // A bug report may carry the replay of the game that shows it. One that is too
+            // large, or not what it claims, is refused while the report's text is kept.
+            std::string refused;
+            if (const std::string* packed = form.Find("replay");
+                packed && kind == TicketKind::Bug && !packed->empty()) {
+                if (Protocol::ReplayPacking::Unpack(*packed, refused))
+                    ticket.replay = *packed;
+            }
             context.storage.AddTicket(ticket);
+            if (!refused.empty()) return Text("error: replay refused: " + refused);
             return Text("success");
         }
         case 2: {  // the author's open ticket and its reply
@@ -61,6 +71,13 @@ HttpReply TicketScript::Handle(const FormReader& form, AppContext& context, Tick
             for (const auto& ticket : context.storage.OpenTickets(kind))
                 body += ReplyLines::TicketLine(ticket) + "\n";
             return Text(std::move(body));
+        }
+        case 6: {  // staff: the replay kept beside one, packed as it was sent
+            const long long id = form.Int("id");
+            AccessGuard::Staff(form, context);
+            auto replay = context.storage.TicketReplay(kind, id);
+            if (!replay) throw ScriptError(Kind::NotFound, "no replay");
+            return Text(std::move(*replay));
         }
         default: {  // 4, staff: answer one
             const long long id = form.Int("id");

@@ -90,6 +90,8 @@ class IStorage {
     virtual bool CloseTicket(TicketKind kind, long long accountId, long long ticketId) = 0;
     virtual std::vector<Ticket> OpenTickets(TicketKind kind) = 0;
     virtual bool ReplyTicket(TicketKind kind, long long ticketId, const std::string& reply) = 0;
+    // The replay kept beside a ticket of that kind, or none.
+    virtual std::optional<std::string> TicketReplay(TicketKind kind, long long ticketId) = 0;
 
     // Failed password checks of one (login name, client address), or of one address when the
     // name is empty, counted from windowStart; a count of 0 is removed. Counts whose window

@@ -132,6 +132,10 @@ void SqlStorage::Migrate() {
                 "failures BIGINT NOT NULL, window_start BIGINT NOT NULL, "
                 "PRIMARY KEY (name, address))",
                 {});
+        if (version < 3)
+            db.Execute(
+                "CREATE TABLE ticket_replays (ticket_id BIGINT PRIMARY KEY, replay TEXT NOT NULL)",
+                {});
         db.Execute("DELETE FROM schema_version", {});
         db.Execute("INSERT INTO schema_version (version) VALUES ($1)",
                    {static_cast<long long>(kSchemaVersion)});
@@ -229,6 +233,10 @@ IStorage::CreateResult SqlStorage::CreateAccount(Account& a, bool uniqueEmail) {
 bool SqlStorage::DeleteAccount(long long id) {
     return InTransaction([&](ISqlConnection& db) {
         db.Execute("DELETE FROM bans WHERE account_id = $1", {id});
+        db.Execute(
+            "DELETE FROM ticket_replays WHERE ticket_id IN "
+            "(SELECT id FROM tickets WHERE account_id = $1)",
+            {id});
         db.Execute("DELETE FROM tickets WHERE account_id = $1", {id});
         return db.Execute("DELETE FROM accounts WHERE id = $1", {id}).affected > 0;
     });
@@ -378,11 +386,29 @@ ServerStatistics SqlStorage::Statistics(long long recentSince) {
 }
 
 long long SqlStorage::AddTicket(const Ticket& t) {
-    const auto rows = Run("INSERT INTO tickets (kind, account_id, nick, title, content, reply, "
-                          "closed, created_at) VALUES ($1, $2, $3, $4, $5, '', 0, $6) RETURNING id",
-                          {KindName(t.kind), t.accountId, t.user, t.title, t.content, t.createdAt})
+    long long id = 0;
+    InTransaction([&](ISqlConnection& db) {
+        const auto rows =
+            db.Execute("INSERT INTO tickets (kind, account_id, nick, title, content, reply, "
+                       "closed, created_at) VALUES ($1, $2, $3, $4, $5, '', 0, $6) RETURNING id",
+                       {KindName(t.kind), t.accountId, t.user, t.title, t.content, t.createdAt})
+                .rows;
+        id = Number(rows.at(0).at(0));
+        if (!t.replay.empty())
+            db.Execute("INSERT INTO ticket_replays (ticket_id, replay) VALUES ($1, $2)",
+                       {id, t.replay});
+        return true;
+    });
+    return id;
+}
+
+std::optional<std::string> SqlStorage::TicketReplay(TicketKind kind, long long ticketId) {
+    const auto rows = Run("SELECT r.replay FROM ticket_replays r JOIN tickets t ON t.id = "
+                          "r.ticket_id WHERE r.ticket_id = $1 AND t.kind = $2",
+                          {ticketId, KindName(kind)})
                           .rows;
-    return Number(rows.at(0).at(0));
+    if (rows.empty()) return std::nullopt;
+    return rows.front().at(0);
 }
 
 std::optional<Ticket> SqlStorage::LatestOpenTicket(TicketKind kind, long long accountId) {

@@ -15,7 +15,7 @@ class SqlStorage : public IStorage {
   public:
     explicit SqlStorage(std::unique_ptr<ISqlDatabase> database);
 
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     std::optional<Account> FindByName(const std::string& loginName) override;
     std::optional<Account> FindById(long long id) override;
@@ -48,6 +48,7 @@ class SqlStorage : public IStorage {
     bool CloseTicket(TicketKind kind, long long accountId, long long ticketId) override;
     std::vector<Ticket> OpenTickets(TicketKind kind) override;
     bool ReplyTicket(TicketKind kind, long long ticketId, const std::string& reply) override;
+    std::optional<std::string> TicketReplay(TicketKind kind, long long ticketId) override;
     std::vector<LoginFailures> LoginFailuresSince(long long since) override;
     void StoreLoginFailures(const LoginFailures& failures) override;
     void ForgetServerSecret(const std::string& name) override;

@@ -17,6 +17,9 @@ struct Ticket {
     std::string reply;
     bool closed = false;
     long long createdAt = 0;
+    // A bug report's replay as it was sent (packed), kept beside it; written with the ticket,
+    // read only on its own (TicketReplay).
+    std::string replay;
 };
 
 }  // namespace Toffola::Server

@@ -1,5 +1,8 @@
 #include "accounts/kt_SupportTicketManager.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "accounts/kt_DataBase.h"
 #include "accounts/kt_DataBaseUtils.h"
 #include "accounts/kt_Request.h"
@@ -8,6 +11,8 @@
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"
 #include "platform/ui/Graphic.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "protocol/ReplayPacking.h"
 #include "protocol/ReplyText.h"
 
 namespace Toffola::Accounts {
@@ -190,6 +195,43 @@ Platform::Routine kt_SupportTicketManager::ReplyRoutine(Kind kind,
     } else {
         Log::Warning(request.text());
     }
+}
+
+void kt_SupportTicketManager::DownloadReplay() {
+    if (!CurrentTicket2 || !kt_PortalisDataBase::Instance()) return;
+    StartCoroutine(ReplayRoutine(CurrentTicket2));
+}
+
+Platform::Routine kt_SupportTicketManager::ReplayRoutine(Platform::Ref<kt_SupportTicket> item) {
+    ++requests_;
+    const int id = item->ticket.ID;
+    Platform::WebForm form = DevForm(6);
+    form.AddField("id", id);
+    kt_Request request(URLType::BugsPhp, form);
+    co_await request;
+    --requests_;
+    std::string status;
+    std::string why;
+    if (request.failed()) {
+        status = "Error: " + request.error();
+    } else if (request.text().rfind("error:", 0) == 0) {
+        status = "No replay: " + request.text();
+    } else if (auto text = Protocol::ReplayPacking::Unpack(request.text(), why)) {
+        const std::filesystem::path folder = replayFolder.empty()
+                                                 ? Platform::PlayerPrefs::DataDirectory() / "replays"
+                                                 : std::filesystem::path(replayFolder);
+        const auto path = folder / ("bug-" + std::to_string(id) + ".jsonl");
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << *text;
+        out.close();
+        status = out ? "Replay saved: " + path.string() : "Cannot write " + path.string();
+    } else {
+        status = "Replay refused: " + why;
+    }
+    (status.rfind("Replay saved", 0) == 0 ? Log::Info : Log::Warning)(status);
+    kt_UI::SetText(ReplayStatus, status);
 }
 
 }  // namespace Toffola::Accounts

@@ -31,6 +31,10 @@ class kt_SupportTicketManager : public Platform::Behaviour {
     Platform::Ref<kt_SupportTicket> CurrentTicket;
     Platform::Ref<kt_SupportTicket> CurrentTicket2;
     float rowHeight = 60;  // canvas units
+    // Where DownloadReplay saves a bug report's replay; empty: "replays" in the data folder.
+    std::string replayFolder;
+    // Names the file saved, or why none was.
+    Platform::Ref<Platform::Text> ReplayStatus;
 
     void LoadTickets();
     void LoadBugs();
@@ -39,6 +43,8 @@ class kt_SupportTicketManager : public Platform::Behaviour {
     void SelectBug(kt_SupportTicket* ticket);
     void ReplyTicktt();
     void Reply();
+    // Saves the selected bug report's replay as "bug-ID.jsonl" (to watch with --replay).
+    void DownloadReplay();
     void InstanceTickets(const std::vector<Ticket>& list);
     void InstanceBugs(const std::vector<Ticket>& list);
 
@@ -58,6 +64,7 @@ class kt_SupportTicketManager : public Platform::Behaviour {
     void Show(const kt_SupportTicket& item);
     void ClearDetail();
     Platform::WebForm DevForm(int type) const;
+    Platform::Routine ReplayRoutine(Platform::Ref<kt_SupportTicket> item);
 
     std::vector<Platform::Ref<Platform::GameObject>> tickets_;
     std::vector<Platform::Ref<Platform::GameObject>> bugs_;

@@ -9,6 +9,7 @@
 #include "accounts/kt_UI.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "protocol/ReplayPacking.h"
 #include "protocol/ReplyText.h"
 
 namespace Toffola::Accounts {
@@ -90,6 +91,17 @@ void kt_UserSupport::Send() {
         SendRoutine(Kind::Ticket, title, TicketContent(Choice(), kt_UI::TextOf(ContentInput))));
 }
 
+void kt_UserSupport::AddReplay(Platform::WebForm& form, const std::string& replay) {
+    if (replay.empty()) return;
+    std::string packed = Protocol::ReplayPacking::Pack(replay);
+    if (packed.size() > Protocol::ReplayPacking::kMaxPacked) {
+        Log::Warning("The replay is too large to send with the report (" +
+                     std::to_string(packed.size()) + " bytes packed)");
+        return;
+    }
+    form.AddField("replay", packed);
+}
+
 void kt_UserSupport::SendBugs() {
     const std::string content = kt_UI::TextOf(ContentInput);
     if (sending || !SignedIn() || content.empty() || !kt_PortalisDataBase::Instance()) return;
@@ -104,6 +116,7 @@ Platform::Routine kt_UserSupport::SendRoutine(Kind kind, std::string title, std:
     form.AddField("title", title);
     form.AddField("content", content);
     form.AddField("type", 1);
+    if (kind == Kind::Bug && replaySource) AddReplay(form, replaySource());
     db->AddSession(form);
     kt_Request request(kind == Kind::Ticket ? URLType::Support : URLType::BugsPhp, form);
     co_await request;

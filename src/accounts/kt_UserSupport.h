@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -22,6 +23,9 @@ class kt_Portalis;
 class kt_UserSupport : public Platform::Behaviour {
   public:
     static constexpr int kTicketCost = 2500;
+
+    // The replay a bug report carries: the text of the last level run's, or empty for none.
+    std::function<std::string()> replaySource;
 
     Platform::Ref<Platform::Dropdown> dropdownMenu;
     float WindowSize = 141;
@@ -75,6 +79,9 @@ class kt_UserSupport : public Platform::Behaviour {
     std::string Choice() const;
     // The fields every request of the player's starts with: the signature and the nick name.
     static Platform::WebForm AuthorForm(const std::string& nick);
+    // The replay packed into the form, unless there is none or it is beyond what a report
+    // carries (then the report goes without it).
+    static void AddReplay(Platform::WebForm& form, const std::string& replay);
     bool SignedIn() const;
     void SetSending(bool on);
 };

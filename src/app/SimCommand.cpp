@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/LevelFile.h"
+#include "app/ReplayFile.h"
 #include "app/ScratchDataDir.h"
 #include "app/SimCommandTable.h"
 #include "app/SimGame.h"
@@ -30,7 +31,12 @@ void SimCommand::AddTo(CLI::App& app) {
         ->check(CLI::IsMember({"game", "main", "map"}));
     sim_->add_option("--server", server, "Base URL of the backend");
     sim_->add_option("--seed", seed, "Seed of the random source");
-    sim_->add_option("--script", script, "Script file, or - for standard input");
+    auto* scripted =
+        sim_->add_option("--script", script, "Script file, or - for standard input");
+    sim_->add_option("--replay", replay, "Replay file to play instead of a script")
+        ->excludes(scripted)
+        ->excludes(byNumber);
+    sim_->add_option("--replay-out", replayOut, "Write the last level run's replay to this file");
     sim_->add_option("--frame-dt", frameDt, "Seconds of game time per frame")
         ->check(CLI::PositiveNumber);
     sim_->add_option("--max-seconds", maxSeconds, "Bound of every wait, in game seconds")
@@ -51,6 +57,10 @@ int SimCommand::Run(std::istream& in, std::ostream& out, std::ostream& err) {
         err << "sim: --server goes with --scene main" << std::endl;
         return SimGame::kBadInput;
     }
+    if (!replay.empty() && scene != "game") {
+        err << "sim: --replay plays the game scene" << std::endl;
+        return SimGame::kBadInput;
+    }
     if (!common.Apply(err)) return SimGame::kBadInput;
     // Standard error carries only the one-line reason of a bad input; the log goes to the
     // output as JSON lines.
@@ -68,7 +78,13 @@ int SimCommand::Simulate(std::istream& in, std::ostream& out, std::ostream& err)
     // Everything is read and checked before the game starts: bad input runs nothing.
     std::string error;
     std::optional<SimScript> parsed;
-    if (script.empty()) {
+    std::optional<Replay> played;
+    if (!replay.empty()) {
+        played = ReadReplay(err);
+        if (!played) return SimGame::kBadInput;
+        std::istringstream none;
+        parsed = SimScript::Parse(none, "(no script)", error);
+    } else if (script.empty()) {
         std::istringstream none;
         parsed = SimScript::Parse(none, "(no script)", error);
     } else if (script == "-") {
@@ -91,12 +107,17 @@ int SimCommand::Simulate(std::istream& in, std::ostream& out, std::ostream& err)
     settings.seed = seed;
     settings.frameDt = frameDt;
     settings.maxSeconds = maxSeconds;
+    settings.levelFile = levelFile;
+    if (played) {
+        settings.frameDt = played->start.tick;
+        settings.level = played->start.level;
+    }
     if (scene == "main" || scene == "map") {
         // The whole game from the sign-in screen (or the map, as a guest): a level opens only
         // from its buttons.
         settings.scene = scene;
         settings.server = server;
-        return Play(settings, *parsed, out, err, !scratch);
+        return Play(settings, &*parsed, nullptr, out, err, !scratch);
     }
     // The level is made for play once before the run, as the run will make it; what the
     // loader logs on the way names the reason when it cannot be.
@@ -110,15 +131,14 @@ int SimCommand::Simulate(std::istream& in, std::ostream& out, std::ostream& err)
     if (!levelFile.empty()) {
         source = levelFile;
         if (auto record = LevelFile::Read(levelFile, reason)) {
-            settings.level = record->levelNum > 0 ? record->levelNum : 1;
+            if (!played) settings.level = record->levelNum > 0 ? record->levelNum : 1;
             settings.levelRecord = record;
             play = SimGame::PlayCopy(record, settings.level);
         }
     } else {
-        settings.level = level;
-        source = (Platform::Resources::Root() / ("Levels/Level_" + std::to_string(level) + ".json"))
-                     .string();
-        play = Scripts::System::LoadingManager::LoadForPlay(level);
+        if (!played) settings.level = level;
+        source = ReplayRecorder::ShippedLevel(settings.level).string();
+        play = Scripts::System::LoadingManager::LoadForPlay(settings.level);
     }
     const bool loadable = play && play->GetTargetObject() && !play->fields.empty();
     Platform::Log::RemoveSink(sink);
@@ -138,17 +158,37 @@ int SimCommand::Simulate(std::istream& in, std::ostream& out, std::ostream& err)
         return SimGame::kBadInput;
     }
 
-    return Play(settings, *parsed, out, err, !scratch);
+    return Play(settings, &*parsed, played ? &*played : nullptr, out, err, !scratch);
 }
 
-int SimCommand::Play(const SimGame::Settings& settings, const SimScript& script, std::ostream& out,
-                     std::ostream& err, bool keepData) {
+int SimCommand::Play(const SimGame::Settings& settings, const SimScript* script,
+                     const Replay* replayed, std::ostream& out, std::ostream& err,
+                     bool keepData) const {
     SimGame game(settings, out, err);
-    int status = game.Start();
-    if (status == SimGame::kOk) status = game.Run(script);
+    int status = SimGame::kOk;
+    if (replayed) {
+        status = game.Play(*replayed);
+    } else {
+        status = game.Start();
+        if (status == SimGame::kOk) status = game.Run(*script);
+    }
+    if (!replayOut.empty()) {
+        std::string error;
+        if (!game.recorder().WriteLast(replayOut, error)) {
+            err << "sim: --replay-out: " << error << std::endl;
+            if (status == SimGame::kOk) status = SimGame::kBadInput;
+        }
+    }
     // A chosen data folder keeps what the run stored, as the game keeps it at quit.
     if (keepData) Platform::PlayerPrefs::Flush();
     return status;
+}
+
+std::optional<Replay> SimCommand::ReadReplay(std::ostream& err) const {
+    std::string error;
+    auto read = ReplayFile::Load(replay, levelFile, error);
+    if (!read) err << error << std::endl;
+    return read;
 }
 
 }  // namespace Toffola::App

@@ -5,7 +5,6 @@
 #include "app/SimGame.h"
 #include "board/ItemsTypes.h"
 #include "level_play/BoostType.h"
-#include "platform/storage/PlayerPrefs.h"
 
 namespace Toffola::App {
 
@@ -89,9 +88,8 @@ const std::vector<SimCommandTable::Row>& SimCommandTable::Rows() {
          {{"KEY", K::Word}, {"VALUE", K::Integer}},
          0,
          nullptr,
-         [](SimGame&, const SimScript&, const Command& c) {
-             Platform::PlayerPrefs::SetInt(c.args[0], c.numbers[0]);
-             return SimGame::kOk;
+         [](SimGame& g, const SimScript&, const Command& c) {
+             return g.SetPref(c.args[0], c.numbers[0]);
          },
          "set an integer key of the key-value store"},
         {"wait",

@@ -6,6 +6,7 @@
 
 #include "accounts/kt_Portalis.h"
 #include "accounts/kt_PortalisDataBase.h"
+#include "app/ReplayPlayer.h"
 #include "app/ScenePath.h"
 #include "app/SimCommandTable.h"
 #include "board/BlockKinds.h"
@@ -23,7 +24,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
-#include "platform/core/VirtualClock.h"
+#include "platform/core/NullRenderer.h"
+#include "app/TickClock.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/TextMesh.h"
 #include "platform/input/Input.h"
@@ -53,6 +55,13 @@ namespace {
 
 constexpr int kQuietFrames = 5;
 
+// The simulator's clock: one tick a frame, as a virtual clock advances.
+std::unique_ptr<Platform::IClock> MakeClock(double frameDt, TickClock*& clock) {
+    auto made = std::make_unique<TickClock>(frameDt, false, false);
+    clock = made.get();
+    return made;
+}
+
 // "#rrggbbaa".
 std::string ColourText(const Platform::Color& c) {
     char text[10];
@@ -74,7 +83,8 @@ SimGame::SimGame(const Settings& settings, std::ostream& out, std::ostream& err)
     : settings_(settings),
       err_(err),
       reporter_(out),
-      engine_(std::make_unique<Platform::VirtualClock>(settings.frameDt)) {
+      engine_(MakeClock(settings.frameDt, clock_)) {
+    recorder_.Attach(engine_, *clock_, {settings.levelFile, settings.replayFolder});
     logSink_ = Platform::Log::AddSink([this](Platform::LogLevel level, const std::string& text) {
         if (level == Platform::LogLevel::Info) return;
         reporter_.Write("log", Fields{{"level", Platform::LogLevelName(level)}, {"text", text}});
@@ -105,19 +115,26 @@ std::shared_ptr<Scripts::Level::LevelData> SimGame::PlayCopy(
     return play;
 }
 
-int SimGame::Start() {
-    if (settings_.scene == "main" || settings_.scene == "map") return StartAtSignIn();
-    Platform::Random::InitState(settings_.seed);
+void SimGame::BuildGame(const std::function<void()>& built) {
     Scenes::GameSceneBuilder::Settings scene;
     scene.services = services_;
     if (auto record = settings_.levelRecord)
         scene.levelSource = [record](int n) { return PlayCopy(record, n); };
-    const auto built = Scenes::GameSceneBuilder::Build(scene);
-    controller_ = built.controller;
-    ai_ = built.ai;
+    const auto made = Scenes::GameSceneBuilder::Build(scene);
+    controller_ = made.controller;
+    ai_ = made.ai;
+    // A run starts once its scene is built, as a scene load starts one.
+    if (built) built();
+    recorder_.BeginRun();
     FollowSceneLoads();
     ReportTurnEnds();
     Scenes::GameSceneBuilder::OpenLevel(settings_.level);
+}
+
+int SimGame::Start() {
+    if (settings_.scene == "main" || settings_.scene == "map") return StartAtSignIn();
+    Platform::Random::InitState(settings_.seed);
+    BuildGame();
     return RunUntil(
         [this] {
             const GameState s = controller_->gameStatus();
@@ -229,11 +246,20 @@ int SimGame::Click(const std::string& path) {
     auto* button = target->GetComponent<Platform::Selectable>();
     auto* level = target->GetComponent<Scripts::MapScripts::MapLevel>();
     if (!button && !level) return Refuse("\"" + path + "\" is not a button");
+    ClickOn(path, button, level);
+    return RunUntilIdle();
+}
+
+void SimGame::ClickOn(const std::string& path, Platform::Selectable* button,
+                      Scripts::MapScripts::MapLevel* level) {
+    Replay::Step step;
+    step.kind = Replay::Kind::Button;
+    step.text = path;
+    recorder_.Record(std::move(step));
     if (button)
         button->OnPointerClick();
     else
         level->Tap();
-    return RunUntilIdle();
 }
 
 int SimGame::Type(const std::string& path, const std::string& text) {
@@ -269,9 +295,17 @@ int SimGame::Text(const std::string& path) {
 }
 
 int SimGame::OpenPopup(const std::string& name) {
-    auto* menus = Scripts::GUI::MenuReference::THIS;
-    if (!menus || !menus->Open(name)) return Refuse("no popup \"" + name + "\"");
+    if (!OpenMenu(name)) return Refuse("no popup \"" + name + "\"");
     return RunUntilIdle();
+}
+
+bool SimGame::OpenMenu(const std::string& name) {
+    auto* menus = Scripts::GUI::MenuReference::THIS;
+    Replay::Step step;
+    step.kind = Replay::Kind::Popup;
+    step.text = name;
+    recorder_.Record(std::move(step));
+    return menus && menus->Open(name);
 }
 
 int SimGame::WaitFor(const std::string& path) {
@@ -438,6 +472,15 @@ int SimGame::Touch(int col, int row) {
 }
 
 int SimGame::Boost(const std::string& name) {
+    ArmBoost(name);
+    return RunUntilIdle();
+}
+
+void SimGame::ArmBoost(const std::string& name) {
+    Replay::Step step;
+    step.kind = Replay::Kind::Boost;
+    step.text = name;
+    recorder_.Record(std::move(step));
     LevelManager* c = controller_.Get();
     const auto type = *Scripts::Level::BoostTypeNames.Parse(name);
     // As its button: a boost is armed only in play (or on the map) and while drag is free.
@@ -449,10 +492,14 @@ int SimGame::Boost(const std::string& name) {
         boosts_.emplace_back(icon);
         c->ActivatedBoost(icon);
     }
-    return RunUntilIdle();
 }
 
 int SimGame::Paint(int col, int row, ItemsTypes type, int colour) {
+    Replay::Step step;
+    step.kind = Replay::Kind::Paint;
+    step.text = std::string(Scripts::Items::ItemsTypesNames.Name(type));
+    step.numbers = {col, row, colour};
+    recorder_.Record(std::move(step));
     FieldBoard* f = Field();
     auto* square = f ? f->GetSquare(col, row) : nullptr;
     if (!square || square->IsNone()) return kOk;
@@ -538,23 +585,125 @@ int SimGame::Hint() {
 }
 
 void SimGame::End() {
-    LevelManager* c = controller_.Get();
-    if (!c) {
-        reporter_.Write("end", Fields{{"state", "None"},
-                                      {"score", 0},
-                                      {"stars", 0},
-                                      {"limit", 0},
-                                      {"moveID", 0},
-                                      {"target", false}});
-        return;
+    reporter_.Write("end", EndFields(controller_.Get()));
+}
+
+Fields SimGame::EndFields(LevelManager* c) {
+    if (!c)
+        return Fields{{"state", "None"}, {"score", 0},  {"stars", 0},
+                      {"limit", 0},      {"moveID", 0}, {"target", false}};
+    auto* target = c->levelData ? c->levelData->GetTargetObject() : nullptr;
+    return Fields{{"state", StateName(c->gameStatus())},
+                  {"score", LevelManager::Score},
+                  {"stars", c->stars},
+                  {"limit", c->levelData ? c->levelData->limit : 0},
+                  {"moveID", c->moveID},
+                  {"target", target && target->IsTotalTargetReached()}};
+}
+
+int SimGame::SetPref(const std::string& key, int value) {
+    Replay::Step step;
+    step.kind = Replay::Kind::Prefs;
+    step.text = key;
+    step.numbers = {value};
+    recorder_.Record(std::move(step));
+    Platform::PlayerPrefs::SetInt(key, value);
+    return kOk;
+}
+
+// --- Playback ---------------------------------------------------------------------------------
+
+int SimGame::Play(const Replay& replay) {
+    const Replay::Start& s = replay.start;
+    engine_.SetRenderer(std::make_unique<Platform::NullRenderer>(s.width, s.height));
+    BuildGame([this, &s] { ReplayPlayer::Restore(engine_, *clock_, s); });
+    ReplayPlayer player(engine_, *clock_, replay,
+                        [this](const Replay::Step& step) { return ScriptStep(step); });
+    player.onStep = [this](const Replay::Step& step) { FollowGesture(step); };
+    player.beforeFrame = [this] {
+        WatchForRefusal();
+        if (watchRefusal_ > 0) --watchRefusal_;
+    };
+    while (player.Next()) {
     }
-    auto* target = c && c->levelData ? c->levelData->GetTargetObject() : nullptr;
-    reporter_.Write("end", Fields{{"state", StateName(c->gameStatus())},
-                                  {"score", LevelManager::Score},
-                                  {"stars", c->stars},
-                                  {"limit", c->levelData ? c->levelData->limit : 0},
-                                  {"moveID", c->moveID},
-                                  {"target", target && target->IsTotalTargetReached()}});
+    WatchForRefusal();
+    End();
+    auto diverged = [&](const std::string& why) {
+        err_ << "replay: frame " << player.frame() << ": " << why << std::endl;
+        return kDiverged;
+    };
+    if (!player.error().empty()) return diverged(player.error());
+    if (EndFields(controller_.Get()) != replay.end)
+        return diverged("the end differs from the recorded one, " + replay.end.dump());
+    return kOk;
+}
+
+// The swap a played gesture makes is reported as `swap` reports it: a press begins it (one
+// still undecided was not taken), a drag makes it a swap, and after the release's frame the
+// board is watched until it rests.
+void SimGame::FollowGesture(const Replay::Step& step) {
+    switch (step.kind) {
+        case Replay::Kind::Down:
+            if (swapPending_) ReportSwapDecision(false);
+            gestureMoved_ = false;
+            watchRefusal_ = -1;
+            break;
+        case Replay::Kind::Move:
+            if (!gestureMoved_) {
+                swapDecided_ = false;
+                swapPending_ = true;
+            }
+            gestureMoved_ = true;
+            break;
+        case Replay::Kind::Up:
+            if (gestureMoved_) watchRefusal_ = 1;
+            idleFrames_ = 0;
+            break;
+        default:
+            break;
+    }
+}
+
+std::string SimGame::ScriptStep(const Replay::Step& step) {
+    using Kind = Replay::Kind;
+    switch (step.kind) {
+        case Kind::Button: {
+            GameObject* target = ScenePath::Find(step.text);
+            auto* button = target ? target->GetComponent<Platform::Selectable>() : nullptr;
+            auto* level = target ? target->GetComponent<Scripts::MapScripts::MapLevel>() : nullptr;
+            if (!button && !level) return "no button at \"" + step.text + "\"";
+            ClickOn(step.text, button, level);
+            return {};
+        }
+        case Kind::Boost: {
+            const auto type = Scripts::Level::BoostTypeNames.Parse(step.text);
+            if (!type || *type == Scripts::Level::BoostType::None || !controller_)
+                return "no boost \"" + step.text + "\" to arm";
+            ArmBoost(step.text);
+            return {};
+        }
+        case Kind::Paint: {
+            const auto type = Scripts::Items::ItemsTypesNames.Parse(step.text);
+            if (!type) return "unknown item type \"" + step.text + "\"";
+            Paint(step.numbers[0], step.numbers[1], *type, step.numbers[2]);
+            return {};
+        }
+        case Kind::Prefs:
+            SetPref(step.text, step.numbers[0]);
+            return {};
+        case Kind::Popup:
+            return OpenMenu(step.text) ? std::string{} : "no popup \"" + step.text + "\"";
+        default:
+            return "not a script's step";
+    }
+}
+
+void SimGame::WatchForRefusal() {
+    if (watchRefusal_ != 0) return;
+    idleFrames_ = Idle() ? idleFrames_ + 1 : 0;
+    if (idleFrames_ <= kQuietFrames) return;
+    watchRefusal_ = -1;
+    if (swapPending_) ReportSwapDecision(false);
 }
 
 }  // namespace Toffola::App

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Replay.h"
+#include "app/ReplayRecorder.h"
 #include "app/SimReporter.h"
 #include "app/SimRequestPump.h"
 #include "app/SimScript.h"
@@ -21,6 +23,10 @@ class AI;
 }
 namespace Toffola::Platform {
 class GameObject;
+class Selectable;
+}  // namespace Toffola::Platform
+namespace Toffola::Scripts::MapScripts {
+class MapLevel;
 }
 namespace Toffola::Scripts::Items {
 class Item;
@@ -33,6 +39,8 @@ class LevelManager;
 
 namespace Toffola::App {
 
+class TickClock;
+
 // The "game" scene headless on a virtual clock, driven by script commands as a player would
 // drive it, reporting what happens as JSON lines.
 class SimGame {
@@ -41,6 +49,9 @@ class SimGame {
     static constexpr int kOk = 0;
     static constexpr int kBadInput = 2;
     static constexpr int kTimeBound = 3;
+    // A replay that did not play as it was recorded (its end line differs, or a step found
+    // nothing to act on).
+    static constexpr int kDiverged = 4;
 
     struct Settings {
         int level = 1;
@@ -53,6 +64,10 @@ class SimGame {
         // at the level map (as a guest, or against `server`).
         std::string scene = "game";
         std::string server;
+        // The level record's file when `levelRecord` came from one (the replay's record version).
+        std::string levelFile;
+        // Where the replay hot key writes; empty: no hot key.
+        std::string replayFolder;
     };
 
     SimGame(const Settings& settings, std::ostream& out, std::ostream& err);
@@ -69,6 +84,9 @@ class SimGame {
     // Checks the script's squares against the field, then runs every command; stops at the
     // first that fails. Prints the `end` line last.
     int Run(const SimScript& script);
+    // Plays `replay` from its start state, printing what a scripted run prints, the `end` line
+    // last; kDiverged (with a line on standard error) when the end differs from the recorded.
+    int Play(const Replay& replay);
 
     // What a player (the bot, a script command) drives and reads between commands. Each
     // returns the exit status: kOk to go on.
@@ -99,12 +117,26 @@ class SimGame {
     bool LevelEnded() const;
     // Prints the `end` line.
     void End();
+    // The `end` line's fields for the level `controller` runs (none: no level).
+    static SimReporter::Fields EndFields(Scripts::Level::LevelManager* controller);
+    int SetPref(const std::string& key, int value);
+    const ReplayRecorder& recorder() const { return recorder_; }
     Scripts::Level::LevelManager* Controller() const { return controller_.Get(); }
     Scripts::Level::FieldBoard* Field() const;
     Scripts::Core::AI* Scanner() const { return ai_.Get(); }
     double GameSeconds();
 
   private:
+    // Builds the "game" scene, calls `built` (a replay's start state) and starts its run.
+    void BuildGame(const std::function<void()>& built = {});
+    void ClickOn(const std::string& path, Platform::Selectable* button,
+                 Scripts::MapScripts::MapLevel* level);
+    bool OpenMenu(const std::string& name);
+    void ArmBoost(const std::string& name);
+    void FollowGesture(const Replay::Step& step);
+    std::string ScriptStep(const Replay::Step& step);
+    // After a played swap gesture: the refusal is reported when the board rests, as `swap` does.
+    void WatchForRefusal();
     int Execute(const SimScript& script, const SimScript::Command& command);
     int StartAtSignIn();
     void FollowSceneLoads();
@@ -128,7 +160,12 @@ class SimGame {
     Settings settings_;
     std::ostream& err_;
     SimReporter reporter_;
+    TickClock* clock_ = nullptr;  // the engine's
     Platform::Engine engine_;
+    ReplayRecorder recorder_;
+    // Playback: the swap gesture being played.
+    bool gestureMoved_ = false;
+    int watchRefusal_ = -1;  // frames to skip before the rest is watched; -1: not watching
     std::shared_ptr<SimServices> services_ = std::make_shared<SimServices>();
     Platform::Ref<Scripts::Level::LevelManager> controller_;
     Platform::Ref<Scripts::Core::AI> ai_;

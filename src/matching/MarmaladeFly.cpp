@@ -86,8 +86,7 @@ void MarmaladeFly::ResetFly() {
 }
 
 void MarmaladeFly::SetDirection() {
-    // Every fly reseeds the game's one random source: later draws continue from here.
-    Platform::Random::InitState(static_cast<std::int32_t>(gameObject()->GetInstanceID()));
+    // Where it wanders is drawn from the game's one random source, so the seed decides it.
     Level::FieldBoard* f = thisItem ? thisItem->field.Get() : nullptr;
     launched_ = true;
     if (f) f->AddLongDestroyable(Platform::Ref<Platform::Object>(this), *this);

@@ -130,12 +130,16 @@ GameObject* SupportPanel(const AccountWidgets& ui, GameObject* canvas) {
     ui.Button("ReplyBug", p, "Answer bug", "button_orange", {300, 68}, {160, 792}, [self] {
         if (self) self->Reply();
     });
-    ui.Button("Reload", p, "Reload lists", "button_blue", {300, 60}, {0, 866}, [self] {
+    ui.Button("Reload", p, "Reload lists", "button_blue", {300, 60}, {-160, 866}, [self] {
         if (self) {
             self->LoadTickets();
             self->LoadBugs();
         }
     });
+    ui.Button("DownloadReplay", p, "Save replay", "button_purple", {300, 60}, {160, 866}, [self] {
+        if (self) self->DownloadReplay();
+    });
+    manager->ReplayStatus = ui.Label("ReplayStatus", p, "", 20, {620, 30}, {0, 930});
     return p;
 }
 

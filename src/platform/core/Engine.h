@@ -86,6 +86,9 @@ class Engine {
 
     IClock& clock() { return *clock_; }
     TimeState& time() { return time_; }
+    // Time not yet taken by a physics step; kept and restored with a replay's start.
+    double physicsAccumulator() const { return accumulator_; }
+    void SetPhysicsAccumulator(double seconds) { accumulator_ = seconds; }
     InputState& input() { return input_; }
     RoutineScheduler& routines() { return routines_; }
     InvokeScheduler& invokes() { return invokes_; }

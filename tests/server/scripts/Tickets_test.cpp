@@ -1,3 +1,4 @@
+#include "protocol/ReplayPacking.h"
 #include "protocol/ReplyText.h"
 #include "tests/server/support/AppTest.h"
 
@@ -128,6 +129,76 @@ TEST_P(Tickets, StaffSelectorsNeedAStaffSession) {
     EXPECT_EQ(Body("kt_Support", Mine(player, {{"title", "t"}, {"content", "c"}})),
               "error: bad request");
     EXPECT_EQ(Body("kt_Support", Mine(player, {{"type", "9"}})), "error: bad request");
+}
+
+// A bug report may carry a replay: kept beside it as it was sent, for staff alone to download.
+TEST_P(Tickets, ABugReportKeepsItsReplayForStaffToDownload) {
+    using Protocol::ReplayPacking;
+    const std::string replay = "{\"replay\":1}\n" + std::string(5000, 'x') + "\n";
+    const std::string packed = ReplayPacking::Pack(replay);
+    ASSERT_EQ(Body("kt_Bugs", Mine(player, {{"title", "Stuck"},
+                                            {"content", "The board froze after a swap"},
+                                            {"replay", packed},
+                                            {"type", "1"}})),
+              "success");
+    const auto id = Protocol::ReplyText::SplitFields(Body("kt_Bugs", Mine(player, {{"type", "2"}})))
+                        .at(3);
+    const std::string downloaded = Body("kt_Bugs", AsStaff({{"id", id}, {"type", "6"}}));
+    EXPECT_EQ(downloaded, packed);
+    std::string error;
+    EXPECT_EQ(ReplayPacking::Unpack(downloaded, error), replay) << error;
+    EXPECT_EQ(Body("kt_Bugs", Mine(player, {{"id", id}, {"type", "6"}})), "error: not permitted");
+    // Support tickets keep none, and a report sent without one has none.
+    ASSERT_EQ(Body("kt_Support", Mine(player, {{"title", "Gems"},
+                                               {"content", "Where did my gems go?"},
+                                               {"replay", packed},
+                                               {"type", "1"}})),
+              "success");
+    const auto ticket = Protocol::ReplyText::SplitFields(
+                            Body("kt_Support", Mine(player, {{"type", "2"}})))
+                            .at(3);
+    EXPECT_EQ(Body("kt_Support", AsStaff({{"id", ticket}, {"type", "6"}})), "error: not found");
+    ASSERT_EQ(Body("kt_Bugs", Mine(other, {{"title", "Slow"},
+                                           {"content", "The map scrolls slowly"},
+                                           {"type", "1"}})),
+              "success");
+    const auto plain =
+        Protocol::ReplyText::SplitFields(Body("kt_Bugs", Mine(other, {{"type", "2"}}))).at(3);
+    EXPECT_EQ(Body("kt_Bugs", AsStaff({{"id", plain}, {"type", "6"}})), "error: not found");
+}
+
+// A replay that is too large, expands without end or is not what it claims is refused with an
+// error reply; the report's text is kept without it.
+TEST_P(Tickets, ARefusedReplayKeepsTheReportsText) {
+    using Protocol::ReplayPacking;
+    const std::string whole = ReplayPacking::Pack(std::string(3000, 'y'));
+    const struct {
+        const char* name;
+        std::string replay;
+        const char* reason;
+    } cases[] = {
+        {"oversized", std::string(ReplayPacking::kMaxPacked + 4, 'A'), "the replay is larger than 40960 bytes packed"},
+        {"bomb", ReplayPacking::Pack(std::string(8 << 20, 'a')), "the replay expands beyond 1048576 bytes"},
+        {"not base64", "@@@@", "the replay is not base64"},
+        {"cut stream", whole.substr(0, whole.size() / 8 * 4), "the replay is not a whole deflated stream"},
+        {"no stream", "AAAAAAAA", "the replay is not a whole deflated stream"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.replay.size(), 64u * 1024);
+        const std::string title = std::string("Report ") + c.name;
+        EXPECT_EQ(Body("kt_Bugs", Mine(player, {{"title", title},
+                                                {"content", "Something went wrong here"},
+                                                {"replay", c.replay},
+                                                {"type", "1"}})),
+                  std::string("error: replay refused: ") + c.reason);
+        const auto check =
+            Protocol::ReplyText::SplitFields(Body("kt_Bugs", Mine(player, {{"type", "2"}})));
+        ASSERT_EQ(check.size(), 4u);
+        EXPECT_EQ(check[1], "Something went wrong here");
+        EXPECT_NE(Body("kt_Bugs", AsStaff({{"type", "3"}})).find(title), std::string::npos);
+        EXPECT_EQ(Body("kt_Bugs", AsStaff({{"id", check[3]}, {"type", "6"}})), "error: not found");
+    }
 }
 
 TOFFOLA_ON_BOTH_STORAGES(Tickets);
