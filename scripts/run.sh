@@ -7,7 +7,7 @@
 #   server/   the server's data directory and its server.conf (port and shared secret)
 #   game/     the game's saved data and its PortalisSettings.json (server address, shared secret)
 #   staff-password   the password of the staff account "staff" (0600), printed once when made
-# With no display the built-in player signs up and plays through the map headless instead.
+# With no display it says so and keeps the server up alone.
 #   TOFFOLA_PORT   port of the local server when it is first set up (default: 8080, else the next free one)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -60,8 +60,9 @@ done
 echo "server on http://127.0.0.1:$port/ (data in $data)"
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "no display: the built-in player plays instead, headless"
-  "$game" --data-dir "$client" --headless --autoplay "$@"
+  echo "no display (DISPLAY and WAYLAND_DISPLAY are unset): the game needs a window;"
+  echo "the server stays up for other machines' games until Ctrl-C"
+  wait "$server_pid"
 else
   "$game" --data-dir "$client" "$@"
 fi
