@@ -61,7 +61,7 @@ echo "server on http://127.0.0.1:$port/ (data in $data)"
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "no display (DISPLAY and WAYLAND_DISPLAY are unset): the game needs a window;"
-  echo "the server stays up for other machines' games until Ctrl-C"
+  echo "the server stays up on its own until Ctrl-C"
   wait "$server_pid"
 else
   "$game" --data-dir "$client" "$@"
