@@ -1,37 +1,68 @@
 #!/usr/bin/env bash
-# Plays the game against a local backend: installs missing Debian packages, builds, starts
-# toffola-server on SQLite (data in ./build/local-server) and the game connected to it. The
-# shared secret that signs requests is made once for this machine and written for the server
-# (build/local-server/server.conf) and the game (build/local-client/PortalisSettings.json)
-# alike, together with the server's address.
+# Plays the game against a local backend: installs missing Debian packages, builds the game and
+# the server only (the `play` preset), starts toffola-server on SQLite and the game connected to
+# it, and stops the server when the game closes. Arguments go to the game.
+#
+# Everything lives in the user's data folder (${XDG_DATA_HOME:-~/.local/share}/toffola, 0700):
+#   server/   the server's data directory and its server.conf (port and shared secret)
+#   game/     the game's saved data and its PortalisSettings.json (server address, shared secret)
+#   staff-password   the password of the staff account "staff" (0600), printed once when made
+# With no display it says so and keeps the server up alone.
+#   TOFFOLA_PORT   port of the local server when it is first set up (default: 8080, else the next free one)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+cmake --preset play >/dev/null
+cmake --build --preset play -j "$(nproc)"
 
-bin=build/release/src/app
-data=build/local-server
-client=build/local-client
-mkdir -p "$data" "$client"
-port=${TOFFOLA_PORT:-8080}
+game=build/play/src/app/toffola
+server=build/play/server/toffola-server
+home_dir=${XDG_DATA_HOME:-$HOME/.local/share}/toffola
+data=$home_dir/server
+client=$home_dir/game
+(umask 077 && mkdir -p "$data" "$client")
 
-secret_file="$data/secret-key"
-if [ ! -s "$secret_file" ]; then
-  (umask 077 && od -An -N8 -tu8 /dev/urandom | tr -d ' \n' >"$secret_file")
+port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+# First run: a fresh shared secret for both sides, a free port and a staff account.
+if [ ! -s "$data/server.conf" ]; then
+  port=${TOFFOLA_PORT:-8080}
+  while port_in_use "$port"; do port=$((port + 1)); done
+  secret=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+  (umask 077 && printf 'port = %s\nsecret-key = %s\n' "$port" "$secret" >"$data/server.conf")
+  (umask 077 && printf '{"PhpHostPath": "http://127.0.0.1:%s/", "SecretKey": "%s"}\n' "$port" "$secret" \
+    >"$client/PortalisSettings.json")
+  password_file=$home_dir/staff-password
+  (umask 077 && od -An -N12 -tx1 /dev/urandom | tr -d ' \n' >"$password_file")
+  "$server" --config "$data/server.conf" --data-dir "$data" admin create-staff staff --role Admin \
+    --password-file "$password_file" >/dev/null
+  echo "staff account: staff, password $(cat "$password_file") (kept in $password_file)"
 fi
-secret=$(cat "$secret_file")
-(umask 077 && printf 'port = %s\nsecret-key = %s\n' "$port" "$secret" >"$data/server.conf")
-(umask 077 && printf '{"PhpHostPath": "http://127.0.0.1:%s/", "SecretKey": "%s"}\n' "$port" "$secret" \
-  >"$client/PortalisSettings.json")
+port=$(sed -n 's/^port *= *//p' "$data/server.conf")
 
-build/release/server/toffola-server --config "$data/server.conf" --data-dir "$data" &
+if port_in_use "$port"; then
+  echo "error: port $port is taken by another program; free it or change it in $data/server.conf" >&2
+  exit 1
+fi
+"$server" --config "$data/server.conf" --data-dir "$data" >"$data/server.log" 2>&1 &
 server_pid=$!
-trap 'kill $server_pid 2>/dev/null || true' EXIT
+trap 'kill $server_pid 2>/dev/null || true; wait $server_pid 2>/dev/null || true' EXIT
 for _ in $(seq 1 100); do
-  if (exec 3<>/dev/tcp/127.0.0.1/"$port") 2>/dev/null; then break; fi
+  if port_in_use "$port"; then break; fi
+  if ! kill -0 "$server_pid" 2>/dev/null; then
+    tail -n 20 "$data/server.log" >&2
+    echo "error: the server did not start (log: $data/server.log)" >&2
+    exit 1
+  fi
   sleep 0.1
 done
+echo "server on http://127.0.0.1:$port/ (data in $data)"
 
-"$bin/toffola" --data-dir "$client" "$@"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "no display (DISPLAY and WAYLAND_DISPLAY are unset): the game needs a window;"
+  echo "the server stays up on its own until Ctrl-C"
+  wait "$server_pid"
+else
+  "$game" --data-dir "$client" "$@"
+fi

@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <limits>
 
 #include "board/BlockKinds.h"
@@ -19,6 +20,16 @@ void CommonOptions::AddTo(CLI::App& app) {
 bool CommonOptions::Apply(std::ostream& err) const {
     if (!dataDir.empty()) Platform::PlayerPrefs::SetDataDirectory(dataDir);
     if (!resources.empty()) Platform::Resources::SetRoot(resources);
+    // Without its resources the game would open an empty window; say where they were looked for.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(Platform::Resources::Root() / "Levels", ec)) {
+        err << "the game's resources were not found; looked for a Resources folder with Levels/ "
+               "in:";
+        for (const auto& folder : Platform::Resources::SearchedFolders())
+            err << "\n  " << folder.string();
+        err << "\npass --resources DIR to name it" << std::endl;
+        return false;
+    }
     auto problems = Scripts::Blocks::BlockKinds::Load();
     // The painter is asked here so that a pattern it lacks stops a headless run too.
     for (const Scripts::Blocks::BlockKind* kind : Scripts::Blocks::BlockKinds::All())

@@ -35,7 +35,8 @@ fs::path ExecutableDirectory() {
     return ec ? fs::path() : exe.parent_path();
 }
 
-fs::path SearchRoot() {
+// Beside the program (a build folder), the installed data folder, then the source tree.
+std::vector<fs::path> Candidates() {
     std::vector<fs::path> candidates;
     fs::path exeDir = ExecutableDirectory();
     if (!exeDir.empty()) {
@@ -45,8 +46,12 @@ fs::path SearchRoot() {
 #ifdef TOFFOLA_SOURCE_DIR
     candidates.push_back(fs::path(TOFFOLA_SOURCE_DIR) / "Resources");
 #endif
+    return candidates;
+}
+
+fs::path SearchRoot() {
     std::error_code ec;
-    for (const fs::path& c : candidates)
+    for (const fs::path& c : Candidates())
         if (fs::is_directory(c, ec)) return c;
     return {};
 }
@@ -108,6 +113,12 @@ fs::path Resources::Root() {
     if (!state.resolved)
         state.resolved = state.explicitRoot.empty() ? SearchRoot() : state.explicitRoot;
     return *state.resolved;
+}
+
+std::vector<fs::path> Resources::SearchedFolders() {
+    const RootState& state = State();
+    if (!state.explicitRoot.empty()) return {state.explicitRoot};
+    return Candidates();
 }
 
 std::optional<fs::path> Resources::Find(const std::string& path) {

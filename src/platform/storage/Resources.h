@@ -31,6 +31,8 @@ class Resources {
     static void SetRoot(const std::filesystem::path& dir);
     // The folder in use; empty when none was found.
     static std::filesystem::path Root();
+    // Where Root() looks, in order: the --resources folder alone when one was set.
+    static std::vector<std::filesystem::path> SearchedFolders();
 };
 
 }  // namespace Toffola::Platform
