@@ -116,13 +116,14 @@ void BotRun::Finish(Worker& worker, int waitStatus) {
                                  (worker.text.empty() ? ", no result" : "");
         return;
     }
+    // A game stopped by the time bound is played (not won) and counts in the stars' mean.
+    const int played = summary_.wins + summary_.losses + summary_.stalled;
+    stars_ += stars;
+    summary_.meanStars = stars_ / (played + 1);
     if (status == kTimeBound) {
         ++summary_.stalled;
         return;
     }
-    const int played = summary_.wins + summary_.losses;
-    stars_ += stars;
-    summary_.meanStars = stars_ / (played + 1);
     if (won) {
         ++summary_.wins;
         movesLeft_ += left;

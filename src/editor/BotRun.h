@@ -22,7 +22,7 @@ class BotRun {
         int stalled = 0;  // ran into the time bound: the level never settled
         int crashes = 0;
         double meanMovesLeft = 0;  // over the games won
-        double meanStars = 0;      // over the games played to an end
+        double meanStars = 0;      // over the games that did not crash
         std::string lastCrash;     // how the last crashed game ended
     };
 

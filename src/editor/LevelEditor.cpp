@@ -622,12 +622,20 @@ void LevelEditor::ShowBot() {
     if (!bot.started()) return;
     const auto& r = bot.summary();
     botFill_->fillAmount = r.games > 0 ? static_cast<float>(r.done) / r.games : 0;
+    // As `levels stats` counts: a game that never settles is not won; a crash is no game.
+    const int played = r.wins + r.losses + r.stalled;
+    const bool moves = session->document.level().limitType == Scripts::Level::LIMIT::MOVES;
     char line[256];
-    const int played = r.wins + r.losses;
-    std::snprintf(line, sizeof line, "Bot: %d/%d games%s  won %d%%  moves left %.1f  stars %.2f",
-                  r.done, r.games, bot.running() ? "..." : "",
-                  played > 0 ? r.wins * 100 / played : 0, r.meanMovesLeft, r.meanStars);
+    std::snprintf(line, sizeof line, "Bot: %d/%d games%s  won %d%%  ", r.done, r.games,
+                  bot.running() ? "..." : "", played > 0 ? r.wins * 100 / played : 0);
     std::string text = line;
+    // A time level's games have no moves to leave.
+    if (moves) {
+        std::snprintf(line, sizeof line, "moves left %.1f  ", r.meanMovesLeft);
+        text += line;
+    }
+    std::snprintf(line, sizeof line, "stars %.2f", r.meanStars);
+    text += line;
     if (r.stalled > 0) text += "  stalled " + std::to_string(r.stalled);
     if (r.crashes > 0)
         text += "\n" + std::to_string(r.crashes) +

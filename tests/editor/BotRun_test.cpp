@@ -77,12 +77,14 @@ TEST_F(BotRunTest, WinsLossesStallsAndCrashesAreToldApart) {
 
 TEST_F(BotRunTest, TheMeansAreOverTheGamesTheyConcern) {
     BotRun run;
-    // Seed 1 wins with 6 moves left and 3 stars, seed 2 with 2 and 1 star, seed 3 is lost.
-    run.Start(Program("case $5 in 1) echo 1 6 3 0;; 2) echo 1 2 1 0;; *) echo 0 0 0 0;; esac"), {},
-              "level.json", 3, 1);
+    // Seed 1 wins with 6 moves left and 3 stars, seed 2 with 2 and 1 star, seed 3 is lost, seed 4
+    // never settles (with 2 stars), seed 5 crashes.
+    run.Start(Program("case $5 in 1) echo 1 6 3 0;; 2) echo 1 2 1 0;; 3) echo 0 0 0 0;;"
+                      " 4) echo 0 0 2 3;; *) kill -SEGV $$;; esac"),
+              {}, "level.json", 5, 2);
     ASSERT_TRUE(Finish(run));
     EXPECT_DOUBLE_EQ(run.summary().meanMovesLeft, 4.0) << "over the games won";
-    EXPECT_DOUBLE_EQ(run.summary().meanStars, 4.0 / 3) << "over the games played";
+    EXPECT_DOUBLE_EQ(run.summary().meanStars, 6.0 / 4) << "over the games that did not crash";
 }
 
 TEST_F(BotRunTest, StoppingEndsTheGamesUnderWay) {
