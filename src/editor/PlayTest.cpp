@@ -6,11 +6,12 @@
 #include "board/LevelData.h"
 #include "board/LevelRecord.h"
 #include "editor/EditorSession.h"
-#include "level_play/ResultPanel.h"
+#include "level_play/PauseMenu.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "progress/AnimationEventManager.h"
 #include "scenes/GameSceneBuilder.h"
 
 namespace Toffola::Editor {
@@ -47,6 +48,8 @@ void PlayTest::Open(EditorSession& session) {
     }
     record->LoadTargetObject();
     record->InitTargetObjects(false);
+    // The level's menus leave for the map; in the editor the map is the editor.
+    Scripts::GUI::AnimationEventManager::mapScene = kEditorScene;
     Platform::SceneManager::Register(kGameScene,
                                      [&session, record] { BuildGame(session, record); });
     Scenes::GameSceneBuilder::OpenLevel(std::max(record->levelNum, 1));
@@ -58,10 +61,10 @@ void PlayTest::Return() {
 }
 
 void PlayTest::Start() {
-    // The result and pause panels' Quit would end the program: here it ends the play-test.
-    auto* canvas = Platform::GameObject::Find(Scripts::Level::ResultPanel::kCanvas);
-    if (!canvas) return;
-    for (auto* button : canvas->GetComponentsInChildren<Platform::Button>(true))
+    // The pause panel's Quit would end the program: here it ends the play-test.
+    auto* panel = Platform::GameObject::Find(Scripts::Level::PauseMenu::kPanel);
+    if (!panel) return;
+    for (auto* button : panel->GetComponentsInChildren<Platform::Button>(true))
         if (button->gameObject()->name == "Quit") {
             button->onClick.Clear();
             button->onClick.Add(&PlayTest::Return);
