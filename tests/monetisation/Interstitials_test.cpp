@@ -7,6 +7,9 @@
 #include "level_play/LevelManager.h"
 #include "monetisation/AdManagerScriptable.h"
 #include "monetisation/AdsManager.h"
+#include "monetisation/AutoInterstitial.h"
+#include "monetisation/InterstitialSequence.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Time.h"
 #include "progress/GuestRecord.h"
@@ -92,6 +95,22 @@ TEST(Interstitials, TheTwelveGemContinueInALevelStartsOneToo) {
     run.world.RunFor(1);
     EXPECT_EQ(run.controller->gameStatus(), GameState::Playing);
     EXPECT_EQ(run.controller->levelData->limit, limit + 5);
+}
+
+TEST(Interstitials, AnAutoInterstitialShowsOneEachTimeItsObjectBecomesActive) {
+    MapWithAds map(5, 0);
+    auto* holder = Platform::GameObject::Create("Offer");
+    holder->SetActive(false);
+    auto* sequence = holder->AddComponent<InterstitialSequence>();
+    holder->AddComponent<AutoInterstitial>()->interstitial = sequence;
+    for (int shown = 1; shown <= 2; ++shown) {
+        holder->SetActive(true);
+        EXPECT_FALSE(Frozen());  // no waiting panel of its own
+        map.Real(0.6);
+        EXPECT_TRUE(MapWithAds::HouseAds().cardShown()) << shown;
+        MapWithAds::HouseAds().Close();
+        holder->SetActive(false);
+    }
 }
 
 struct NoAd {
