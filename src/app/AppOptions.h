@@ -39,10 +39,10 @@ struct AppOptions {
     int height = 0;
     // Seconds of game time per frame on a virtual clock; 0: the real clock.
     double frameDt = 0.0;
-    bool autoplay = false;  // the built-in player makes the moves
-    std::string replay;     // a replay to show instead of playing
-    long long pauseAt = -1; // the replay pauses at this frame
-    std::string replayOut;  // where the last level run's replay is written at the end
+    bool autoplay = false;   // the built-in player makes the moves
+    std::string replay;      // a replay to show instead of playing
+    long long pauseAt = -1;  // the replay pauses at this frame
+    std::string replayOut;   // where the last level run's replay is written at the end
 
     void AddTo(CLI::App& app);
 };

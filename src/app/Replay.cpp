@@ -26,8 +26,11 @@ Json StepLine(const Replay::Step& s) {
         case Kind::Down:
         case Kind::Up:
         case Kind::Move:
-            return Json{
-                {"pointer", PointerName(s.kind)}, {"x", s.x}, {"y", s.y}, {"sx", s.sx}, {"sy", s.sy}};
+            return Json{{"pointer", PointerName(s.kind)},
+                        {"x", s.x},
+                        {"y", s.y},
+                        {"sx", s.sx},
+                        {"sy", s.sy}};
         case Kind::Key:
             return Json{{"key", s.code}, {"down", s.down}};
         case Kind::Button:
@@ -105,8 +108,7 @@ constexpr std::int64_t kInt = std::numeric_limits<std::int32_t>::max();
 
 void ReadStart(const Json& line, Replay::Start& s) {
     Keys(line, {"replay", "game", "level", "source", "record", "kinds", "screen", "random", "tick",
-                "clock", "time", "unscaledTime", "fixedTime", "accumulator", "timeScale",
-                "frame"});
+                "clock", "time", "unscaledTime", "fixedTime", "accumulator", "timeScale", "frame"});
     if (!line["replay"].is_number_integer()) throw Bad("\"replay\" is not a format number");
     if (line["replay"].get<std::int64_t>() != Replay::kFormat)
         throw Bad("replay format " + line["replay"].dump() + ", this game reads format " +

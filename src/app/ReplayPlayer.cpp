@@ -20,8 +20,7 @@ ReplayPlayer::ReplayPlayer(Platform::Engine& engine, TickClock& clock, const Rep
       script_(std::move(script)),
       frames_(replay.Frames()) {}
 
-void ReplayPlayer::Restore(Platform::Engine& engine, TickClock& clock,
-                           const Replay::Start& start) {
+void ReplayPlayer::Restore(Platform::Engine& engine, TickClock& clock, const Replay::Start& start) {
     Platform::Random::setState(start.random);
     clock.Restart(start.clock);
     auto& t = engine.time();

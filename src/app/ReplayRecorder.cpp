@@ -75,8 +75,7 @@ void ReplayRecorder::Attach(Platform::Engine& engine, TickClock& clock, Settings
     clock_ = &clock;
     settings_ = std::move(settings);
     // The pointer and keys are read as the frame applied them, in its platform phase.
-    platformHook_ =
-        engine.AddPhaseHook(Platform::FramePhase::Platform, [this] { ObserveInput(); });
+    platformHook_ = engine.AddPhaseHook(Platform::FramePhase::Platform, [this] { ObserveInput(); });
     cleanupHook_ = engine.AddPhaseHook(Platform::FramePhase::Cleanup, [this] { EndFrame(); });
     sceneHook_ = Platform::SceneManager::AddSceneLoaded([this](Platform::Scene& scene) {
         if (scene.name == Scenes::GameSceneBuilder::kScene)

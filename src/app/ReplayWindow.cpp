@@ -70,7 +70,9 @@ int ReplayWindow::Run(Platform::Engine& engine, TickClock& clock, const Replay& 
     bool paused = options.pauseAt == 0;
     bool more = true;
     auto show = [&] {
-        banner->text = std::string(paused ? "PAUSED" : more ? "REPLAY" : "REPLAY ENDED") +
+        banner->text = std::string(paused ? "PAUSED"
+                                   : more ? "REPLAY"
+                                          : "REPLAY ENDED") +
                        "  frame " + std::to_string(player.frame()) + " / " +
                        std::to_string(player.frames()) +
                        "\n<size=20>Space: play / pause   Right: one frame   Esc: quit</size>";

@@ -79,7 +79,8 @@ int RunGame(const Toffola::App::AppOptions& options) {
     Engine engine(std::move(clock));
     Toffola::App::ReplayRecorder recorder;
     if (!replay)
-        recorder.Attach(engine, ticks, {options.levelFile, PlayerPrefs::DataDirectory() / "replays"});
+        recorder.Attach(engine, ticks,
+                        {options.levelFile, PlayerPrefs::DataDirectory() / "replays"});
     WebClient::Instance().AttachTo(engine);
     const bool window = !options.headless || !options.screenshot.empty();
     WindowRunner::Options shown;
@@ -109,7 +110,7 @@ int RunGame(const Toffola::App::AppOptions& options) {
         shownReplay.pauseAt = options.pauseAt;
         shownReplay.returnWhenPaused = !options.screenshot.empty();
         int status = Toffola::App::ReplayWindow::Run(engine, ticks, *replay, art ? &*art : nullptr,
-                                                      shownReplay);
+                                                     shownReplay);
         if (!options.screenshot.empty() && !Screenshot::Write(engine, options.screenshot))
             status = 1;
         engine.Quit();
