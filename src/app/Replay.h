@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ struct Replay {
         double accumulator = 0.0;
         double timeScale = 1.0;
         std::int64_t frameCount = 0;
+        // The boosts the player owned (by BoostType name; a level's boost buttons read them).
+        std::map<std::string, int> boosts;
     };
 
     enum class Kind {

@@ -9,6 +9,7 @@
 #include "accounts/kt_UserSupport.h"
 #include "app/SimGame.h"
 #include "app/TickClock.h"
+#include "level_play/BoostType.h"
 #include "level_play/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/draw/Camera.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Resources.h"
 #include "scenes/GameSceneBuilder.h"
 
@@ -111,6 +113,12 @@ void ReplayRecorder::BeginRun(bool inFrame) {
     s.timeScale = t.timeScale;
     s.frameCount = t.frameCount;
     s.levelFile = !settings_.levelFile.empty();
+    for (int i = 0; i < static_cast<int>(Scripts::Level::BoostType::None); ++i) {
+        const std::string name(
+            Scripts::Level::BoostTypeNames.Name(static_cast<Scripts::Level::BoostType>(i)));
+        if (const int owned = Platform::PlayerPrefs::GetInt(name); owned != 0)
+            s.boosts[name] = owned;
+    }
     run_ = std::move(replay);
     runBytes_ = 512;
     levelLoaded_ = false;

@@ -13,6 +13,7 @@
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
 #include "app/ReplayWindow.h"
+#include "app/ScratchDataDir.h"
 #include "app/SimCommand.h"
 #include "app/SimGame.h"
 #include "app/TickClock.h"
@@ -62,6 +63,10 @@ int RunGame(const Toffola::App::AppOptions& options) {
         }
         level = replay->start.level;
     }
+    // A replay is watched on a key-value store of its own: its start state (the boosts owned)
+    // never touches the player's saved data.
+    std::optional<Toffola::App::ScratchDataDir> scratch;
+    if (replay) scratch.emplace();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     // Outlives the engine, whose objects show its pictures.

@@ -13,6 +13,7 @@
 #include "app/Replay.h"
 #include "app/SimGame.h"
 #include "app/SimScript.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "tests/app/support/ShippedGameTest.h"
 
 namespace Toffola::Tests {
@@ -180,6 +181,21 @@ TEST_F(ReplayTest, ScriptStepsWithoutThePointerArePlayedBack) {
     const Played back = Playback(recorded.replay);
     EXPECT_EQ(back.status, SimGame::kOk) << back.err;
     EXPECT_EQ(back.out, recorded.out);
+}
+
+// The boosts a player owns decide what a boost button does: the replay starts with them.
+TEST_F(ReplayTest, TheBoostsOwnedAtTheStartArePlayedBackWithIt) {
+    Platform::PlayerPrefs::SetInt("Bomb", 3);
+    const Played recorded = Scripted(8, 9, "click BoostBomb\ntouch 4 6\nidle\n");
+    ASSERT_EQ(recorded.status, SimGame::kOk) << recorded.err;
+    EXPECT_NE(recorded.replay.find("\"boosts\":{\"Bomb\":3}"), std::string::npos)
+        << recorded.replay;
+    const int left = Platform::PlayerPrefs::GetInt("Bomb");
+    Platform::PlayerPrefs::SetInt("Bomb", 0);
+    const Played back = Playback(recorded.replay);
+    EXPECT_EQ(back.status, SimGame::kOk) << back.err;
+    EXPECT_EQ(back.out, recorded.out);
+    EXPECT_EQ(Platform::PlayerPrefs::GetInt("Bomb"), left);
 }
 
 TEST_F(ReplayTest, AnEndThatDiffersIsReportedAsDiverged) {
