@@ -46,8 +46,7 @@ HttpReply TicketScript::Handle(const FormReader& form, AppContext& context, Tick
             std::string refused;
             if (const std::string* packed = form.Find("replay");
                 packed && kind == TicketKind::Bug && !packed->empty()) {
-                if (Protocol::ReplayPacking::Unpack(*packed, refused))
-                    ticket.replay = *packed;
+                if (Protocol::ReplayPacking::Unpack(*packed, refused)) ticket.replay = *packed;
             }
             context.storage.AddTicket(ticket);
             if (!refused.empty()) return Text("error: replay refused: " + refused);

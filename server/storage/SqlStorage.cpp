@@ -389,9 +389,10 @@ long long SqlStorage::AddTicket(const Ticket& t) {
     long long id = 0;
     InTransaction([&](ISqlConnection& db) {
         const auto rows =
-            db.Execute("INSERT INTO tickets (kind, account_id, nick, title, content, reply, "
-                       "closed, created_at) VALUES ($1, $2, $3, $4, $5, '', 0, $6) RETURNING id",
-                       {KindName(t.kind), t.accountId, t.user, t.title, t.content, t.createdAt})
+            db.Execute(
+                  "INSERT INTO tickets (kind, account_id, nick, title, content, reply, "
+                  "closed, created_at) VALUES ($1, $2, $3, $4, $5, '', 0, $6) RETURNING id",
+                  {KindName(t.kind), t.accountId, t.user, t.title, t.content, t.createdAt})
                 .rows;
         id = Number(rows.at(0).at(0));
         if (!t.replay.empty())

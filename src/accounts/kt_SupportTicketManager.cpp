@@ -10,8 +10,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Templates.h"
-#include "platform/ui/Graphic.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Graphic.h"
 #include "protocol/ReplayPacking.h"
 #include "protocol/ReplyText.h"
 
@@ -217,9 +217,9 @@ Platform::Routine kt_SupportTicketManager::ReplayRoutine(Platform::Ref<kt_Suppor
     } else if (request.text().rfind("error:", 0) == 0) {
         status = "No replay: " + request.text();
     } else if (auto text = Protocol::ReplayPacking::Unpack(request.text(), why)) {
-        const std::filesystem::path folder = replayFolder.empty()
-                                                 ? Platform::PlayerPrefs::DataDirectory() / "replays"
-                                                 : std::filesystem::path(replayFolder);
+        const std::filesystem::path folder =
+            replayFolder.empty() ? Platform::PlayerPrefs::DataDirectory() / "replays"
+                                 : std::filesystem::path(replayFolder);
         const auto path = folder / ("bug-" + std::to_string(id) + ".jsonl");
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);

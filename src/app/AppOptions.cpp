@@ -67,6 +67,13 @@ void AppOptions::AddTo(CLI::App& app) {
                    "Seconds of game time per frame on a virtual clock (default: the real clock)")
         ->check(CLI::Range(0.001, 1.0));
     app.add_flag("--autoplay", autoplay, "The built-in player makes the moves");
+    auto* shown = app.add_option("--replay", replay, "Show a replay (Space pauses, Right steps)")
+                      ->check(CLI::ExistingFile)
+                      ->excludes(byNumber);
+    app.add_option("--pause-at", pauseAt, "Pause the replay at this frame")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(shown);
+    app.add_option("--replay-out", replayOut, "Write the last level run's replay at the end");
 }
 
 }  // namespace Toffola::App

@@ -26,8 +26,11 @@ Json StepLine(const Replay::Step& s) {
         case Kind::Down:
         case Kind::Up:
         case Kind::Move:
-            return Json{
-                {"pointer", PointerName(s.kind)}, {"x", s.x}, {"y", s.y}, {"sx", s.sx}, {"sy", s.sy}};
+            return Json{{"pointer", PointerName(s.kind)},
+                        {"x", s.x},
+                        {"y", s.y},
+                        {"sx", s.sx},
+                        {"sy", s.sy}};
         case Kind::Key:
             return Json{{"key", s.code}, {"down", s.down}};
         case Kind::Button:
@@ -104,9 +107,10 @@ constexpr double kCoordinate = 1e6;
 constexpr std::int64_t kInt = std::numeric_limits<std::int32_t>::max();
 
 void ReadStart(const Json& line, Replay::Start& s) {
-    Keys(line, {"replay", "game", "level", "source", "record", "kinds", "screen", "random", "tick",
-                "clock", "time", "unscaledTime", "fixedTime", "accumulator", "timeScale",
-                "frame"});
+    Keys(line,
+         {"replay", "game", "level", "source", "record", "kinds", "screen", "random", "tick",
+          "clock", "time", "unscaledTime", "fixedTime", "accumulator", "timeScale", "frame"},
+         {"boosts"});
     if (!line["replay"].is_number_integer()) throw Bad("\"replay\" is not a format number");
     if (line["replay"].get<std::int64_t>() != Replay::kFormat)
         throw Bad("replay format " + line["replay"].dump() + ", this game reads format " +
@@ -146,6 +150,14 @@ void ReadStart(const Json& line, Replay::Start& s) {
     s.accumulator = Number(line, "accumulator", 0, 1.0);
     s.timeScale = Number(line, "timeScale", 0, 100.0);
     s.frameCount = Integer(line, "frame", 0, std::numeric_limits<std::int64_t>::max() / 2);
+    if (!line.contains("boosts")) return;
+    const Json& boosts = line["boosts"];
+    if (!boosts.is_object() || boosts.size() > 32) throw Bad("\"boosts\" is not an object");
+    for (auto it = boosts.begin(); it != boosts.end(); ++it) {
+        if (it.key().empty() || it.key().size() > 32)
+            throw Bad("a boost name is empty or too long");
+        s.boosts[it.key()] = static_cast<int>(Integer(boosts, it.key().c_str(), 0, 1'000'000));
+    }
 }
 
 Replay::Step ReadStep(const Json& line) {
@@ -248,6 +260,7 @@ std::string Replay::Write() const {
               {"accumulator", s.accumulator},
               {"timeScale", s.timeScale},
               {"frame", s.frameCount}};
+    if (!s.boosts.empty()) head["boosts"] = s.boosts;
     std::string out = head.dump() + '\n';
     for (const Step& step : steps)
         out += StepLine(step).dump() + '\n';

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,12 +26,12 @@ struct Replay {
     static constexpr std::int64_t kMaxFrames = 2'000'000;
 
     struct Start {
-        std::string game;          // the game version that recorded it
-        int level = 1;             // the level number
-        bool levelFile = false;    // the record came from a level file, not the shipped level
-        std::string record;        // the level record's version (a hash of its content)
-        std::string kinds;         // the square and item kinds' version
-        int width = 720;           // the screen the pointer positions are in, pixels
+        std::string game;        // the game version that recorded it
+        int level = 1;           // the level number
+        bool levelFile = false;  // the record came from a level file, not the shipped level
+        std::string record;      // the level record's version (a hash of its content)
+        std::string kinds;       // the square and item kinds' version
+        int width = 720;         // the screen the pointer positions are in, pixels
         int height = 1280;
         std::array<std::uint32_t, 4> random{};  // the shared random source's state
         // The clock: frames advance it by whole ticks of `tick` seconds from `clock`.
@@ -43,6 +44,8 @@ struct Replay {
         double accumulator = 0.0;
         double timeScale = 1.0;
         std::int64_t frameCount = 0;
+        // The boosts the player owned (by BoostType name; a level's boost buttons read them).
+        std::map<std::string, int> boosts;
     };
 
     enum class Kind {

@@ -30,8 +30,8 @@ std::optional<Replay> ReplayFile::Load(const std::string& path, const std::strin
         return refuse("recorded by game version " + s.game + ", this is version " +
                       ReplayRecorder::GameVersion());
     if (s.kinds != ReplayRecorder::KindsVersion())
-        return refuse("the square and item kinds changed since it was recorded (kinds " +
-                      s.kinds + " then, " + ReplayRecorder::KindsVersion() + " now)");
+        return refuse("the square and item kinds changed since it was recorded (kinds " + s.kinds +
+                      " then, " + ReplayRecorder::KindsVersion() + " now)");
     if (s.levelFile && levelFile.empty())
         return refuse("recorded on a level file: give it with --level-file");
     if (!s.levelFile && !levelFile.empty())

@@ -1,12 +1,14 @@
 #include "app/ReplayPlayer.h"
 
 #include "app/TickClock.h"
+#include "level_play/BoostType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/IRenderer.h"
 #include "platform/core/KeyCode.h"
 #include "platform/core/Random.h"
 #include "platform/draw/Camera.h"
 #include "platform/input/Input.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace Toffola::App {
 
@@ -20,8 +22,7 @@ ReplayPlayer::ReplayPlayer(Platform::Engine& engine, TickClock& clock, const Rep
       script_(std::move(script)),
       frames_(replay.Frames()) {}
 
-void ReplayPlayer::Restore(Platform::Engine& engine, TickClock& clock,
-                           const Replay::Start& start) {
+void ReplayPlayer::Restore(Platform::Engine& engine, TickClock& clock, const Replay::Start& start) {
     Platform::Random::setState(start.random);
     clock.Restart(start.clock);
     auto& t = engine.time();
@@ -32,6 +33,13 @@ void ReplayPlayer::Restore(Platform::Engine& engine, TickClock& clock,
     t.frameCount = start.frameCount;
     t.realtimeSinceStartup = start.clock;
     engine.SetPhysicsAccumulator(start.accumulator);
+    // The boosts owned, as the level's buttons count them; none recorded: none owned.
+    for (int i = 0; i < static_cast<int>(Scripts::Level::BoostType::None); ++i) {
+        const std::string name(
+            Scripts::Level::BoostTypeNames.Name(static_cast<Scripts::Level::BoostType>(i)));
+        const auto owned = start.boosts.find(name);
+        Platform::PlayerPrefs::SetInt(name, owned == start.boosts.end() ? 0 : owned->second);
+    }
 }
 
 Platform::Vector2 ReplayPlayer::ScreenOf(const Replay::Step& step) const {

@@ -9,6 +9,7 @@
 #include "accounts/kt_UserSupport.h"
 #include "app/SimGame.h"
 #include "app/TickClock.h"
+#include "level_play/BoostType.h"
 #include "level_play/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/draw/Camera.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Resources.h"
 #include "scenes/GameSceneBuilder.h"
 
@@ -75,8 +77,7 @@ void ReplayRecorder::Attach(Platform::Engine& engine, TickClock& clock, Settings
     clock_ = &clock;
     settings_ = std::move(settings);
     // The pointer and keys are read as the frame applied them, in its platform phase.
-    platformHook_ =
-        engine.AddPhaseHook(Platform::FramePhase::Platform, [this] { ObserveInput(); });
+    platformHook_ = engine.AddPhaseHook(Platform::FramePhase::Platform, [this] { ObserveInput(); });
     cleanupHook_ = engine.AddPhaseHook(Platform::FramePhase::Cleanup, [this] { EndFrame(); });
     sceneHook_ = Platform::SceneManager::AddSceneLoaded([this](Platform::Scene& scene) {
         if (scene.name == Scenes::GameSceneBuilder::kScene)
@@ -112,6 +113,12 @@ void ReplayRecorder::BeginRun(bool inFrame) {
     s.timeScale = t.timeScale;
     s.frameCount = t.frameCount;
     s.levelFile = !settings_.levelFile.empty();
+    for (int i = 0; i < static_cast<int>(Scripts::Level::BoostType::None); ++i) {
+        const std::string name(
+            Scripts::Level::BoostTypeNames.Name(static_cast<Scripts::Level::BoostType>(i)));
+        if (const int owned = Platform::PlayerPrefs::GetInt(name); owned != 0)
+            s.boosts[name] = owned;
+    }
     run_ = std::move(replay);
     runBytes_ = 512;
     levelLoaded_ = false;

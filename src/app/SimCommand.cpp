@@ -31,8 +31,7 @@ void SimCommand::AddTo(CLI::App& app) {
         ->check(CLI::IsMember({"game", "main", "map"}));
     sim_->add_option("--server", server, "Base URL of the backend");
     sim_->add_option("--seed", seed, "Seed of the random source");
-    auto* scripted =
-        sim_->add_option("--script", script, "Script file, or - for standard input");
+    auto* scripted = sim_->add_option("--script", script, "Script file, or - for standard input");
     sim_->add_option("--replay", replay, "Replay file to play instead of a script")
         ->excludes(scripted)
         ->excludes(byNumber);

@@ -9,6 +9,7 @@
 #include "app/ReplayPlayer.h"
 #include "app/ScenePath.h"
 #include "app/SimCommandTable.h"
+#include "app/TickClock.h"
 #include "board/BlockKinds.h"
 #include "board/FieldBoard.h"
 #include "board/Item.h"
@@ -20,12 +21,11 @@
 #include "matching/AI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/NullRenderer.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
-#include "platform/core/NullRenderer.h"
-#include "app/TickClock.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/TextMesh.h"
 #include "platform/input/Input.h"
@@ -80,10 +80,7 @@ std::string StateName(GameState state) {
 }  // namespace
 
 SimGame::SimGame(const Settings& settings, std::ostream& out, std::ostream& err)
-    : settings_(settings),
-      err_(err),
-      reporter_(out),
-      engine_(MakeClock(settings.frameDt, clock_)) {
+    : settings_(settings), err_(err), reporter_(out), engine_(MakeClock(settings.frameDt, clock_)) {
     recorder_.Attach(engine_, *clock_, {settings.levelFile, settings.replayFolder});
     logSink_ = Platform::Log::AddSink([this](Platform::LogLevel level, const std::string& text) {
         if (level == Platform::LogLevel::Info) return;

@@ -9,15 +9,20 @@
 #include "app/AppOptions.h"
 #include "app/LevelFile.h"
 #include "app/LevelsCommand.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplayWindow.h"
+#include "app/ScratchDataDir.h"
 #include "app/SimCommand.h"
 #include "app/SimGame.h"
+#include "app/TickClock.h"
 #include "app/WindowScript.h"
 #include "board/LevelData.h"
 #include "editor/EditCommand.h"
 #include "platform/core/Engine.h"
-#include "platform/core/RealClock.h"
-#include "platform/core/VirtualClock.h"
 #include "platform/net/WebClient.h"
+#include "platform/sdl/Screenshot.h"
 #include "platform/sdl/WindowRunner.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "scenes/GameArt.h"
@@ -49,16 +54,39 @@ int RunGame(const Toffola::App::AppOptions& options) {
         level = std::max(record->levelNum, 1);
         scene.levelSource = [record](int n) { return Toffola::App::SimGame::PlayCopy(record, n); };
     }
+    std::optional<Toffola::App::Replay> replay;
+    if (!options.replay.empty()) {
+        std::string error;
+        replay = Toffola::App::ReplayFile::Load(options.replay, options.levelFile, error);
+        if (!replay) {
+            std::cerr << error << std::endl;
+            return 2;
+        }
+        level = replay->start.level;
+    }
+    // A replay is watched on a key-value store of its own: its start state (the boosts owned)
+    // never touches the player's saved data.
+    std::optional<Toffola::App::ScratchDataDir> scratch;
+    if (replay) scratch.emplace();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     // Outlives the engine, whose objects show its pictures.
     std::optional<Toffola::Scenes::GameArt> art;
-    std::unique_ptr<IClock> clock;
-    if (options.frameDt > 0)
-        clock = std::make_unique<VirtualClock>(options.frameDt);
+    // Game time in whole ticks (of 1/60 s on the real clock), so that a run's replay keeps each
+    // frame's time as a count; a replay is shown paced at its own ticks.
+    std::unique_ptr<Toffola::App::TickClock> clock;
+    if (replay)
+        clock = std::make_unique<Toffola::App::TickClock>(replay->start.tick, false, true);
+    else if (options.frameDt > 0)
+        clock = std::make_unique<Toffola::App::TickClock>(options.frameDt, false, false);
     else
-        clock = std::make_unique<RealClock>();
+        clock = std::make_unique<Toffola::App::TickClock>(1.0 / 60.0, true, true);
+    Toffola::App::TickClock& ticks = *clock;
     Engine engine(std::move(clock));
+    Toffola::App::ReplayRecorder recorder;
+    if (!replay)
+        recorder.Attach(engine, ticks,
+                        {options.levelFile, PlayerPrefs::DataDirectory() / "replays"});
     WebClient::Instance().AttachTo(engine);
     const bool window = !options.headless || !options.screenshot.empty();
     WindowRunner::Options shown;
@@ -70,8 +98,12 @@ int RunGame(const Toffola::App::AppOptions& options) {
     if (drawing) art.emplace();
     if (level > 0) {
         scene.art = art ? &*art : nullptr;
-        scene.autoplay = options.autoplay;
+        scene.autoplay = options.autoplay && !replay;
         Toffola::Scenes::GameSceneBuilder::Build(scene);
+        if (replay)
+            Toffola::App::ReplayPlayer::Restore(engine, ticks, replay->start);
+        else
+            recorder.BeginRun();
         Toffola::Scenes::GameSceneBuilder::OpenLevel(level);
     } else {
         // The whole game from the sign-in screen, against --server or the settings' address.
@@ -79,19 +111,37 @@ int RunGame(const Toffola::App::AppOptions& options) {
             Toffola::Accounts::kt_PortalisDataBase::UseServer(options.server);
         Toffola::Scenes::SceneCatalog::OpenMain({art ? &*art : nullptr, nullptr, true});
     }
+    if (replay) {
+        Toffola::App::ReplayWindow::Options shownReplay;
+        shownReplay.pauseAt = options.pauseAt;
+        shownReplay.returnWhenPaused = !options.screenshot.empty();
+        int status = Toffola::App::ReplayWindow::Run(engine, ticks, *replay, art ? &*art : nullptr,
+                                                     shownReplay);
+        if (!options.screenshot.empty() && !Screenshot::Write(engine, options.screenshot))
+            status = 1;
+        engine.Quit();
+        return status;
+    }
     if (!options.script.empty()) {
         const int status = Toffola::App::WindowScript::RunFile(engine, options.script, std::cerr);
         if (status != 0) return status;
     }
+    // The last level run's replay, when asked for, as the program ends.
+    auto writeReplay = [&] {
+        std::string error;
+        if (options.replayOut.empty() || recorder.WriteLast(options.replayOut, error)) return true;
+        std::cerr << "--replay-out: " << error << std::endl;
+        return false;
+    };
     if (!options.screenshot.empty()) {
         const int status = WindowRunner::Run(engine, options.screenshot, options.after);
         PlayerPrefs::Flush();
-        return status;
+        return writeReplay() ? status : 2;
     }
     engine.Run([] { return stopRequested == 0; }, options.maxSeconds);
     engine.Quit();
     PlayerPrefs::Flush();
-    return 0;
+    return writeReplay() ? 0 : 2;
 }
 
 }  // namespace

@@ -33,8 +33,9 @@ std::optional<std::string> ReplayPacking::Unpack(std::string_view packed, std::s
         return std::nullopt;
     }
     std::vector<unsigned char> deflated(packed.size() / 4 * 3);
-    const int n = EVP_DecodeBlock(deflated.data(), reinterpret_cast<const unsigned char*>(packed.data()),
-                                  static_cast<int>(packed.size()));
+    const int n =
+        EVP_DecodeBlock(deflated.data(), reinterpret_cast<const unsigned char*>(packed.data()),
+                        static_cast<int>(packed.size()));
     if (n < 0) {
         error = "the replay is not base64";
         return std::nullopt;

@@ -36,6 +36,7 @@
 #include "scenes/LevelScreenFitter.h"
 #include "scenes/MapSceneBuilder.h"
 #include "scenes/MenuPopups.h"
+#include "scenes/MonetisationParts.h"
 
 namespace Toffola::Scenes {
 
@@ -84,7 +85,12 @@ std::vector<GameObject*> WalletAndMenus(const GameSceneBuilder::Settings& settin
     clock->AddComponent<Scripts::Core::ServerTime>()->fetches = settings.network;
     GameObject* wallet = GameObject::Create("InitScript");
     wallet->SetActive(false);
-    wallet->AddComponent<Scripts::Core::InitScript>();
+    auto* walletScript = wallet->AddComponent<Scripts::Core::InitScript>();
+    // The advertising side as on the map: its cards, the wallet's waiting panel and banner, the
+    // popups' interstitials and videos (the continue offer's among them).
+    MonetisationParts::Services();
+    MonetisationParts::Wallet(*walletScript, MonetisationParts::Cards(settings.art));
+    MonetisationParts::Popups(settings.art, *reference);
     return {menus, clock, wallet};
 }
 

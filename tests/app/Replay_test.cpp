@@ -13,6 +13,7 @@
 #include "app/Replay.h"
 #include "app/SimGame.h"
 #include "app/SimScript.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "tests/app/support/ShippedGameTest.h"
 
 namespace Toffola::Tests {
@@ -114,8 +115,8 @@ class ScratchFile {
 // The program itself: `toffola sim ARGS`, standard output and error apart.
 Played Program(const std::string& args) {
     ScratchFile errors("stderr.txt");
-    const std::string line = std::string(TOFFOLA_BINARY) + " sim --resources " + kResources +
-                             " " + args + " 2>" + errors.path();
+    const std::string line = std::string(TOFFOLA_BINARY) + " sim --resources " + kResources + " " +
+                             args + " 2>" + errors.path();
     Played run;
     FILE* pipe = ::popen(line.c_str(), "r");
     if (!pipe) return run;
@@ -182,6 +183,21 @@ TEST_F(ReplayTest, ScriptStepsWithoutThePointerArePlayedBack) {
     EXPECT_EQ(back.out, recorded.out);
 }
 
+// The boosts a player owns decide what a boost button does: the replay starts with them.
+TEST_F(ReplayTest, TheBoostsOwnedAtTheStartArePlayedBackWithIt) {
+    Platform::PlayerPrefs::SetInt("Bomb", 3);
+    const Played recorded = Scripted(8, 9, "click BoostBomb\ntouch 4 6\nidle\n");
+    ASSERT_EQ(recorded.status, SimGame::kOk) << recorded.err;
+    EXPECT_NE(recorded.replay.find("\"boosts\":{\"Bomb\":3}"), std::string::npos)
+        << recorded.replay;
+    const int left = Platform::PlayerPrefs::GetInt("Bomb");
+    Platform::PlayerPrefs::SetInt("Bomb", 0);
+    const Played back = Playback(recorded.replay);
+    EXPECT_EQ(back.status, SimGame::kOk) << back.err;
+    EXPECT_EQ(back.out, recorded.out);
+    EXPECT_EQ(Platform::PlayerPrefs::GetInt("Bomb"), left);
+}
+
 TEST_F(ReplayTest, AnEndThatDiffersIsReportedAsDiverged) {
     const Played recorded = Scripted(8, 5, "swap 2 0 2 1\n");
     std::istringstream in(recorded.replay);
@@ -198,8 +214,8 @@ TEST_F(ReplayTest, AnEndThatDiffersIsReportedAsDiverged) {
 TEST_F(ReplayTest, TheProgramWritesAndPlaysAReplay) {
     ScratchFile script("script.txt", "swap 2 0 2 1\nwait 1\n");
     ScratchFile replay("written.jsonl");
-    const Played recorded = Program("--level 8 --seed 4 --script " + script.path() +
-                                    " --replay-out " + replay.path());
+    const Played recorded =
+        Program("--level 8 --seed 4 --script " + script.path() + " --replay-out " + replay.path());
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     const Played back = Program("--replay " + replay.path());
     EXPECT_EQ(back.status, 0) << back.err;
@@ -239,16 +255,15 @@ std::string AfterFirstLine(const std::string& text) {
 
 const BadReplay kBadReplays[] = {
     {"Empty", [](const std::string&) { return std::string(); }, "empty: not a replay"},
-    {"CutShort",
-     [](const std::string& s) { return s.substr(0, s.rfind("{\"end\"")); },
+    {"CutShort", [](const std::string& s) { return s.substr(0, s.rfind("{\"end\"")); },
      "cut short: no end line"},
     {"CutMidLine", [](const std::string& s) { return s.substr(0, s.size() / 2); }, "line "},
-    {"Oversized",
-     [](const std::string& s) { return s + std::string(Replay::kMaxBytes, ' '); },
+    {"Oversized", [](const std::string& s) { return s + std::string(Replay::kMaxBytes, ' '); },
      "larger than 1048576 bytes"},
     {"NotAReplay", [](const std::string&) { return std::string("swap 2 0 2 1\n"); },
      "line 1: not a replay (not JSON)"},
-    {"OtherFormat", [](const std::string& s) { return Replace(s, "{\"replay\":1", "{\"replay\":7"); },
+    {"OtherFormat",
+     [](const std::string& s) { return Replace(s, "{\"replay\":1", "{\"replay\":7"); },
      "replay format 7, this game reads format 1"},
     {"OtherGameVersion",
      [](const std::string& s) { return Replace(s, "\"game\":\"0.1.0\"", "\"game\":\"0.0.9\""); },
@@ -283,7 +298,8 @@ const BadReplay kBadReplays[] = {
      "\"x\" is not a number"},
     {"PointerFarAway", [](const std::string& s) { return ReplaceValue(s, "sx", "1e300"); },
      "\"sx\" is out of range"},
-    {"NegativeTicks", [](const std::string& s) { return ReplaceValue(s, "frames", "5,\"ticks\":-2"); },
+    {"NegativeTicks",
+     [](const std::string& s) { return ReplaceValue(s, "frames", "5,\"ticks\":-2"); },
      "\"ticks\" is out of range (-2)"},
     {"ClickPathWithAControlCharacter",
      [](const std::string& s) {
@@ -311,9 +327,7 @@ const BadReplay kBadReplays[] = {
 class ReplayBadInput : public ReplayTest, public testing::WithParamInterface<BadReplay> {
   protected:
     static const std::string& Sound() {
-        static const std::string sound = [] {
-            return Scripted(8, 5, "swap 2 0 2 1\n").replay;
-        }();
+        static const std::string sound = [] { return Scripted(8, 5, "swap 2 0 2 1\n").replay; }();
         return sound;
     }
 };
@@ -339,8 +353,8 @@ TEST_F(ReplayTest, AReplayOfALevelFileNeedsThatFile) {
                                std::filesystem::copy_options::overwrite_existing);
     ScratchFile script("file-script.txt", "swap 2 0 2 1\n");
     ScratchFile replay("file.jsonl");
-    const Played recorded = Program("--level-file " + level.path() + " --script " +
-                                    script.path() + " --replay-out " + replay.path());
+    const Played recorded = Program("--level-file " + level.path() + " --script " + script.path() +
+                                    " --replay-out " + replay.path());
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     const Played without = Program("--replay " + replay.path());
     EXPECT_EQ(without.status, SimGame::kBadInput);
@@ -356,12 +370,10 @@ TEST_F(ReplayTest, AReplayOfALevelFileNeedsThatFile) {
         std::ifstream in(level.path());
         text.assign(std::istreambuf_iterator<char>(in), {});
     }
-    std::ofstream(level.path(), std::ios::trunc)
-        << Replace(text, "\"limit\":25", "\"limit\":26");
+    std::ofstream(level.path(), std::ios::trunc) << Replace(text, "\"limit\":25", "\"limit\":26");
     const Played changed = Program("--replay " + replay.path() + " --level-file " + level.path());
     EXPECT_EQ(changed.status, SimGame::kBadInput);
-    EXPECT_NE(changed.err.find("changed since it was recorded"), std::string::npos)
-        << changed.err;
+    EXPECT_NE(changed.err.find("changed since it was recorded"), std::string::npos) << changed.err;
 }
 
 }  // namespace

@@ -99,10 +99,10 @@ TEST(ReplayE2e, ABugReportsReplayDownloadedByStaffPlaysBackToThePlayersEnd) {
     std::vector<nlohmann::json> lines;
     int status = -1;
     {
-        Server::Testing::ChildProcess child({TOFFOLA_BINARY, "sim", "--resources", resources,
-                                             "--data-dir", (devices.path() / "watch").string(),
-                                             "--replay", saved.string()},
-                                            errFile.string());
+        Server::Testing::ChildProcess child(
+            {TOFFOLA_BINARY, "sim", "--resources", resources, "--data-dir",
+             (devices.path() / "watch").string(), "--replay", saved.string()},
+            errFile.string());
         while (auto line = child.ReadLine(kBoundMs))
             lines.push_back(nlohmann::json::parse(*line));
         status = child.WaitExit(kBoundMs).value_or(-1);

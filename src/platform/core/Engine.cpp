@@ -135,6 +135,10 @@ void Engine::RunFrame() {
     RunHooks(FramePhase::Cleanup);
 }
 
+std::unique_ptr<IInputDevice> Engine::TakeInputDevice() {
+    return std::move(inputDevice_);
+}
+
 void Engine::RunPhysicsSteps() {
     const double step = time_.fixedDeltaTime;
     // A capped frame runs at most as many steps as fit in the cap; the excess is dropped.

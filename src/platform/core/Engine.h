@@ -98,6 +98,8 @@ class Engine {
     void SetRenderer(std::unique_ptr<IRenderer> renderer);
     void SetAudioDevice(std::unique_ptr<IAudioDevice> audio);
     void SetInputDevice(std::unique_ptr<IInputDevice> device);
+    // The input device handed over (none left: nothing is pumped into the frame's input).
+    std::unique_ptr<IInputDevice> TakeInputDevice();
 
     // Scenes and templates (see SceneManager and Templates).
     Scene& activeScene() { return *active_; }

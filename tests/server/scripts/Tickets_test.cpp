@@ -141,8 +141,8 @@ TEST_P(Tickets, ABugReportKeepsItsReplayForStaffToDownload) {
                                             {"replay", packed},
                                             {"type", "1"}})),
               "success");
-    const auto id = Protocol::ReplyText::SplitFields(Body("kt_Bugs", Mine(player, {{"type", "2"}})))
-                        .at(3);
+    const auto id =
+        Protocol::ReplyText::SplitFields(Body("kt_Bugs", Mine(player, {{"type", "2"}}))).at(3);
     const std::string downloaded = Body("kt_Bugs", AsStaff({{"id", id}, {"type", "6"}}));
     EXPECT_EQ(downloaded, packed);
     std::string error;
@@ -154,13 +154,12 @@ TEST_P(Tickets, ABugReportKeepsItsReplayForStaffToDownload) {
                                                {"replay", packed},
                                                {"type", "1"}})),
               "success");
-    const auto ticket = Protocol::ReplyText::SplitFields(
-                            Body("kt_Support", Mine(player, {{"type", "2"}})))
-                            .at(3);
+    const auto ticket =
+        Protocol::ReplyText::SplitFields(Body("kt_Support", Mine(player, {{"type", "2"}}))).at(3);
     EXPECT_EQ(Body("kt_Support", AsStaff({{"id", ticket}, {"type", "6"}})), "error: not found");
-    ASSERT_EQ(Body("kt_Bugs", Mine(other, {{"title", "Slow"},
-                                           {"content", "The map scrolls slowly"},
-                                           {"type", "1"}})),
+    ASSERT_EQ(Body("kt_Bugs",
+                   Mine(other,
+                        {{"title", "Slow"}, {"content", "The map scrolls slowly"}, {"type", "1"}})),
               "success");
     const auto plain =
         Protocol::ReplyText::SplitFields(Body("kt_Bugs", Mine(other, {{"type", "2"}}))).at(3);
@@ -177,10 +176,13 @@ TEST_P(Tickets, ARefusedReplayKeepsTheReportsText) {
         std::string replay;
         const char* reason;
     } cases[] = {
-        {"oversized", std::string(ReplayPacking::kMaxPacked + 4, 'A'), "the replay is larger than 40960 bytes packed"},
-        {"bomb", ReplayPacking::Pack(std::string(8 << 20, 'a')), "the replay expands beyond 1048576 bytes"},
+        {"oversized", std::string(ReplayPacking::kMaxPacked + 4, 'A'),
+         "the replay is larger than 40960 bytes packed"},
+        {"bomb", ReplayPacking::Pack(std::string(8 << 20, 'a')),
+         "the replay expands beyond 1048576 bytes"},
         {"not base64", "@@@@", "the replay is not base64"},
-        {"cut stream", whole.substr(0, whole.size() / 8 * 4), "the replay is not a whole deflated stream"},
+        {"cut stream", whole.substr(0, whole.size() / 8 * 4),
+         "the replay is not a whole deflated stream"},
         {"no stream", "AAAAAAAA", "the replay is not a whole deflated stream"},
     };
     for (const auto& c : cases) {
