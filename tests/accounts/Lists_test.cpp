@@ -2,6 +2,7 @@
 
 #include "accounts/kt_BanManagerPro.h"
 #include "accounts/kt_BanSystem.h"
+#include "accounts/kt_DataBaseStatictics.h"
 #include "accounts/kt_RankingPro.h"
 #include "accounts/kt_SupportTicketManager.h"
 #include "platform/core/LogCapture.h"
@@ -107,6 +108,17 @@ TEST(LookupReply, FieldsByPosition) {
     EXPECT_FALSE(kt_BanManagerPro::ParseLookup(Protocol::ReplyText::SplitFields("success|walker")));
     EXPECT_FALSE(kt_BanManagerPro::ParseLookup(
         Protocol::ReplyText::SplitFields("error: not permitted|1|2|3|4|5|6|7|8|9")));
+}
+
+TEST(StatisticsReply, TotalsOnlyFromAWholeInfoReply) {
+    const auto totals = kt_DataBaseStatictics::ParseTotals("info|120|14|3|86400");
+    ASSERT_TRUE(totals);
+    EXPECT_EQ(totals->players, "120");
+    EXPECT_EQ(totals->recentPlayers, "14");
+    EXPECT_EQ(totals->bannedPlayers, "3");
+    EXPECT_EQ(totals->playTimeSeconds, 86400);
+    for (const char* refused : {"", "info", "info|120|14|3", "error: not permitted|1|2|3|4"})
+        EXPECT_FALSE(kt_DataBaseStatictics::ParseTotals(refused)) << refused;
 }
 
 }  // namespace
