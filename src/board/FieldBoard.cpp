@@ -170,7 +170,7 @@ void FieldBoard::LinkFallGraph() {
         BoardCell& cell = cells_[static_cast<std::size_t>(i)];
         cell.square = At(i);
         cell.borders = graph_.restrictions[static_cast<std::size_t>(i)];
-        if (Item* it = cell.square ? cell.square->Item() : nullptr) it->EnterCell(cell);
+        if (Item* it = cell.square ? cell.square->Item() : nullptr) it->EnterCell(*this, cell);
     }
     std::vector<std::shared_ptr<const Square::Sequence>> sequences;
     std::vector<std::uint8_t> linked;
@@ -203,6 +203,7 @@ void FieldBoard::LinkFallGraph() {
 }
 
 void FieldBoard::OnItemSet(const Square& square, Item* item) {
+    CellChanged();
     const int index = square.row * fieldData.maxCols + square.col;
     if (square.col < 0 || square.col >= fieldData.maxCols || index < 0 ||
         index >= static_cast<int>(cells_.size()))
@@ -211,7 +212,7 @@ void FieldBoard::OnItemSet(const Square& square, Item* item) {
     if (cell.square != &square) return;
     if (cell.item == item) return;
     if (cell.item) cell.item->LeaveCell(cell);
-    if (item) item->EnterCell(cell);
+    if (item) item->EnterCell(*this, cell);
 }
 
 // The items outlive the field in their pool: they must not keep pointers into its cells.

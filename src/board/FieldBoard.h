@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,6 +118,10 @@ class FieldBoard : public Platform::Behaviour {
     const std::vector<BoardCell>& Cells() const { return cells_; }
     // Square::SetItem reports the item of one of this field's squares.
     void OnItemSet(const Blocks::Square& square, Items::Item* item);
+    // An item came or went, or a layer, on some cell: the count goes up, so a resting item
+    // that found no way to fall at one count need not look again until it has changed.
+    void CellChanged() { ++cellChanges_; }
+    std::uint64_t CellChanges() const { return cellChanges_; }
     // Every cell holds its square's item and that item's colour, kind and state as they are
     // (a check for debug builds: a write that bypassed the item's setters shows here).
     bool CellsMatchItems() const;
@@ -147,6 +152,7 @@ class FieldBoard : public Platform::Behaviour {
     std::vector<LongDestroyable> longDestroyables_;
     void PruneLongDestroyables();
     bool refused_ = false;
+    std::uint64_t cellChanges_ = 1;
     // Indexed by kind number, grown to the kind asked for.
     std::vector<std::optional<std::vector<std::string>>> blockTemplates_;
 };

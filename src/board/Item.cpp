@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 
 #include "board/BoardCell.h"
@@ -127,7 +128,23 @@ void Item::Update() {
         deltaPos = mousePos - GetMousePosition();
         if (switchDirection == Vector3::zero()) SwitchDirection(deltaPos);
     }
-    if (!falling && square && !(host && host->IsRegenLevel())) CheckSquareBelow();
+    if (!falling && square && !(host && host->IsRegenLevel())) LookForFall();
+}
+
+void Item::LookForFall() {
+    const Square* sq = square.Get();
+    const Level::FieldBoard* f = field.Get();
+    const bool resting =
+        f && restingSince_ == f->CellChanges() && restingOn_ == sq && sq->field == f;
+#ifdef NDEBUG
+    if (resting) return;
+#endif
+    const bool settled = CheckSquareBelow();
+    // Debug builds always look, and a look that moved an item the board said was resting
+    // means some change of the board did not count.
+    assert(!resting || settled);
+    restingSince_ = settled && f ? f->CellChanges() : 0;
+    restingOn_ = sq;
 }
 
 // --- Item operations -------------------------------------------------------------------------
@@ -154,6 +171,7 @@ void Item::InitItem() {
         anim->ResetTrigger("disappear");
     }
     destroyRoutineStarted = false;
+    restingSince_ = 0;
     if (gameObject()->childCount() > 0) {
         Platform::Transform* first = gameObject()->GetChild(0)->transform();
         first->SetLocalScale(Vector3::one());
@@ -274,15 +292,15 @@ void Item::CopyInto(Level::BoardCell& cell) const {
 }
 
 void Item::UpdateCells() {
-    for (Level::BoardCell* cell : cells_)
-        CopyInto(*cell);
+    for (const CellLink& link : cells_)
+        CopyInto(*link.cell);
 }
 
-void Item::EnterCell(Level::BoardCell& cell) {
+void Item::EnterCell(Level::FieldBoard& owner, Level::BoardCell& cell) {
     if (cell.item != this) {
         // Room for the usual two, so moving between squares allocates nothing.
         if (cells_.capacity() < 2) cells_.reserve(2);
-        cells_.push_back(&cell);
+        cells_.push_back({&owner, &cell});
         cell.item = this;
     }
     CopyInto(cell);
@@ -290,13 +308,16 @@ void Item::EnterCell(Level::BoardCell& cell) {
 
 void Item::LeaveCell(Level::BoardCell& cell) {
     if (cell.item != this) return;
-    std::erase(cells_, &cell);
+    std::erase_if(cells_, [&](const CellLink& link) { return link.cell == &cell; });
     cell.item = nullptr;
 }
 
 Item::~Item() {
-    for (Level::BoardCell* cell : cells_)
-        cell->item = nullptr;
+    // Its squares read empty from now on: a change of the board like any other.
+    for (const CellLink& link : cells_) {
+        link.cell->item = nullptr;
+        link.field->CellChanged();
+    }
 }
 
 void Item::GenColor() {
@@ -488,10 +509,12 @@ Platform::Routine Item::DirectionAnimation(std::function<void()> callback) {
 
 // --- Falling ---------------------------------------------------------------------------------
 
-void Item::CheckSquareBelow() {
+bool Item::CheckSquareBelow() {
+    bool settled = !falling;
     if (!falling)
-        if (Square* sq = square.Get()) sq->CheckFallOut();
-    if (!needFall && !falling) CheckNearEmptySquares();
+        if (Square* sq = square.Get()) settled = sq->CheckFallOut() && settled;
+    if (!needFall && !falling) return CheckNearEmptySquares() && settled;
+    return false;
 }
 
 void Item::ReplaceCurrentSquareToFalling(Square* target) {
@@ -721,10 +744,10 @@ void Item::LandingCheck() {
         level->targetObject->CheckSquares(squares);
 }
 
-void Item::CheckNearEmptySquares() {
+bool Item::CheckNearEmptySquares() {
     Square* own = square.Get();
     auto* f = field.Get();
-    if (!own || !f || !own->CanGoOut()) return;
+    if (!own || !f || !own->CanGoOut()) return true;
     const Level::IntVector2 d = own->direction;
     // The two squares diagonally ahead, the one to the right of the fall direction first.
     std::array<Level::IntVector2, 2> offsets{};
@@ -743,9 +766,10 @@ void Item::CheckNearEmptySquares() {
         // square the item could really slide into.
         if (!s || s->IsNone() || !s->CanGoInto() || s->Item()) continue;
         if (s->IsItemAbove() || !GetBarrierBefore(s)) continue;
-        if (FallHeld(*this)) return;
-        if (CheckNearSquare(false, s)) return;
+        if (FallHeld(*this)) return false;
+        if (CheckNearSquare(false, s)) return false;
     }
+    return true;
 }
 
 bool Item::GetBarrierBefore(Square* checkingSquare) const {

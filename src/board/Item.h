@@ -112,7 +112,7 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     void SetCurrentType(ItemsTypes type);
     void SetSquare(Blocks::Square* s);
     // Square::SetItem, through the field: the item now sits in (or has left) `cell`.
-    void EnterCell(Level::BoardCell& cell);
+    void EnterCell(Level::FieldBoard& owner, Level::BoardCell& cell);
     void LeaveCell(Level::BoardCell& cell);
     // `cell` holds this item's copies as they are now.
     void CopyInto(Level::BoardCell& cell) const;
@@ -199,14 +199,16 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     Platform::Routine DirectionAnimation(std::function<void()> callback);
 
     // --- Falling (each item looks after itself) ------------------------------------------------
-    // Lets a resting item move on: to a free square ahead, else by a diagonal slide.
-    void CheckSquareBelow();
+    // Lets a resting item move on: to a free square ahead, else by a diagonal slide. True when
+    // the board alone kept it where it is (see Square::CheckFallOut).
+    bool CheckSquareBelow();
     // Takes `target` and falls to it.
     virtual void ReplaceCurrentSquareToFalling(Blocks::Square* target);
     std::vector<Waypoint> GenerateWaypoints(Blocks::Square* targetSquare);
     void StartFallingTo(std::vector<Waypoint> waypoints);
     void StartFallingSides();
-    void CheckNearEmptySquares();
+    // True when the board alone kept the item where it is.
+    bool CheckNearEmptySquares();
     bool CheckNearSquare(bool nearEmptySquareDetected, Blocks::Square* checkingSquare);
     bool GetBarrierBefore(Blocks::Square* checkingSquare) const;
     void StopFallFinished();
@@ -245,6 +247,9 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     // Stores one of the copied fields and updates the cells.
     template <class T>
     void Keep(T& field, T value);
+    // Update's look for a way to fall, skipped while the field is as it was when the last look
+    // found none that depended on the board alone.
+    void LookForFall();
 
     bool createdOnce_ = false;
     int color_ = 0;
@@ -253,9 +258,15 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     bool destroying_ = false;
     ItemsTypes currentType_ = ItemsTypes::NONE;
     Platform::Ref<Blocks::Square> square_;
+    std::uint64_t restingSince_ = 0;  // the field's CellChanges() then; 0: none
+    const Blocks::Square* restingOn_ = nullptr;
     // The cells holding this item (those whose `item` it is): one, or two while it moves
     // between squares.
-    std::vector<Level::BoardCell*> cells_;
+    struct CellLink {
+        Level::FieldBoard* field;
+        Level::BoardCell* cell;
+    };
+    std::vector<CellLink> cells_;
 };
 
 }  // namespace Toffola::Scripts::Items

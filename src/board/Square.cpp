@@ -131,6 +131,7 @@ void Square::CreateObstacle(SquareTypes obstacleType, int obLayer) {
         Square* layer = NewLayer(templates[static_cast<std::size_t>(i)], -0.5f, true);
         if (layer) undestroyable = layer->undestroyable;
     }
+    LayersChanged();
 }
 
 // Instantiates one layer level on the cell, counts it for the target and stacks it.
@@ -162,9 +163,14 @@ void Square::AddLayer(Square* layer) {
 }
 
 void Square::UpdateTypeFromLayers() {
+    LayersChanged();
     if (IsNone()) return;
     const Square* top = GetSubSquare();
     type = top == this ? SquareTypes::EmptySquare : top->type;
+}
+
+void Square::LayersChanged() {
+    if (auto* f = field.Get()) f->CellChanged();
 }
 
 void Square::DestroyBlock() {
@@ -302,21 +308,22 @@ bool Square::IsHaveFallingItemsAbove() const {
                        });
 }
 
-void Square::CheckFallOut() {
-    // Called every frame for every resting item: the cheap board tests come first, and the walk
-    // ahead usually stops at once. With no free square ahead the item stays (the target would
-    // be this square, which it holds), so the hold and the positions need not be read.
+bool Square::CheckFallOut() {
+    // The cheap board tests come first, and the walk ahead usually stops at once. With no free
+    // square ahead the item stays (the target would be this square, which it holds), so the
+    // hold and the positions need not be read.
     Items::Item* it = Item();
-    if (!it || !CanGoOut()) return;
+    if (!it || !CanGoOut()) return true;
     Square* target = GetNextSquareRecursively(this);
-    if (target == this) return;
+    if (target == this) return true;
     auto* f = field.Get();
-    if (f && f->context->StopFall()) return;
+    if (f && f->context->StopFall()) return false;
     // An item still short of its square's centre stays: it is on its way in.
     const Platform::Vector3 at = it->transform()->position();
     const Platform::Vector3 centre = transform()->position();
-    if (!(Platform::Vector2::Distance({at.x, at.y}, {centre.x, centre.y}) < 0.3f)) return;
+    if (!(Platform::Vector2::Distance({at.x, at.y}, {centre.x, centre.y}) < 0.3f)) return false;
     if (target->CanGoInto() && !target->Item()) it->ReplaceCurrentSquareToFalling(target);
+    return false;
 }
 
 Square* Square::GetNextSquareRecursively(Square* originSquare) {

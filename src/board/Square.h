@@ -102,7 +102,10 @@ class Square : public Platform::Behaviour {
     Items::Item* GetItemAbove() const;
     bool IsHaveFallingItemsAbove() const;
 
-    void CheckFallOut();
+    // Starts the fall of this cell's item when a free cell lies ahead. True when the board
+    // alone (items on cells, layers) kept the item where it is: no hold or position was read,
+    // so until a cell of the field changes the answer stays the same.
+    bool CheckFallOut();
     Square* GetNextSquareRecursively(Square* originSquare);
 
     Level::FieldBoard* GetField() const { return field.Get(); }
@@ -125,6 +128,8 @@ class Square : public Platform::Behaviour {
     // is logged.
     const std::vector<std::string>& LayerTemplates(Level::SquareTypes kind) const;
     void UpdateTypeFromLayers();
+    // A layer came or went: items resting on the field look again.
+    void LayersChanged();
     Square* NewLayer(const std::string& templatePath, float depth, bool obstacle);
     Platform::Routine CheckNullItem();
     bool refilling_ = false;

@@ -340,36 +340,57 @@ bool AI::CrossPattern(int s, int color, int& collected) {
     currentPreCombine->clear();
     const int c = s % maxCol_;
     const int r = s / maxCol_;
-    int vertical = 0;
-    std::array<int, 4> found{};
+    // The like neighbours, below, above, left, right (-1: not alike).
+    std::array<int, 4> like{-1, -1, -1, -1};
+    collected = 0;
     for (std::size_t i = 0; i < kCross.size(); ++i) {
         const Offset d = kCross[i];
         const int n = GetSquare(r + d.dr, c + d.dc, c, r);
         if (!CheckSquare(n, color, false)) continue;
-        found[currentPreCombine->size() - 1] = n;
-        if (i < 2) ++vertical;
-    }
-    collected = static_cast<int>(currentPreCombine->size());
-    const Cell& own = cells_[static_cast<std::size_t>(s)];
-    if (collected == 3 && CanGoInto(own) && CanGoOut(own)) {
-        ItemList& list = *currentPreCombine;
-        // Verticals were added first, so the odd one out is last (two vertical) or first.
-        const std::size_t moverAt = vertical == 2 ? 2 : 0;
-        const int moverCell = found[moverAt];
-        Item* mover = list[moverAt].Get();
-        if (mover && CanGoOut(cells_[static_cast<std::size_t>(moverCell)])) {
-            if (vertical == 2) {
-                const float moverX = mover->transform()->position().x;
-                const float firstX = list[0]->transform()->position().x;
-                vDirection = moverX <= firstX ? Vector3::right() : Vector3::left();
-            } else {
-                vDirection = moverCell / maxCol_ > r ? Vector3::up() : Vector3::down();
-            }
-            tipItem = mover;
-            return true;
-        }
+        like[i] = n;
+        ++collected;
     }
     currentPreCombine->clear();
+    const Cell& own = cells_[static_cast<std::size_t>(s)];
+    if (collected < 3 || !CanGoInto(own) || !CanGoOut(own)) return false;
+    if (collected == 3) return CrossMove(like, r);
+    // All four alike: a pair on one axis and a mover from the other, the mover left first,
+    // then right, below, above; the one left out is the mover's opposite.
+    for (std::size_t leftOut : {3u, 2u, 1u, 0u}) {
+        std::array<int, 4> three = like;
+        three[leftOut] = -1;
+        if (CrossMove(three, r)) return true;
+    }
+    return false;
+}
+
+bool AI::CrossMove(const std::array<int, 4>& like, int r) {
+    ItemList& list = *currentPreCombine;
+    list.clear();
+    std::array<int, 3> found{};
+    int vertical = 0;
+    for (std::size_t i = 0; i < like.size(); ++i) {
+        if (like[i] < 0) continue;
+        found[list.size()] = like[i];
+        list.emplace_back(cells_[static_cast<std::size_t>(like[i])].item);
+        if (i < 2) ++vertical;
+    }
+    // Verticals come first, so the odd one out is last (two vertical) or first.
+    const std::size_t moverAt = vertical == 2 ? 2 : 0;
+    const int moverCell = found[moverAt];
+    Item* mover = list[moverAt].Get();
+    if (mover && CanGoOut(cells_[static_cast<std::size_t>(moverCell)])) {
+        if (vertical == 2) {
+            const float moverX = mover->transform()->position().x;
+            const float firstX = list[0]->transform()->position().x;
+            vDirection = moverX <= firstX ? Vector3::right() : Vector3::left();
+        } else {
+            vDirection = moverCell / maxCol_ > r ? Vector3::up() : Vector3::down();
+        }
+        tipItem = mover;
+        return true;
+    }
+    list.clear();
     return false;
 }
 

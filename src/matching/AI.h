@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -108,6 +109,10 @@ class AI : public Platform::Behaviour {
     bool StraightPatterns(int s, int color);
     // The cross pattern; `collected` receives how many neighbours matched.
     bool CrossPattern(int s, int color, int& collected);
+    // The cross move of three like neighbours (`like`: below, above, left, right; -1 where
+    // not one of the three) around a cell of row `r`: tip, direction and list when the odd one
+    // out can leave its square.
+    bool CrossMove(const std::array<int, 4>& like, int r);
     bool BonusPair(int s);
     bool LastResortMulticolor();
 

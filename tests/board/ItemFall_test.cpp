@@ -315,6 +315,48 @@ INSTANTIATE_TEST_SUITE_P(Landing, ItemLandingTest,
                                            NeighbourCase{"other_colour", 4, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A resting item above (2, 3) falls in however that square comes free, also when nothing moves
+// for a while before: resting items do not look again until a square of the field changes,
+// and each of these ways counts as a change.
+struct FreedCase {
+    const char* name;
+    bool solidBelow;  // (2, 3) is a solid block of one level instead of a plain square
+    void (*free)(ItemWorld&);
+};
+
+class ItemFreedSquareTest : public ItemFallTest, public ::testing::WithParamInterface<FreedCase> {};
+
+TEST_P(ItemFreedSquareTest, TheItemAboveFallsIntoTheFreedSquare) {
+    auto cells = kOpen5x7;
+    if (GetParam().solidBelow) cells[3] = "..S..";
+    Build(cells);
+    Item* above = world.ItemAt(2, 2);
+    ASSERT_TRUE(above);
+    world.RunFrames(30);
+    GetParam().free(world);
+    ASSERT_TRUE(world.RunUntilSettled()) << world.Busy();
+    EXPECT_TRUE(world.ItemAt(2, 3));
+    EXPECT_TRUE(Rests(above, 2, 3)) << (above->square ? above->square->row : -1);
+    EXPECT_TRUE(world.field->GetEmptySquares().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fall, ItemFreedSquareTest,
+    ::testing::Values(
+        FreedCase{"item_destroyed", false, [](ItemWorld& w) { w.ItemAt(2, 3)->DestroyItem(); }},
+        FreedCase{"item_taken_off", false,
+                  [](ItemWorld& w) {
+                      Item* it = w.ItemAt(2, 3);
+                      w.At(2, 3)->SetItem(nullptr);
+                      it->SetSquare(nullptr);
+                      Platform::Object::Destroy(it->gameObject());
+                  }},
+        // Deleted while its square still names it: the square reads empty from then on.
+        FreedCase{"item_deleted_on_its_square", false,
+                  [](ItemWorld& w) { Platform::Object::Destroy(w.ItemAt(2, 3)->gameObject()); }},
+        FreedCase{"block_broken", true, [](ItemWorld& w) { w.At(2, 3)->DestroyBlock(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ItemFallTest, AHeldFallPausesAndResumesWhereItStopped) {
     Build(kOpen5x7);
     Item* item = world.ItemAt(2, 2);

@@ -133,6 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {2, 4},
                    Platform::Vector3::up(),
                    {{2, 4}, {1, 3}, {3, 3}},
+                   CombineType::VShape},
+        // All four neighbours of (1, 1) alike: the board's only moves bring one of them in;
+        // the one from the left is hinted.
+        SingleMove{"CrossOfFourLikeNeighbours",
+                   {"1023", "0504", "2013", "4341"},
+                   {0, 1},
+                   Platform::Vector3::right(),
+                   {{1, 2}, {1, 0}, {0, 1}},
                    CombineType::VShape}),
     [](const auto& info) { return std::string(info.param.name); });
 
