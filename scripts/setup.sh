@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
-  libcurl4-openssl-dev libboost-dev libsqlite3-dev libpqxx-dev libsodium-dev libssl-dev
+  libcurl4-openssl-dev libboost-dev libsqlite3-dev libpqxx-dev libsodium-dev libssl-dev zlib1g-dev
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
