@@ -9,6 +9,7 @@
 #include "level_play/PauseMenu.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "progress/AnimationEventManager.h"
@@ -31,6 +32,13 @@ void BuildGame(const EditorSession& session,
     Platform::SceneManager::Register(kGameScene,
                                      [&session, record] { BuildGame(session, record); });
     Platform::GameObject::Create("PlayTest")->AddComponent<PlayTest>();
+}
+
+// The button lies on the pause panel (MenuPause/Panel/Quit).
+bool InPausePanel(const Platform::Transform& button) {
+    const Platform::Transform* panel = button.parent();
+    const Platform::Transform* popup = panel ? panel->parent() : nullptr;
+    return popup && popup->gameObject()->name == Scripts::Level::PauseMenu::kPanel;
 }
 
 }  // namespace
@@ -62,10 +70,11 @@ void PlayTest::Return() {
 
 void PlayTest::Start() {
     // The pause panel's Quit would end the program: here it ends the play-test.
-    auto* panel = Platform::GameObject::Find(Scripts::Level::PauseMenu::kPanel);
-    if (!panel) return;
-    for (auto* button : panel->GetComponentsInChildren<Platform::Button>(true))
-        if (button->gameObject()->name == "Quit") {
+    // The panel is hidden until a pause, so it is looked for below its canvas.
+    auto* canvas = Platform::GameObject::Find("CanvasGlobal");
+    if (!canvas) return;
+    for (auto* button : canvas->GetComponentsInChildren<Platform::Button>(true))
+        if (button->gameObject()->name == "Quit" && InPausePanel(*button->transform())) {
             button->onClick.Clear();
             button->onClick.Add(&PlayTest::Return);
         }

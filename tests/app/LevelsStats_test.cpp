@@ -143,22 +143,19 @@ class FixtureResources {
 };
 
 // The fixture level is a 4 x 3 field of two colours with two moves to score 750. The bot's
-// games on it end differently by seed: won, or stalled in a cascade that never settles (two
-// colours keep lining up, marmalades among them) until the wait bound of 600 game seconds; seed 3
-// wins, but its last cascade never settles, so the level end waits and books nothing. A flying
-// marmalade seeds the shared random source from its object's id, so what the scene holds before
-// the items (the level screen, the wallet, the popups) decides these games too.
+// games on it end differently by seed: won, lost, or stalled in a cascade that never settles (two
+// colours keep lining up, marmalades among them) until the wait bound of 600 game seconds.
 TEST(LevelsStats, SumsUpEverySeedsGameAsItEnded) {
     struct KnownGame {
         bool won, stalled;
         int moves, score, stars;
     };
     // Seeds 1 to 5, in order.
-    const std::vector<KnownGame> known{{true, false, 2, 1960, 3},
-                                       {true, false, 2, 1370, 3},
-                                       {false, true, 2, 103150, 3},
-                                       {true, false, 2, 1500, 3},
-                                       {true, false, 1, 1650, 3}};
+    const std::vector<KnownGame> known{{false, false, 2, 780, 3},
+                                       {false, true, 2, 53040, 3},
+                                       {false, false, 2, 660, 0},
+                                       {false, true, 1, 101950, 3},
+                                       {true, false, 1, 4790, 3}};
     const int games = static_cast<int>(known.size());
     int wins = 0, stalled = 0;
     double moves = 0, score = 0, stars = 0;

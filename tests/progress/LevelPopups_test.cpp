@@ -153,6 +153,9 @@ TEST_F(LevelPopups, TheFailOfferContinuesForTwelveGemsAndTheLevelCanStillBeWon) 
         EXPECT_EQ(Controller()->gameStatus(), GameState::Playing);
         EXPECT_EQ(Controller()->levelData->limit, 5);
         EXPECT_FALSE(Shown("PreFailed"));
+        // Spending gems is followed by an interstitial over the board; the player closes it.
+        WaitFor("CanvasAds/HouseAd/Card/Close");
+        Click("CanvasAds/HouseAd/Card/Close");
         App::Bot bot(*game_);
         ASSERT_EQ(bot.Play(), SimGame::kOk) << out_.str();
         EXPECT_EQ(Controller()->gameStatus(), GameState::Win);
