@@ -269,20 +269,10 @@ const BadReplay kBadReplays[] = {
      [](const std::string& s) { return Replace(s, "\"game\":\"0.1.0\"", "\"game\":\"0.0.9\""); },
      "recorded by game version 0.0.9, this is version 0.1.0"},
     {"ChangedRecord",
-     [](const std::string& s) {
-         const auto at = s.find("\"record\":\"") + 10;
-         std::string changed = s;
-         changed.replace(at, 16, "0123456789abcdef");
-         return changed;
-     },
+     [](const std::string& s) { return ReplaceValue(s, "record", "\"0123456789abcdef\""); },
      "the record of level 8 changed since it was recorded (record 0123456789abcdef then"},
     {"ChangedKinds",
-     [](const std::string& s) {
-         const auto at = s.find("\"kinds\":\"") + 9;
-         std::string changed = s;
-         changed.replace(at, 16, "fedcba9876543210");
-         return changed;
-     },
+     [](const std::string& s) { return ReplaceValue(s, "kinds", "\"fedcba9876543210\""); },
      "the square and item kinds changed"},
     {"UnknownKey",
      [](const std::string& s) { return Replace(s, "{\"frames\":", "{\"rm\":1,\"frames\":"); },
