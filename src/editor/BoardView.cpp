@@ -26,13 +26,8 @@ using Scripts::Level::SquareTypes;
 
 namespace {
 
-// Sorting orders, as the level screen's: tiles, layers and arrows behind the items, walls and
-// teleport mouths over their edges, then the editor's marks.
-constexpr int kTileOrder = -20;
-constexpr int kLayerOrder = -10;
-constexpr int kArrowOrder = -5;
+// Sorting orders: the level screen's (Scenes::BoardArt), then the editor's marks.
 constexpr int kItemOrder = 0;
-constexpr int kEdgeOrder = 6;
 constexpr int kLinkOrder = 8;
 constexpr int kMarkOrder = 10;
 
@@ -139,16 +134,18 @@ void BoardView::Draw(GameObject& root, const FieldData& field, const Scenes::Gam
             const Vector3 at = CellCentre(field, col, row);
             if (c.block == SquareTypes::NONE) {
                 // A hole: only a faint outline, so the grid can still be clicked.
-                Picture(root, art, "white", at, cell * 0.96f, kTileOrder, 0, Color{1, 1, 1, 0.08f});
+                Picture(root, art, "white", at, cell * 0.96f, Scenes::BoardArt::kTileOrder, 0,
+                        Color{1, 1, 1, 0.08f});
                 continue;
             }
-            Picture(root, art, Scenes::BoardArt::TileName(col, row), at, cell, kTileOrder);
+            Picture(root, art, Scenes::BoardArt::TileName(col, row), at, cell,
+                    Scenes::BoardArt::kTileOrder);
             if (c.block != SquareTypes::EmptySquare)
                 Picture(root, art, LayerPicture(art, palette, c.block, c.blockLayer), at, cell,
-                        kLayerOrder);
+                        Scenes::BoardArt::kLayerOrder);
             if (c.obstacle != SquareTypes::NONE)
                 Picture(root, art, LayerPicture(art, palette, c.obstacle, c.obstacleLayer), at,
-                        cell, kLayerOrder + 1);
+                        cell, Scenes::BoardArt::kLayerOrder + 1);
             const int layers = std::max(c.obstacle != SquareTypes::NONE ? c.obstacleLayer : 1,
                                         c.block != SquareTypes::EmptySquare ? c.blockLayer : 1);
             if (layers > 1)
@@ -156,11 +153,11 @@ void BoardView::Draw(GameObject& root, const FieldData& field, const Scenes::Gam
                       cell * 0.3f, kMarkOrder);
             const IntVector2 fall = c.direction;
             if (fall != IntVector2{0, -1})
-                Picture(root, art, "direction_arrow", at, cell * 0.33f, kArrowOrder,
-                        Scenes::BoardArt::AngleOf(fall));
+                Picture(root, art, "direction_arrow", at, cell * 0.33f,
+                        Scenes::BoardArt::kArrowOrder, Scenes::BoardArt::AngleOf(fall));
             if (c.enterSquare)
                 Picture(root, art, "direction_arrow", at + Towards(fall, -half * 0.72f),
-                        cell * 0.26f, kEdgeOrder, Scenes::BoardArt::AngleOf(fall),
+                        cell * 0.26f, Scenes::BoardArt::kEdgeOrder, Scenes::BoardArt::AngleOf(fall),
                         Color::FromBytes(90, 230, 120));
             if (c.item)
                 Picture(root, art, palette.Picture(c.item->ItemType, c.item->Color), at,
@@ -170,13 +167,13 @@ void BoardView::Draw(GameObject& root, const FieldData& field, const Scenes::Gam
                 const Color color = kLinkColors[pair++ % std::size(kLinkColors)];
                 const float across = fall.x != 0 ? 90.0f : 0.0f;
                 Picture(root, art, "teleport_enter", at + Towards(fall, half * 0.9f), cell,
-                        kEdgeOrder, across);
+                        Scenes::BoardArt::kEdgeOrder, across);
                 if (const auto* exit = field.GetCell(to.y, to.x)) {
                     const Vector3 out = CellCentre(field, to.x, to.y);
                     const float exitAcross = exit->direction.x != 0 ? 90.0f : 0.0f;
                     Picture(root, art, "teleport_exit",
-                            out + Towards(exit->direction, -half * 0.9f), cell, kEdgeOrder,
-                            exitAcross);
+                            out + Towards(exit->direction, -half * 0.9f), cell,
+                            Scenes::BoardArt::kEdgeOrder, exitAcross);
                     Link(root, art, at, out, cell, color);
                 }
             }

@@ -25,12 +25,6 @@ using Scripts::Level::IntVector2;
 
 namespace {
 
-// Sorting orders on "Default", behind the items: tiles, layers, then the marks on the squares.
-constexpr int kTileOrder = -20;
-constexpr int kLayerOrder = -10;
-constexpr int kArrowOrder = -5;
-// Walls and teleport mouths lie over the items' edges.
-constexpr int kEdgeOrder = 6;
 const char* const kMarks = "SquareMarks";
 const char* const kItemLayer = "Item";
 const char* const kMaskedLayer = "Item mask";
@@ -69,18 +63,18 @@ void MarkSquare(const GameArt& art, Square& square) {
     const float half = square.GetField() ? square.GetField()->squareWidth / 2 : 0.6f;
     for (IntVector2 d : square.directionRestriction)
         Mark(*marks, art.Get(d.x != 0 ? "border_v" : "border_h"), Towards(d, half), 0, "Item",
-             kEdgeOrder);
+             BoardArt::kEdgeOrder);
     const IntVector2 fall = square.direction;
     const float across = fall.x != 0 ? 90.0f : 0.0f;
     if (square.teleportDestination)
         Mark(*marks, art.Get("teleport_enter"), Towards(fall, half * 0.9f), across, "Item",
-             kEdgeOrder);
+             BoardArt::kEdgeOrder);
     if (square.teleportOrigin)
         Mark(*marks, art.Get("teleport_exit"), Towards(fall, -half * 0.9f), across, "Item",
-             kEdgeOrder);
+             BoardArt::kEdgeOrder);
     if (fall != IntVector2{0, -1})
         Mark(*marks, art.Get("direction_arrow"), {0, 0, 0}, BoardArt::AngleOf(fall), "Default",
-             kArrowOrder);
+             BoardArt::kArrowOrder);
 }
 
 // Items entering at the top of the field show only inside it: the pooled items' renderers look
@@ -161,14 +155,15 @@ void BoardArt::LateUpdate() {
     for (const auto& ref : field->squaresArray) {
         Square* square = ref.Get();
         if (!square || square->IsNone()) continue;
-        Picture(*square->gameObject(), art->Get(TileName(square->col, square->row)), kTileOrder);
+        Picture(*square->gameObject(), art->Get(TileName(square->col, square->row)),
+                BoardArt::kTileOrder);
         if (mark) MarkSquare(*art, *square);
         for (const auto& layer : square->subSquares)
             if (layer && layer.Get() != square)
                 Picture(
                     *layer->gameObject(),
                     art->Get(std::string(Scripts::Blocks::BlockKinds::Name(layer->type)) + "_1"),
-                    kLayerOrder);
+                    BoardArt::kLayerOrder);
         if (Scripts::Items::Item* item = square->Item()) {
             PictureFlies(*art, *item);
             StyleBombCounter(*item);

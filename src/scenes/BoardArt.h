@@ -30,6 +30,13 @@ class BoardArt : public Platform::Behaviour {
     // The angle that turns a picture drawn pointing down into direction `d`.
     static float AngleOf(Scripts::Level::IntVector2 d);
 
+    // Sorting orders on "Default", behind the items: tiles, layers, then the marks on the
+    // squares; walls and teleport mouths lie over the items' edges.
+    static constexpr int kTileOrder = -20;
+    static constexpr int kLayerOrder = -10;
+    static constexpr int kArrowOrder = -5;
+    static constexpr int kEdgeOrder = 6;
+
   private:
     Platform::Ref<Scripts::Level::FieldBoard> marked_;
 };
