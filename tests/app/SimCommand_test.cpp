@@ -18,6 +18,7 @@
 #include "app/SimCommandTable.h"
 #include "app/SimGame.h"
 #include "app/SimScript.h"
+#include "level_play/CrosssceneData.h"
 #include "level_play/TargetRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/Resources.h"
@@ -66,6 +67,11 @@ struct Run {
 };
 
 Run Simulate(const std::string& script, std::vector<std::string> args = {"--level", "8"}) {
+    // Each `toffola sim` is a process of its own: what survives a scene reload starts fresh here
+    // too, or levels played by earlier cases bring up the rate prompt.
+    Scripts::Level::CrosssceneData::passLevelCounter = 0;
+    Scripts::Level::CrosssceneData::win = false;
+    Scripts::Level::CrosssceneData::openNextLevel = false;
     SimCommand command;
     CLI::App app;
     command.AddTo(app);
