@@ -121,6 +121,12 @@ class Tour {
         err_ << "autoplay: " << why << std::endl;
         return kFailed;
     }
+    // The sign-in screen did not go on: what it says, or that the server did not answer.
+    int Refused(const std::string& what) {
+        const std::string said = Label("LogText");
+        return Fail(what + " failed: " +
+                    (said.empty() ? "no answer from the server at " + settings_.server : said));
+    }
     int Step(int status, const std::string& what) {
         return status == SimGame::kOk ? status : Stop(status, what);
     }
@@ -194,8 +200,7 @@ class Tour {
                  {"SignUp/RePassword", password}})
             if (const int s = Type(path, text); s != 0) return s;
         if (const int s = Click("SignUp/Register"); s != 0) return s;
-        if (!Either("Registered/Back", "VerifyEmail/Back"))
-            return Fail("sign-up refused: " + Label("LogText"));
+        if (!Either("Registered/Back", "VerifyEmail/Back")) return Refused("sign-up");
         out_ << "signed up as " << name << std::endl;
         return InOrder([&] { return Verify(email); }, [&] { return Click("Registered/Back"); },
                        [&] { return WaitFor("SignIn/SignInButton"); },
@@ -213,7 +218,7 @@ class Tour {
                 return s;
         if (const int s = Click("SignIn/SignInButton"); s != 0) return s;
         const auto in = Either("Welcome/Play", "VerifyEmail/Back");
-        if (!in) return Fail("sign-in failed: " + Label("LogText"));
+        if (!in) return Refused("sign-in");
         if (!*in)
             return Fail(
                 "the account waits for its mail's link to be opened; pass --outbox DIR "

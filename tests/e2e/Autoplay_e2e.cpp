@@ -73,10 +73,10 @@ TEST_F(AutoplayE2e, TheBotSignsUpPlaysTheFirstLevelsFromTheMapAndIsRememberedNex
     EXPECT_EQ(levels[0].level, frontier);
 }
 
-// A new account the tour cannot verify (no outbox, or an outbox that is not there) and an option
-// out of range stop it with a failing status and say why. The cases share the device: from the
-// second on the game remembers the account still unverified, whose mail the tour finds once
-// it is given the outbox.
+// A new account the tour cannot verify (no outbox, or an outbox that is not there), an option
+// out of range and a server that does not answer stop it with a failing status and say why. The
+// cases share the device: from the second on the game remembers the account still unverified, whose
+// mail the tour finds once it is given the outbox.
 TEST_F(AutoplayE2e, WhatTheTourCannotDoItSaysAndARememberedUnverifiedAccountIsVerifiedLater) {
     ASSERT_TRUE(server_.Started());
     struct Case {
@@ -104,6 +104,16 @@ TEST_F(AutoplayE2e, WhatTheTourCannotDoItSaysAndARememberedUnverifiedAccountIsVe
         else
             EXPECT_TRUE(run.lines.empty()) << run.Dump();
     }
+
+    // A server that does not answer (nothing listens on port 1).
+    const ProgramRun away =
+        RunToffola({"--headless", "--autoplay", "--server", "http://127.0.0.1:1/", "--data-dir",
+                    (device_.path() / "away").string()},
+                   device_.path(), kBoundMs);
+    EXPECT_EQ(away.status, 1) << away.Dump();
+    EXPECT_NE(away.err.find("sign-up failed: no answer from the server at http://127.0.0.1:1/"),
+              std::string::npos)
+        << away.Dump();
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <regex>
 
 #include "accounts/kt_PortalisDataBase.h"
@@ -59,8 +57,9 @@ class GameWindowE2e : public testing::Test {
 
 // A new player through the window with the mouse and the keyboard only: signs up, opens the
 // link of the mail the server sent, signs in (remembered), takes the map's first-day reward,
-// opens level 1 from the map and wins it, and sees the stars and the frontier move on the map.
-// Started again on the same device, the game signs in by itself and the map shows the same.
+// opens level 1 from the map and wins it, sees the stars and the frontier move on the map and
+// closes the window. Started again on the same device, the game signs in by itself and the map
+// shows the same.
 TEST_F(GameWindowE2e, ANewPlayerSignsUpWinsLevelOneFromTheMapAndIsStillSignedInAfterARestart) {
     {
         auto game = Start();
@@ -124,6 +123,7 @@ TEST_F(GameWindowE2e, ANewPlayerSignsUpWinsLevelOneFromTheMapAndIsStillSignedInA
         ASSERT_TRUE(g.Shoot((device_.path() / "map-after-win.png").string())) << g.failure();
         if (const char* keep = std::getenv("TOFFOLA_E2E_SHOTS"))
             g.Shoot(std::string(keep) + "/e2e-map-after-win.png");
+        ASSERT_TRUE(g.Close()) << g.failure();
     }
 
     // Started again on the same device: signed in by the remembered account, no typing.
@@ -141,6 +141,7 @@ TEST_F(GameWindowE2e, ANewPlayerSignsUpWinsLevelOneFromTheMapAndIsStillSignedInA
     EXPECT_GT(map->FindLevel(1)->StarsCount, 0);
     EXPECT_FALSE(map->FindLevel(2)->Lock->activeSelf());
     EXPECT_EQ(map->CharacterLevel->Number, 2);
+    EXPECT_TRUE(g.Close()) << g.failure();
 }
 
 }  // namespace

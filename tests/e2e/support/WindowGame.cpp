@@ -1,5 +1,9 @@
 #include "tests/e2e/support/WindowGame.h"
 
+#include <SDL.h>
+
+#include <cstdlib>
+
 #include "accounts/kt_Portalis.h"
 #include "accounts/kt_PortalisDataBase.h"
 #include "app/Bot.h"
@@ -190,6 +194,14 @@ bool WindowGame::PlayLevel() {
         else
             bot.Refuse(*move);
     }
+}
+
+bool WindowGame::Close() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    engine_.RunFrame();
+    return engine_.quitRequested() || Fail("the game did not quit when its window was closed");
 }
 
 bool WindowGame::Shoot(const std::string& path) {

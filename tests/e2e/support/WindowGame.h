@@ -45,6 +45,8 @@ class WindowGame {
     // Plays the level on screen to its end: the built-in player chooses each swap, the mouse
     // drags it. False (with why in failure()) when it gets stuck.
     bool PlayLevel();
+    // Closes the window as a player does (its close button); true when the game quit.
+    bool Close();
     // Writes what the window shows.
     bool Shoot(const std::string& path);
 
