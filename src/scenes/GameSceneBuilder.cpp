@@ -37,6 +37,8 @@
 #include "scenes/MapSceneBuilder.h"
 #include "scenes/MenuPopups.h"
 #include "scenes/MonetisationParts.h"
+#include "scenes/PlayerSettings.h"
+#include "scenes/SceneKeys.h"
 
 namespace Toffola::Scenes {
 
@@ -129,6 +131,7 @@ GameSceneBuilder::Built GameSceneBuilder::Build(const Settings& settings) {
     pool->itemsToPool = Scripts::System::PoolSettings::Load().itemsToPool;
     // The level screen's "Limit" label also runs a time level's clock.
     const LevelScreenBuilder::Built screen = LevelScreenBuilder::Build(settings.art);
+    PlayerSettings::Install("music_game")->SetPause(screen.pause.Get());
     // The scene's move-hint scanner; the controller binds it when a level starts.
     built.ai = GameObject::Create("AI")->AddComponent<Scripts::Core::AI>();
     auto* camera = GameObject::Create("Main Camera");
