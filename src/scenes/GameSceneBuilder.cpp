@@ -130,7 +130,11 @@ GameSceneBuilder::Built GameSceneBuilder::Build(const Settings& settings) {
     auto* pool = GameObject::Create("Pooler")->AddComponent<Scripts::System::ObjectPooler>();
     pool->itemsToPool = Scripts::System::PoolSettings::Load().itemsToPool;
     // The level screen's "Limit" label also runs a time level's clock.
-    const LevelScreenBuilder::Built screen = LevelScreenBuilder::Build(settings.art);
+    LevelScreenBuilder::Built screen = LevelScreenBuilder::Build(settings.art);
+    // The menus' popups are sized as the level screen is: at a wide screen's reference they
+    // are drawn as large as the window's height allows.
+    if (auto* menusCanvas = around.front()->parent()->GetComponent<Platform::Canvas>())
+        screen.canvases.emplace_back(menusCanvas);
     PlayerSettings::Install("music_game")->SetPause(screen.pause.Get());
     // The scene's move-hint scanner; the controller binds it when a level starts.
     built.ai = GameObject::Create("AI")->AddComponent<Scripts::Core::AI>();
