@@ -121,11 +121,15 @@ void SdlWindow::Resize(int width, int height) {
 
 bool SdlWindow::SetFullscreen(bool on) {
     if (window_ == nullptr) return !on;
+    if (on == fullscreen()) return true;
+    if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("The window could not ") +
                      (on ? "fill the screen: " : "leave the full screen: ") + SDL_GetError());
         return false;
     }
+    // Without a window manager to restore it the window would keep the display's size.
+    if (!on && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     return true;
 }
 

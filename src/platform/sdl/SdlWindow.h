@@ -58,6 +58,7 @@ class SdlWindow {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool ownsVideo_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the size before the full screen
 };
 
 }  // namespace Toffola::Platform
