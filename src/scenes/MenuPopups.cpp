@@ -148,7 +148,8 @@ GameObject* MenuPopups::MenuPlay() {
 }
 
 GameObject* MenuPopups::LiveShop() {
-    const Vector2 size{600, 560};
+    // Room under the refill for the video button the advertising adds at 500.
+    const Vector2 size{600, 600};
     Built p = Popup("LiveShop", "Lives", size);
     p.layer->AddComponent<Scripts::GUI::LifeShop>();
     for (int i = 0; i < 5; ++i)
@@ -187,7 +188,8 @@ GameObject* MenuPopups::BoostShop() {
 }
 
 GameObject* MenuPopups::GemsShop() {
-    const Vector2 size{600, 640};
+    // Room under the packs for the video button the advertising adds at 575.
+    const Vector2 size{600, 680};
     Built p = Popup("GemsShop", "Gems", size);
     const std::pair<int, const char*> packs[] = {{50, "0.99"}, {150, "2.49"}, {400, "4.99"}};
     for (int i = 0; i < 3; ++i) {
