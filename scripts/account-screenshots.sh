@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the account screens for docs/screenshots/: starts a throw-away toffola-server with a
 # staff account, a few players, a support ticket and a bug report, then takes each screen with
-# `toffola --script FILE --screenshot PNG` (portrait, and landscape for two of them).
+# `toffola --script FILE --screenshot PNG` (portrait, and landscape for most of them).
 # Usage: scripts/account-screenshots.sh [output folder]   (after a release build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -71,6 +71,18 @@ click SupportTab
 wait-for Tickets/Content/Ticket_1
 click Tickets/Content/Ticket_1"
   [sign-in-landscape]=""
+  [sign-up-landscape]="click SignIn/CreateAccount
+wait-for SignUp/UserName
+type SignUp/UserName nadia"
+  [welcome-landscape]="$(signin lena $password)"
+  [profile-landscape]="$(signin lena $password)
+click Welcome/Profile"
+  [ranking-landscape]="$(signin lena $password)
+click Welcome/Ranking
+wait-for List/Content/Rank_6"
+  [support-landscape]="$(signin lena $password)
+click Welcome/Support
+wait 1"
   [moderation-landscape]="$staff
 wait-for Tickets/Content/Ticket_1
 click Tickets/Content/Ticket_1"

@@ -29,6 +29,10 @@ std::string KnownBoost(const Command& c) {
                                                             : "unknown boost \"" + c.args[0] + "\"";
 }
 
+std::string KnownKey(const Command& c) {
+    return SimGame::KeyChord(c.args[0]).empty() ? "unknown key \"" + c.args[0] + "\"" : "";
+}
+
 std::string KnownItemType(const Command& c) {
     return Scripts::Items::ItemsTypesNames.Parse(c.args[2])
                ? ""
@@ -161,6 +165,26 @@ const std::vector<SimCommandTable::Row>& SimCommandTable::Rows() {
          nullptr,
          [](SimGame& g, const SimScript&, const Command&) { return g.Scene(); },
          "print {\"event\":\"scene\",\"name\":...,\"popups\":[active popup names]}"},
+        {"key",
+         {{"NAME", K::Word}},
+         0,
+         &KnownKey,
+         [](SimGame& g, const SimScript&, const Command& c) { return g.Key(c.args[0]); },
+         "press and release a key as a player does: Escape (the back key), F11, Alt+Return; "
+         "then until idle"},
+        {"unfocus",
+         {},
+         0,
+         nullptr,
+         [](SimGame& g, const SimScript&, const Command&) { return g.Unfocus(); },
+         "the window loses the keyboard focus and gets it back; then until idle"},
+        {"settings",
+         {},
+         0,
+         nullptr,
+         [](SimGame& g, const SimScript&, const Command&) { return g.ShowSettings(); },
+         "print {\"event\":\"settings\",\"sound\":...,\"music\":...,\"fullscreen\":...,"
+         "\"itemSet\":...} as the game has them now (the mixer, the window, the stored set)"},
     };
     return rows;
 }

@@ -19,7 +19,9 @@
 #include "level_play/BoostIconBase.h"
 #include "level_play/LevelManager.h"
 #include "matching/AI.h"
+#include "platform/audio/SoundBase.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/IRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/core/NullRenderer.h"
 #include "platform/core/Random.h"
@@ -37,6 +39,7 @@
 #include "progress/MapLevel.h"
 #include "progress/MenuReference.h"
 #include "scenes/GameSceneBuilder.h"
+#include "scenes/PlayerSettings.h"
 #include "scenes/SceneCatalog.h"
 
 namespace Toffola::App {
@@ -317,6 +320,49 @@ int SimGame::Scene() {
     const Platform::Scene& active = Platform::SceneManager::GetActiveScene();
     const std::string name = active.buildIndex >= 0 ? active.name : std::string("game");
     reporter_.Write("scene", Fields{{"name", name}, {"popups", popups}});
+    return kOk;
+}
+
+std::vector<Platform::KeyCode> SimGame::KeyChord(const std::string& name) {
+    using Platform::KeyCode;
+    if (name == "Escape") return {KeyCode::Escape};
+    if (name == "F11") return {KeyCode::F11};
+    if (name == "Alt+Return") return {KeyCode::LeftAlt, KeyCode::Return};
+    return {};
+}
+
+int SimGame::Key(const std::string& name) {
+    const auto keys = KeyChord(name);
+    // Held together for a frame, as fingers do, then let go.
+    for (const auto key : keys)
+        Platform::Input::InjectKey(key, true);
+    Frames(1);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+        Platform::Input::InjectKey(*key, false);
+    return RunUntilIdle();
+}
+
+int SimGame::Unfocus() {
+    Platform::Input::InjectFocus(false);
+    Frames(1);
+    Platform::Input::InjectFocus(true);
+    return RunUntilIdle();
+}
+
+int SimGame::ShowSettings() {
+    float sound = 0, music = 0;
+    if (const auto* player = Platform::SoundBase::Instance) {
+        player->mixer.GetFloat(Platform::AudioMixer::kSoundVolume, sound);
+        player->mixer.GetFloat(Platform::AudioMixer::kMusicVolume, music);
+    }
+    reporter_.Write(
+        "settings",
+        Fields{{"sound", sound > 0},
+               {"music", music > 0},
+               {"fullscreen", engine_.renderer().fullscreen()},
+               {"itemSet", Platform::PlayerPrefs::GetInt(Scenes::PlayerSettings::kItemSet, 0) > 0
+                               ? "colour-blind"
+                               : "standard"}});
     return kOk;
 }
 

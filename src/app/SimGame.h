@@ -16,6 +16,7 @@
 #include "board/LevelData.h"
 #include "level_play/GameState.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyCode.h"
 #include "platform/core/Ref.h"
 
 namespace Toffola::Scripts::Core {
@@ -114,6 +115,12 @@ class SimGame {
     int WaitFor(const std::string& path);
     int OpenPopup(const std::string& name);
     int Scene();
+    // The keys of a key command's NAME ("Escape", "F11", "Alt+Return"), held in that order;
+    // empty for a name it does not know.
+    static std::vector<Platform::KeyCode> KeyChord(const std::string& name);
+    int Key(const std::string& name);
+    int Unfocus();
+    int ShowSettings();
     bool LevelEnded() const;
     // Prints the `end` line.
     void End();

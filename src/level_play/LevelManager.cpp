@@ -697,7 +697,7 @@ Platform::Routine LevelManager::NoMatchesCor() {
     co_await Platform::WaitForSeconds(2.0f);
     // The block would expire before the reshuffle and let a move start under it.
     DragBlocked(true);
-    PlaySound("NoMatch");
+    PlaySound("noMatch");
     if (NoMoreMatches) {
         // The banner hides itself at the end of its animation; it restarts when shown again.
         NoMoreMatches->SetActive(false);

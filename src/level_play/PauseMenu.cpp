@@ -25,7 +25,7 @@ void PauseMenu::Resume() {
 }
 
 void PauseMenu::Update() {
-    if (Platform::Input::GetKeyDown(Platform::KeyCode::Escape)) {
+    if (listensForEscape && Platform::Input::GetKeyDown(Platform::KeyCode::Escape)) {
         if (IsOpen())
             Resume();
         else

@@ -15,6 +15,9 @@ class PauseMenu : public Platform::Behaviour {
     static constexpr const char* kPanel = "MenuPause";
 
     Platform::Ref<Platform::GameObject> panel;
+    // Off when the scene's own key handler routes the back key here (it knows the popups
+    // lying over the level).
+    bool listensForEscape = true;
 
     bool IsOpen() const { return panel && panel->activeSelf(); }
     // Opens the panel now, or once the board rests; only while the level is played.

@@ -146,11 +146,6 @@ void AnimationEventManager::OnDisable() {
     if (GameObject* video = Child("Image/Video")) video->SetActive(true);
 }
 
-void AnimationEventManager::Update() {
-    if (Platform::Input::GetKeyUp(Platform::KeyCode::Escape) && ClosesOnBack(gameObject()->name))
-        CloseMenu();
-}
-
 void AnimationEventManager::OnFinished() {
     const std::string& name = gameObject()->name;
     if (name == "MenuComplete") {
@@ -487,10 +482,7 @@ void AnimationEventManager::SetSwitch(const char* parameter, const char* key, Ga
     const bool turnOn = off->activeSelf();
     const float value = turnOn ? 1.0f : -80.0f;
     if (auto* sound = Platform::SoundBase::Instance) sound->mixer.SetFloat(parameter, value);
-    off->SetActive(!turnOn);
-    // The switch's own picture shows while it is on.
-    if (GameObject* owner = off->parent())
-        if (auto* image = owner->GetComponent<Platform::Image>()) image->SetEnabled(turnOn);
+    ShowSwitch(off, turnOn);
     PlayerPrefs::SetInt(key, static_cast<int>(value));
     PlayerPrefs::Save();
 }
@@ -503,15 +495,21 @@ void AnimationEventManager::MusicOff(GameObject* off) {
     SetSwitch(Platform::AudioMixer::kMusicVolume, "Music", off);
 }
 
+void AnimationEventManager::ShowSwitch(GameObject* off, bool on) {
+    if (!off) return;
+    off->SetActive(!on);
+    // The switch's own picture shows while it is on.
+    if (GameObject* owner = off->parent())
+        if (auto* image = owner->GetComponent<Platform::Image>()) image->SetEnabled(on);
+}
+
 void AnimationEventManager::SyncSwitches() {
-    for (const char* key : {"Sound", "Music"}) {
-        GameObject* off = Child(std::string(key) + "/Off");
-        if (!off) continue;
-        const bool on = PlayerPrefs::GetInt(key, 1) > 0;
-        off->SetActive(!on);
-        if (GameObject* owner = off->parent())
-            if (auto* image = owner->GetComponent<Platform::Image>()) image->SetEnabled(on);
-    }
+    // Sound and music are on until switched off; the full screen and the item set are off.
+    const std::pair<const char*, int> switches[] = {
+        {"Sound", 1}, {"Music", 1}, {"Fullscreen", 0}, {"ItemSet", 0}};
+    for (const auto& [key, fresh] : switches)
+        if (GameObject* off = Child(std::string("Image/") + key + "/Off"))
+            ShowSwitch(off, PlayerPrefs::GetInt(key, fresh) > 0);
 }
 
 void AnimationEventManager::LogOutPres() {

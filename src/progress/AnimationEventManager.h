@@ -84,18 +84,21 @@ class AnimationEventManager : public Platform::Behaviour {
 
     // The score count of the level-complete presentation: 0, 500, 1000, ... then `score`.
     static std::vector<int> ScoreSteps(int score);
-    // The back key closes these popups.
+    // The back key closes these popups (the scene's key handler sends it to the one on top).
     static bool ClosesOnBack(const std::string& name);
+    // The settings' switches ("Sound", "Music", "Fullscreen", "ItemSet", each with its "Off"
+    // marker) as the key-value store has them.
+    void SyncSwitches();
+    // Shows a switch on or off: its marker hidden and its picture lit while on.
+    static void ShowSwitch(Platform::GameObject* off, bool on);
 
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
 
   private:
     Platform::GameObject* Child(const std::string& path) const;
     bool Named(const char* name) const { return gameObject()->name == name; }
     void SetSwitch(const char* parameter, const char* key, Platform::GameObject* off);
-    void SyncSwitches();
     Platform::Routine CompletePresentation();
     void Hide();
 };

@@ -16,6 +16,7 @@
 #include "platform/ui/UIBuilder.h"
 #include "scenes/AccountWidgets.h"
 #include "scenes/OrientationLayout.h"
+#include "scenes/PlayerSettings.h"
 
 namespace Toffola::Scenes {
 
@@ -168,6 +169,7 @@ void AdminPanelSceneBuilder::RegisterTemplates(const GameArt* art) {
 
 void AdminPanelSceneBuilder::Build(const GameArt* art) {
     RegisterTemplates(art);
+    PlayerSettings::Install("");
     const AccountWidgets ui(art);
     GameObject* canvas = ui.Screen();
     auto* layout = canvas->GetComponent<OrientationLayout>();

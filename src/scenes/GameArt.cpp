@@ -29,6 +29,16 @@ constexpr Pixel kItemColors[GameArt::kColors] = {
     Pixel::Hex(0x3a86eeff),  // blue: diamond
     Pixel::Hex(0xa35ae6ff),  // purple: triangle
 };
+// The colour-blind set: the same shapes in colours told apart with any colour vision (and
+// apart in lightness too), a dark rim and a mark of their own inside.
+constexpr Pixel kColourBlindColors[GameArt::kColors] = {
+    Pixel::Hex(0xd55e00ff),  // vermilion drop, a ring
+    Pixel::Hex(0xe69f00ff),  // orange square, a plus
+    Pixel::Hex(0xf0e442ff),  // yellow star, a dot
+    Pixel::Hex(0x009e73ff),  // bluish green hexagon, a bar
+    Pixel::Hex(0x56b4e9ff),  // sky blue diamond, a cross
+    Pixel::Hex(0xcc79a7ff),  // reddish purple triangle, two dots
+};
 constexpr Pixel kWhite = Pixel::Hex(0xffffffff);
 constexpr Pixel kInk = Pixel::Hex(0x3b2a4aff);
 
@@ -73,20 +83,64 @@ void ItemShape(Painter& p, int color, PaintPoint c, float r, const Paint& paint)
     }
 }
 
-// A glossy sweet: shadow, body with a light from the top left, dark rim, highlight.
-void Candy(Painter& p, int color, PaintPoint c, float r) {
-    Pixel base = kItemColors[color % GameArt::kColors];
-    ItemShape(p, color, {c.x + r * 0.05f, c.y + r * 0.1f}, r, Paint::Solid(Pixel::Hex(0x00000050)));
-    ItemShape(p, color, c, r,
-              Paint::Radial(Shade(base, 1.45f), Shade(base, 0.78f),
-                            {c.x - r * 0.3f, c.y - r * 0.4f}, r * 1.6f)
-                  .Outlined(r * 0.09f, Shade(base, 0.55f)));
-    p.Ellipse({c.x - r * 0.25f, c.y - r * 0.42f}, r * 0.3f, r * 0.15f,
-              Paint::Solid(kWhite.WithAlpha(0.6f)));
+// How the items of one set look: their colours, and whether each carries its mark.
+struct ItemLook {
+    const Pixel* colors;
+    bool marked;
+
+    static ItemLook Of(GameArt::ItemSet set) {
+        return set == GameArt::ItemSet::ColourBlind ? ItemLook{kColourBlindColors, true}
+                                                    : ItemLook{kItemColors, false};
+    }
+    Pixel Color(int color) const { return colors[color % GameArt::kColors]; }
+};
+
+// The colour-blind set's mark of each colour, in the middle of the item.
+void ItemMark(Painter& p, int color, PaintPoint c, float r) {
+    const Paint light = Paint::Solid(kWhite).Outlined(r * 0.05f, kInk);
+    const float s = r * 0.3f;
+    switch (color % GameArt::kColors) {
+        case 0:
+            p.Ring(c, s, r * 0.12f, light);
+            break;
+        case 1:
+            p.Line({c.x - s, c.y}, {c.x + s, c.y}, r * 0.16f, light);
+            p.Line({c.x, c.y - s}, {c.x, c.y + s}, r * 0.16f, light);
+            break;
+        case 2:
+            p.Circle({c.x, c.y + r * 0.08f}, r * 0.17f, Paint::Solid(kInk));
+            break;
+        case 3:
+            p.Line({c.x - s * 1.3f, c.y}, {c.x + s * 1.3f, c.y}, r * 0.18f, light);
+            break;
+        case 4:
+            p.Line({c.x - s, c.y - s}, {c.x + s, c.y + s}, r * 0.15f, light);
+            p.Line({c.x + s, c.y - s}, {c.x - s, c.y + s}, r * 0.15f, light);
+            break;
+        default:
+            for (float side : {-1.0f, 1.0f})
+                p.Circle({c.x + side * s * 0.75f, c.y + r * 0.22f}, r * 0.13f, light);
+            break;
+    }
 }
 
-void Stripes(Painter& p, int color, PaintPoint c, float r, bool horizontal) {
-    Pixel rim = Shade(kItemColors[color % GameArt::kColors], 0.5f);
+// A glossy sweet: shadow, body with a light from the top left, dark rim, highlight (and the
+// colour-blind set's mark).
+void Candy(Painter& p, const ItemLook& look, int color, PaintPoint c, float r) {
+    Pixel base = look.Color(color);
+    ItemShape(p, color, {c.x + r * 0.05f, c.y + r * 0.1f}, r, Paint::Solid(Pixel::Hex(0x00000050)));
+    ItemShape(
+        p, color, c, r,
+        Paint::Radial(Shade(base, 1.45f), Shade(base, 0.78f), {c.x - r * 0.3f, c.y - r * 0.4f},
+                      r * 1.6f)
+            .Outlined(r * (look.marked ? 0.14f : 0.09f), Shade(base, look.marked ? 0.3f : 0.55f)));
+    p.Ellipse({c.x - r * 0.25f, c.y - r * 0.42f}, r * 0.3f, r * 0.15f,
+              Paint::Solid(kWhite.WithAlpha(0.6f)));
+    if (look.marked) ItemMark(p, color, c, r);
+}
+
+void Stripes(Painter& p, const ItemLook& look, int color, PaintPoint c, float r, bool horizontal) {
+    Pixel rim = Shade(look.Color(color), 0.5f);
     for (float k : {-0.36f, 0.0f, 0.36f}) {
         PaintPoint a = horizontal ? PaintPoint{c.x - r * 0.55f, c.y + k * r}
                                   : PaintPoint{c.x + k * r, c.y - r * 0.55f};
@@ -96,8 +150,8 @@ void Stripes(Painter& p, int color, PaintPoint c, float r, bool horizontal) {
     }
 }
 
-void Wrapper(Painter& p, int color, PaintPoint c, float r) {
-    Pixel base = Shade(kItemColors[color % GameArt::kColors], 1.25f);
+void Wrapper(Painter& p, const ItemLook& look, int color, PaintPoint c, float r) {
+    Pixel base = Shade(look.Color(color), 1.25f);
     Paint wing = Paint::Solid(base).Outlined(r * 0.07f, Shade(base, 0.5f));
     for (float side : {-1.0f, 1.0f}) {
         PaintPoint tri[] = {{c.x + side * r * 0.5f, c.y},
@@ -322,6 +376,46 @@ void GameArt::Add(const std::string& name, Bitmap image, float ppu, int border) 
                                                             Platform::Vector2{0.5f, 0.5f}, border);
 }
 
+void GameArt::SetItemSet(ItemSet set) {
+    if (set == itemSet_) return;
+    itemSet_ = set;
+    PaintItems();
+}
+
+void GameArt::PaintItems() {
+    const float ws = pixelsPerUnit_ / kWorldDesign;
+    const PaintPoint mid{50, 50};
+    const float r = 38;
+    const ItemLook look = ItemLook::Of(itemSet_);
+    auto world = [&](const std::string& name, auto paint) {
+        Bitmap image = Blank(100, 100, ws);
+        Painter p(image, ws);
+        paint(p);
+        Add(name, std::move(image), pixelsPerUnit_);
+    };
+    // Items and bonuses, one picture per colour.
+    for (int c = 0; c < kColors; ++c) {
+        world("item_" + std::to_string(c), [&](Painter& p) { Candy(p, look, c, mid, r); });
+        for (bool horizontal : {true, false})
+            world(ItemSpriteName(horizontal ? "striped_h" : "striped_v", c), [&](Painter& p) {
+                Candy(p, look, c, mid, r), Stripes(p, look, c, mid, r, horizontal);
+            });
+        world(ItemSpriteName("package", c), [&](Painter& p) {
+            Wrapper(p, look, c, mid, r);
+            Candy(p, look, c, mid, r * 0.78f);
+            p.Line({mid.x, mid.y - r * 0.7f}, {mid.x, mid.y + r * 0.7f}, r * 0.16f,
+                   Paint::Solid(kWhite.WithAlpha(0.85f)));
+        });
+        world(ItemSpriteName("marmalade", c), [&](Painter& p) {
+            Wings(p, {mid.x, mid.y + 4}, r);
+            Candy(p, look, c, {mid.x, mid.y + 6}, r * 0.78f);
+            Eyes(p, {mid.x, mid.y + 6}, r);
+        });
+        world(ItemSpriteName("timebomb", c),
+              [&](Painter& p) { Candy(p, look, c, mid, r), Bomb(p, mid, r); });
+    }
+}
+
 void GameArt::Repaint(float pixelsPerUnit, float uiScale) {
     pixelsPerUnit_ = std::max(8.0f, pixelsPerUnit);
     uiScale_ = std::max(0.25f, uiScale);
@@ -345,28 +439,7 @@ void GameArt::Repaint(float pixelsPerUnit, float uiScale) {
         Add(name, std::move(image), uppu, static_cast<int>(std::lround(border * us)));
     };
 
-    // Items and bonuses, one picture per colour.
-    for (int c = 0; c < kColors; ++c) {
-        std::string n = std::to_string(c);
-        world("item_" + n, 100, 100, [&](Painter& p) { Candy(p, c, mid, r); });
-        world(ItemSpriteName("striped_h", c), 100, 100,
-              [&](Painter& p) { Candy(p, c, mid, r), Stripes(p, c, mid, r, true); });
-        world(ItemSpriteName("striped_v", c), 100, 100,
-              [&](Painter& p) { Candy(p, c, mid, r), Stripes(p, c, mid, r, false); });
-        world(ItemSpriteName("package", c), 100, 100, [&](Painter& p) {
-            Wrapper(p, c, mid, r);
-            Candy(p, c, mid, r * 0.78f);
-            p.Line({mid.x, mid.y - r * 0.7f}, {mid.x, mid.y + r * 0.7f}, r * 0.16f,
-                   Paint::Solid(kWhite.WithAlpha(0.85f)));
-        });
-        world(ItemSpriteName("marmalade", c), 100, 100, [&](Painter& p) {
-            Wings(p, {mid.x, mid.y + 4}, r);
-            Candy(p, c, {mid.x, mid.y + 6}, r * 0.78f);
-            Eyes(p, {mid.x, mid.y + 6}, r);
-        });
-        world(ItemSpriteName("timebomb", c), 100, 100,
-              [&](Painter& p) { Candy(p, c, mid, r), Bomb(p, mid, r); });
-    }
+    PaintItems();
     world("item_multicolor", 100, 100, [&](Painter& p) {
         p.Circle({mid.x + 2, mid.y + 4}, r, Paint::Solid(Pixel::Hex(0x00000050)));
         p.Circle(mid, r,
@@ -604,6 +677,25 @@ void GameArt::Repaint(float pixelsPerUnit, float uiScale) {
         p.Line({26, 12}, {48, 8}, 8, Paint::Solid(kWhite));
         p.Ellipse({20, 48}, 9, 7, Paint::Solid(kWhite).Outlined(2, kInk)),
             p.Ellipse({42, 42}, 9, 7, Paint::Solid(kWhite).Outlined(2, kInk));
+    });
+    ui("icon_fullscreen", 64, 64, 0, [&](Painter& p) {
+        const Paint edge = Paint::Solid(kWhite).Outlined(2, kInk);
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                const PaintPoint corner{32 + sx * 22, 32 + sy * 20};
+                p.Polyline(
+                    std::vector<PaintPoint>{
+                        {corner.x, corner.y - sy * 12}, corner, {corner.x - sx * 12, corner.y}},
+                    6, edge);
+            }
+        p.RoundRect(22, 22, 20, 20, 3, Paint::Solid(kWhite.WithAlpha(0.8f)));
+    });
+    ui("icon_shapes", 64, 64, 0, [&](Painter& p) {
+        const Paint edge = Paint::Solid(kWhite).Outlined(2.5f, kInk);
+        p.Circle({18, 20}, 11, edge);
+        p.RoundRect(36, 9, 21, 21, 4, edge);
+        p.RegularPolygon({20, 46}, 13, 3, 0, edge);
+        p.Star({46, 45}, 13, 6, 5, 0, edge);
     });
     ui("icon_clock", 64, 64, 0, [&](Painter& p) {
         p.Circle({32, 32}, 26, Paint::Solid(kWhite).Outlined(5, Pixel::Hex(0x3a86eeff)));

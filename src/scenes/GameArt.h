@@ -19,6 +19,9 @@ namespace Toffola::Scenes {
 class GameArt {
   public:
     static constexpr int kColors = 6;
+    // The items' look: the standard colours, or colours that stay apart with any colour vision,
+    // each with a mark of its own (the shapes differ in both).
+    enum class ItemSet { Standard, ColourBlind };
     static inline GameArt* Instance = nullptr;
 
     explicit GameArt(float pixelsPerUnit = 100.0f, float uiScale = 1.0f);
@@ -27,6 +30,10 @@ class GameArt {
     GameArt& operator=(const GameArt&) = delete;
 
     void Repaint(float pixelsPerUnit, float uiScale);
+    // Repaints the items and bonuses in that set; the sprite objects stay, so what shows them
+    // changes at once.
+    void SetItemSet(ItemSet set);
+    ItemSet itemSet() const { return itemSet_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     float uiScale() const { return uiScale_; }
 
@@ -43,9 +50,11 @@ class GameArt {
   private:
     friend class ProgressArt;
     void Add(const std::string& name, Platform::Bitmap image, float ppu, int border = 0);
+    void PaintItems();
 
     float pixelsPerUnit_ = 0;
     float uiScale_ = 0;
+    ItemSet itemSet_ = ItemSet::Standard;
     std::map<std::string, Platform::SpritePtr> sprites_;
 };
 

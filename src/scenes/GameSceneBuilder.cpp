@@ -37,6 +37,8 @@
 #include "scenes/MapSceneBuilder.h"
 #include "scenes/MenuPopups.h"
 #include "scenes/MonetisationParts.h"
+#include "scenes/PlayerSettings.h"
+#include "scenes/SceneKeys.h"
 
 namespace Toffola::Scenes {
 
@@ -71,8 +73,10 @@ void RegisterWinTrail(const GameArt& art) {
 }
 
 // The wallet with its server time, and the menus' popups of a level over the level screen.
-// Built inactive; they wake in this order once the scene stands.
-std::vector<GameObject*> WalletAndMenus(const GameSceneBuilder::Settings& settings) {
+// Built inactive; they wake in this order once the scene stands. The canvases of the popups and
+// of the advertising cards are added to `canvases`.
+std::vector<GameObject*> WalletAndMenus(const GameSceneBuilder::Settings& settings,
+                                        std::vector<Platform::Ref<Platform::Canvas>>& canvases) {
     GameObject* menus =
         Platform::UIBuilder::CreateRect(
             "Menus", Platform::UIBuilder::CreateCanvas("CanvasMenus", 20)->gameObject())
@@ -89,7 +93,10 @@ std::vector<GameObject*> WalletAndMenus(const GameSceneBuilder::Settings& settin
     // The advertising side as on the map: its cards, the wallet's waiting panel and banner, the
     // popups' interstitials and videos (the continue offer's among them).
     MonetisationParts::Services();
-    MonetisationParts::Wallet(*walletScript, MonetisationParts::Cards(settings.art));
+    GameObject* waiting = MonetisationParts::Cards(settings.art);
+    MonetisationParts::Wallet(*walletScript, waiting);
+    for (GameObject* part : {menus, waiting})
+        canvases.emplace_back(part->parent()->GetComponent<Platform::Canvas>());
     MonetisationParts::Popups(settings.art, *reference);
     return {menus, clock, wallet};
 }
@@ -124,11 +131,16 @@ GameSceneBuilder::Built GameSceneBuilder::Build(const Settings& settings) {
     auto* scores = Platform::UIBuilder::CreateCanvas("CanvasScore");
     scores->renderMode = Platform::Canvas::RenderMode::WorldSpace;
     scores->GetComponent<Platform::RectTransform>()->sizeDelta = {0, 0};
-    const std::vector<GameObject*> around = WalletAndMenus(settings);
+    std::vector<Platform::Ref<Platform::Canvas>> popupCanvases;
+    const std::vector<GameObject*> around = WalletAndMenus(settings, popupCanvases);
     auto* pool = GameObject::Create("Pooler")->AddComponent<Scripts::System::ObjectPooler>();
     pool->itemsToPool = Scripts::System::PoolSettings::Load().itemsToPool;
     // The level screen's "Limit" label also runs a time level's clock.
-    const LevelScreenBuilder::Built screen = LevelScreenBuilder::Build(settings.art);
+    LevelScreenBuilder::Built screen = LevelScreenBuilder::Build(settings.art);
+    // The popups and cards are sized as the level screen is: at a wide screen's reference they
+    // are drawn as large as the window's height allows.
+    screen.canvases.insert(screen.canvases.end(), popupCanvases.begin(), popupCanvases.end());
+    PlayerSettings::Install("music_game")->SetPause(screen.pause.Get());
     // The scene's move-hint scanner; the controller binds it when a level starts.
     built.ai = GameObject::Create("AI")->AddComponent<Scripts::Core::AI>();
     auto* camera = GameObject::Create("Main Camera");

@@ -382,6 +382,7 @@ LevelScreenBuilder::Built LevelScreenBuilder::Build(const GameArt* art) {
 
     Banners(p, global->gameObject(), built);
     pause->panel = PausePanel(p, global->gameObject(), *pause);
+    built.pause = pause;
     Tutorial(p, built);
     return built;
 }

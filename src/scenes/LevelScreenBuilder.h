@@ -12,6 +12,7 @@
 
 namespace Toffola::Scripts::Level {
 class LevelManager;
+class PauseMenu;
 class TutorialManager;
 }  // namespace Toffola::Scripts::Level
 
@@ -48,6 +49,7 @@ class LevelScreenBuilder {
         Platform::Ref<Platform::GameObject> completeWord;
         Platform::Ref<Platform::GameObject> failedWord;
         Platform::Ref<Platform::GameObject> noMoreMatches;
+        Platform::Ref<Scripts::Level::PauseMenu> pause;
     };
 
     // Builds into the current scene; `art` may be none (headless).

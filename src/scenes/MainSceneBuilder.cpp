@@ -28,6 +28,7 @@
 #include "scenes/AccountWidgets.h"
 #include "scenes/GameArt.h"
 #include "scenes/OrientationLayout.h"
+#include "scenes/PlayerSettings.h"
 
 namespace Toffola::Scenes {
 
@@ -503,6 +504,7 @@ void MainSceneBuilder::RegisterTemplates(const GameArt* art, bool connectionProb
 
 void MainSceneBuilder::Build(const GameArt* art, bool connectionProbe) {
     RegisterTemplates(art, connectionProbe);
+    PlayerSettings::Install("music_map");
     const AccountWidgets ui(art);
     // The controller first: the forms find it when they wake.
     auto* portalis = GameObject::Create("Portalis")->AddComponent<kt_Portalis>();

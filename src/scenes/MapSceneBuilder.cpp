@@ -34,6 +34,7 @@
 #include "scenes/GameArtFitter.h"
 #include "scenes/MenuPopups.h"
 #include "scenes/MonetisationParts.h"
+#include "scenes/PlayerSettings.h"
 
 namespace Toffola::Scenes {
 
@@ -163,6 +164,7 @@ MapSceneBuilder::Built MapSceneBuilder::Build(const GameArt* art, bool network) 
     AccountWidgets ui(art);
     Platform::Engine::ConstructionScope scope;
     MonetisationParts::Services();
+    PlayerSettings::Install("music_map");
     Built built;
     const int levels = std::max(1, ShippedLevels());
     MenuPopups::RegisterRate(art);

@@ -32,6 +32,7 @@
 #include "progress/RewardWheel.h"
 #include "progress/Tongue.h"
 #include "scenes/GameArt.h"
+#include "scenes/PlayerSettings.h"
 #include "scenes/ProgressArt.h"
 
 namespace Toffola::Scenes {
@@ -147,7 +148,8 @@ GameObject* MenuPopups::MenuPlay() {
 }
 
 GameObject* MenuPopups::LiveShop() {
-    const Vector2 size{600, 560};
+    // Room under the refill for the video button the advertising adds at 500.
+    const Vector2 size{600, 600};
     Built p = Popup("LiveShop", "Lives", size);
     p.layer->AddComponent<Scripts::GUI::LifeShop>();
     for (int i = 0; i < 5; ++i)
@@ -186,7 +188,8 @@ GameObject* MenuPopups::BoostShop() {
 }
 
 GameObject* MenuPopups::GemsShop() {
-    const Vector2 size{600, 640};
+    // Room under the packs for the video button the advertising adds at 575.
+    const Vector2 size{600, 680};
     Built p = Popup("GemsShop", "Gems", size);
     const std::pair<int, const char*> packs[] = {{50, "0.99"}, {150, "2.49"}, {400, "4.99"}};
     for (int i = 0; i < 3; ++i) {
@@ -216,25 +219,46 @@ GameObject* MenuPopups::LogOut() {
 }
 
 GameObject* MenuPopups::Settings(GameObject* logOut) {
-    const Vector2 size{560, 520};
+    const Vector2 size{560, 720};
     Built p = Popup("Settings", "Settings", size);
     p.menu->LogOut = logOut;
     p.menu->NoLogOut();
-    const std::pair<const char*, const char*> switches[] = {{"Sound", "icon_sound"},
-                                                            {"Music", "icon_music"}};
-    for (int i = 0; i < 2; ++i) {
-        auto* button = ui_.Button(switches[i].first, p.panel, "", "button_blue", {150, 150},
-                                  {(static_cast<float>(i) * 2 - 1) * 110, 100});
-        ui_.Icon("Icon", button->gameObject(), switches[i].second, {90, 90}, {0, 26});
-        auto* off = ui_.Icon("Off", button->gameObject(), "icon_cross", {110, 110}, {0, 20});
+    // Two rows of switches: sound and music (the mixer), the full screen and the item set.
+    struct Switch {
+        const char* name;
+        const char* caption;
+        const char* icon;
+        std::function<void(GameObject* off)> flip;
+    };
+    Ref<AnimationEventManager> menu(p.menu);
+    const Switch switches[] = {
+        {"Sound", "Sound", "icon_sound",
+         [menu](GameObject* off) {
+             if (menu) menu->SoundOff(off);
+         }},
+        {"Music", "Music", "icon_music",
+         [menu](GameObject* off) {
+             if (menu) menu->MusicOff(off);
+         }},
+        {PlayerSettings::kFullscreen, "Full screen", "icon_fullscreen",
+         [](GameObject*) { PlayerSettings::ToggleFullscreen(); }},
+        {PlayerSettings::kItemSet, "Colour-blind", "icon_shapes",
+         [](GameObject*) { PlayerSettings::ToggleItemSet(); }},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const float x = (static_cast<float>(i % 2) * 2 - 1) * 120;
+        const float y = 80 + static_cast<float>(i / 2) * 220;
+        auto* button = ui_.Button(switches[i].name, p.panel, "", "button_blue", {140, 140}, {x, y});
+        ui_.Icon("Icon", button->gameObject(), switches[i].icon, {84, 84}, {0, 24});
+        auto* off = ui_.Icon("Off", button->gameObject(), "icon_cross", {104, 104}, {0, 18});
         off->gameObject()->SetActive(false);
-        button->onClick.Add(OnObject(
-            p.menu, i == 0 ? &AnimationEventManager::SoundOff : &AnimationEventManager::MusicOff,
-            off->gameObject()));
-        ui_.Label("Name", p.panel, switches[i].first, 26, {150, 40},
-                  {(static_cast<float>(i) * 2 - 1) * 110, 260});
+        button->onClick.Add([flip = switches[i].flip, marker = Ref<GameObject>(off->gameObject())] {
+            if (marker) flip(marker.Get());
+        });
+        ui_.Label(std::string(switches[i].name) + "Name", p.panel, switches[i].caption, 26,
+                  {220, 40}, {x, y + 150});
     }
-    ui_.Button("Done", p.panel, "Close", "button_orange", {260, 90}, {0, 360},
+    ui_.Button("Done", p.panel, "Close", "button_orange", {260, 90}, {0, 560},
                On(p.menu, &AnimationEventManager::CloseMenu));
     return p.layer;
 }

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/audio/SoundBase.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/NullAudioDevice.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -76,16 +78,29 @@ TEST(Menus, ClosingTheSettingsOnTheMapAsksToLogOut) {
 TEST(Menus, TheSoundAndMusicSwitchesStoreTheMixerValue) {
     MapWorld world;
     world.OpenMap();
+    auto& audio = dynamic_cast<Platform::NullAudioDevice&>(world.engine().audio());
+    EXPECT_EQ(audio.music(), "music_map") << "the map's tune plays";
     ASSERT_TRUE(world.Click("SettingsButton"));
     for (const char* name : {"Sound", "Music"}) {
         const std::string path = std::string("Settings/Image/") + name;
         ASSERT_TRUE(world.Click(path));
         EXPECT_EQ(PlayerPrefs::GetInt(name), -80) << name;
         EXPECT_TRUE(world.Active(path + "/Off"));
+        const int played = audio.oneShots();
+        Platform::SoundBase::Instance->PlayOneShot("click");
+        world.Frames(1);
+        if (name == std::string("Sound"))
+            EXPECT_EQ(audio.oneShots(), played) << "no effect sounds while the sound is off";
+        else
+            EXPECT_EQ(audio.music(), "") << "the tune stops while the music is off";
         ASSERT_TRUE(world.Click(path));
         EXPECT_EQ(PlayerPrefs::GetInt(name), 1) << name;
         EXPECT_FALSE(world.Active(path + "/Off"));
     }
+    const int played = audio.oneShots();
+    Platform::SoundBase::Instance->PlayOneShot("click");
+    EXPECT_EQ(audio.oneShots(), played + 1) << "effects play again";
+    EXPECT_EQ(audio.music(), "music_map") << "and plays again when it is switched on";
 }
 
 TEST(Menus, LivesAreBoughtOnlyBelowTheCapAndForTheShownPrice) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "board/FieldBoard.h"
 #include "board/Item.h"
@@ -13,21 +15,27 @@
 #include "matching/AI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/SpriteRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/WindowRunner.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "progress/MenuReference.h"
 #include "scenes/GameArt.h"
 #include "tests/scenes/support/ShippedSceneTest.h"
 
 namespace Toffola::Scenes {
 namespace {
 
+using Platform::GameObject;
 using Scripts::Level::GameState;
 
 // The game scene of level 7 (no tutorial: play starts at once) on the virtual clock, with or
@@ -121,6 +129,93 @@ TEST_F(GameSceneTest, APlayerSwapsByDraggingWithTheMouse) {
     Platform::Input::InjectPointerUp({drag.x, drag.y});
     EXPECT_TRUE(engine->RunUntil([&] { return built.controller->moveID > moves; }, 5.0))
         << "the drag was taken as a swap";
+}
+
+int DifferentPixels(const Platform::Bitmap& a, const Platform::Bitmap& b) {
+    int different = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            different += a.At(x, y) == b.At(x, y) ? 0 : 1;
+    return different;
+}
+
+// The settings' colour-blind switch repaints the items on the board at once (the same sprite
+// objects, new pictures) and stores the choice; switched back, the frame is the one before.
+TEST_F(GameSceneTest, TheItemSetSwitchChangesTheBoardAtOnceAndBack) {
+    auto engine = MakeEngine();
+    if (!AttachWindow(*engine)) GTEST_SKIP() << "SDL has no offscreen video driver here";
+    GameArt art(60, 0.5f);
+    auto controller = Open(*engine, &art).controller;
+    ASSERT_TRUE(controller && controller->field());
+    auto* menus = Scripts::GUI::MenuReference::THIS;
+    ASSERT_TRUE(menus && menus->Settings);
+    menus->Settings->SetActive(true);
+    engine->RunFrame();
+    auto* flip = menus->Settings->transform()->Find("Image/ItemSet");
+    ASSERT_NE(flip, nullptr);
+    GameObject* off = flip->Find("Off")->gameObject();
+    EXPECT_TRUE(off->activeSelf()) << "the standard set at first";
+    const auto sprite = art.Get("item_0");
+
+    const Platform::Bitmap standard = Platform::Screenshot::Capture(*engine);
+    flip->gameObject()->GetComponent<Platform::Button>()->onClick.Call();
+    const Platform::Bitmap colourBlind = Platform::Screenshot::Capture(*engine);
+    EXPECT_EQ(art.itemSet(), GameArt::ItemSet::ColourBlind);
+    EXPECT_EQ(Platform::PlayerPrefs::GetInt("ItemSet"), 1);
+    EXPECT_FALSE(off->activeSelf()) << "the switch shows it is on";
+    EXPECT_EQ(art.Get("item_0"), sprite) << "the board keeps its sprites";
+    // The board's items take a good part of the frame, the popup over it stays as it was.
+    EXPECT_GT(DifferentPixels(standard, colourBlind), standard.width() * standard.height() / 50);
+
+    flip->gameObject()->GetComponent<Platform::Button>()->onClick.Call();
+    EXPECT_EQ(Platform::PlayerPrefs::GetInt("ItemSet"), 0);
+    EXPECT_EQ(DifferentPixels(standard, Platform::Screenshot::Capture(*engine)), 0);
+}
+
+// Every laid-out box of the scene has a finite place; false names the first that has not.
+testing::AssertionResult LaidOutFinite() {
+    for (GameObject* root : Platform::SceneManager::GetActiveScene().GetRootGameObjects())
+        for (auto* box : root->GetComponentsInChildren<Platform::RectTransform>()) {
+            const Platform::Rect r = box->screenRect();
+            if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) ||
+                !std::isfinite(r.height))
+                return testing::AssertionFailure() << box->gameObject()->name << " is not placed";
+        }
+    const Platform::Vector3 eye = Platform::Camera::main()->transform()->position();
+    if (!std::isfinite(eye.x) || !std::isfinite(eye.y) ||
+        !std::isfinite(Platform::Camera::main()->orthographicSize))
+        return testing::AssertionFailure() << "the camera is not placed";
+    return testing::AssertionSuccess();
+}
+
+// A window dragged to a sliver, wide or tall, and back: the level keeps running, nothing is
+// placed at an infinite or undefined point, and once the window is large again the back key
+// opens the pause panel with its buttons on the screen and answering the pointer.
+TEST_F(GameSceneTest, ASliverWindowKeepsTheLevelWorkingAndItsPopupsReachable) {
+    auto engine = MakeEngine();
+    if (!AttachWindow(*engine)) GTEST_SKIP() << "SDL has no offscreen video driver here";
+    GameArt art(60, 0.5f);
+    auto controller = Open(*engine, &art).controller;
+    ASSERT_TRUE(controller);
+    auto& window = dynamic_cast<Platform::SdlRenderer&>(engine->renderer()).window();
+    for (const auto& [w, h] : {std::pair{120, 800}, {800, 120}, {1, 1}, {540, 960}}) {
+        window.Resize(w, h);
+        engine->RunFor(0.5);
+        EXPECT_TRUE(LaidOutFinite()) << w << "x" << h;
+        EXPECT_EQ(controller->gameStatus(), GameState::Playing) << w << "x" << h;
+    }
+    Platform::Input::InjectKeyPress(Platform::KeyCode::Escape);
+    ASSERT_TRUE(engine->RunUntil([&] { return controller->gameStatus() == GameState::Pause; }, 5));
+    auto* resume = GameObject::Find("CanvasGlobal")->transform()->Find("MenuPause/Panel/Resume");
+    ASSERT_NE(resume, nullptr);
+    engine->RunFrame();
+    const Platform::Vector2 at = resume->GetComponent<Platform::RectTransform>()->screenCenter();
+    EXPECT_TRUE(Platform::Rect(0, 0, 540, 960).Contains(at)) << at.x << "," << at.y;
+    Platform::Input::InjectPointerDown(at);
+    engine->RunFrame();
+    Platform::Input::InjectPointerUp(at);
+    EXPECT_TRUE(
+        engine->RunUntil([&] { return controller->gameStatus() == GameState::Playing; }, 5));
 }
 
 TEST_F(GameSceneTest, AHeadlessSceneBuiltAfterAWindowedOneKeepsThePlaceholders) {

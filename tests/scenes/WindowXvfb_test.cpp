@@ -10,8 +10,10 @@
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/WindowRunner.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/GameArt.h"
+#include "scenes/PlayerSettings.h"
 #include "tests/scenes/support/ScreenTempDir.h"
 #include "tests/scenes/support/SdlEvents.h"
 #include "tests/scenes/support/WindowTestScene.h"
@@ -68,6 +70,36 @@ TEST_F(RealWindow, ClicksAButtonTypesIntoAFieldAndWritesTheScreen) {
     ASSERT_FALSE(shot.empty());
     EXPECT_FALSE(shot.IsUniform());
     EXPECT_GT(shot.CountColors(500), 300);
+}
+
+// F11 fills the display with the window and brings it back to its size; Alt+Enter does the
+// same; each change is stored for the next start.
+TEST_F(RealWindow, F11AndAltEnterSwitchTheFullScreenAndTheChoiceIsStored) {
+    Testing::ScreenTempDir data;
+    PlayerPrefs::SetDataDirectory(data.File(""));
+    Scenes::PlayerSettings::Install("");
+    renderer->window().Resize(360, 640);  // within the display, so its size comes back whole
+    engine.RunFrame();
+    const int width = renderer->screenWidth(), height = renderer->screenHeight();
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    struct Case {
+        int key, held;
+        bool full;
+    };
+    for (const Case& c :
+         {Case{SDLK_F11, 0, true}, Case{SDLK_F11, 0, false}, Case{SDLK_RETURN, SDLK_LALT, true},
+          Case{SDLK_RETURN, SDLK_RALT, false}}) {
+        player->Key(c.key, c.held);
+        // The display answers in its own time: a few frames at most.
+        const int wantedWidth = c.full ? display.w : width;
+        engine.RunUntil([&] { return renderer->screenWidth() == wantedWidth; }, 1.0);
+        EXPECT_EQ(renderer->fullscreen(), c.full) << c.key << "+" << c.held;
+        EXPECT_EQ(PlayerPrefs::GetInt(Scenes::PlayerSettings::kFullscreen), c.full ? 1 : 0);
+        EXPECT_EQ(renderer->screenWidth(), c.full ? display.w : width);
+        EXPECT_EQ(renderer->screenHeight(), c.full ? display.h : height);
+    }
+    PlayerPrefs::SetDataDirectory({});
 }
 
 }  // namespace

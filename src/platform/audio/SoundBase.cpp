@@ -26,10 +26,22 @@ SoundBase::~SoundBase() {
     if (Instance == this) Instance = nullptr;
 }
 
+const std::string& SoundBase::Resolve(const std::string& clip) {
+    // A list's clips take turns (the shared random source is the game's, not the sound's).
+    auto turn = [this](const std::vector<std::string>& list, std::size_t index) -> auto& {
+        return list[turns_[index]++ % list.size()];
+    };
+    const std::vector<std::string>* lists[] = {&drop, &destroy, &star, &complete};
+    const char* names[] = {"drop", "destroy", "star", "complete"};
+    for (std::size_t i = 0; i < std::size(lists); ++i)
+        if (clip == names[i] && !lists[i]->empty()) return turn(*lists[i], i);
+    return clip;
+}
+
 void SoundBase::PlayOneShot(const std::string& clip, float volume) {
     IAudioDevice* device = Device();
     float gain = volume * mixer.Gain(AudioMixer::kSoundVolume);
-    if (device != nullptr && !clip.empty() && gain > 0) device->PlayOneShot(clip, gain);
+    if (device != nullptr && !clip.empty() && gain > 0) device->PlayOneShot(Resolve(clip), gain);
 }
 
 bool SoundBase::PlayLimitSound(const std::string& clip) {

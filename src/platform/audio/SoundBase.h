@@ -41,7 +41,8 @@ class SoundBase : public Behaviour {
     SoundBase();
     ~SoundBase() override;
 
-    // Plays at once (an empty name plays nothing).
+    // Plays at once (an empty name plays nothing); a list's name ("drop", "destroy", "star",
+    // "complete") plays its clips in turn.
     void PlayOneShot(const std::string& clip, float volume = 1.0f);
     // Plays unless the same clip was started through here less than kLimitSeconds ago.
     // Returns whether it played.
@@ -55,8 +56,11 @@ class SoundBase : public Behaviour {
         std::string clip;
         float time;
     };
+    const std::string& Resolve(const std::string& clip);
+
     std::vector<Recent> recent_;
     std::string music_;
+    std::size_t turns_[4] = {};
 };
 
 }  // namespace Toffola::Platform

@@ -11,6 +11,10 @@ class IRenderer {
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
     virtual bool headless() const { return false; }
+    // The window filling the screen. False from SetFullscreen when the device cannot change it
+    // (the window stays as it was).
+    virtual bool fullscreen() const { return false; }
+    virtual bool SetFullscreen(bool on) { return !on; }
 };
 
 }  // namespace Toffola::Platform

@@ -18,12 +18,17 @@ void InputState::QueueText(const std::string& utf8) {
     queue_.push_back({Kind::Text, {}, 0, false, utf8});
 }
 
+void InputState::QueueFocus(bool focused) {
+    queue_.push_back({Kind::Focus, {}, 0, focused, {}});
+}
+
 void InputState::BeginFrame() {
     buttonDown_.fill(false);
     buttonUp_.fill(false);
     keyDown_.fill(false);
     keyUp_.fill(false);
     anyKeyDown_ = false;
+    focusLost_ = false;
     text_.clear();
     applying_.swap(queue_);
     for (const Event& e : applying_) {
@@ -48,6 +53,10 @@ void InputState::BeginFrame() {
             }
             case Kind::Text:
                 text_ += e.text;
+                break;
+            case Kind::Focus:
+                focusLost_ = focusLost_ || (focused_ && !e.down);
+                focused_ = e.down;
                 break;
         }
     }

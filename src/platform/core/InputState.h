@@ -22,6 +22,8 @@ class InputState {
     void QueueButton(int button, bool down);
     void QueueKey(KeyCode key, bool down);
     void QueueText(const std::string& utf8);
+    // The window lost (false) or regained (true) the keyboard focus.
+    void QueueFocus(bool focused);
 
     // Clears the per-frame flags and applies the queued events (the engine calls it).
     void BeginFrame();
@@ -36,9 +38,12 @@ class InputState {
     bool anyKeyDown() const { return anyKeyDown_; }
     // Text typed this frame (UTF-8).
     const std::string& text() const { return text_; }
+    // The window lost the focus this frame.
+    bool focusLost() const { return focusLost_; }
+    bool focused() const { return focused_; }
 
   private:
-    enum class Kind { Move, Button, Key, Text };
+    enum class Kind { Move, Button, Key, Text, Focus };
     struct Event {
         Kind kind;
         Vector2 position;
@@ -57,6 +62,8 @@ class InputState {
     std::array<bool, kButtons> buttonDown_{}, buttonHeld_{}, buttonUp_{};
     std::array<bool, static_cast<int>(KeyCode::Count)> keyDown_{}, keyHeld_{}, keyUp_{};
     bool anyKeyDown_ = false;
+    bool focusLost_ = false;
+    bool focused_ = true;
     std::string text_;
 };
 

@@ -69,6 +69,8 @@ enum class KeyCode {
     F10,
     F11,
     F12,
+    LeftAlt,
+    RightAlt,
     Count
 };
 

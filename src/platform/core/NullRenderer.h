@@ -12,6 +12,12 @@ class NullRenderer final : public IRenderer {
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
     bool headless() const override { return true; }
+    // Headless there is no window: the wish is kept, as a window would keep it.
+    bool fullscreen() const override { return fullscreen_; }
+    bool SetFullscreen(bool on) override {
+        fullscreen_ = on;
+        return true;
+    }
     void SetSize(int width, int height) {
         width_ = width;
         height_ = height;
@@ -22,6 +28,7 @@ class NullRenderer final : public IRenderer {
     int width_;
     int height_;
     long framesRendered_ = 0;
+    bool fullscreen_ = false;
 };
 
 }  // namespace Toffola::Platform

@@ -77,4 +77,12 @@ void Input::InjectText(const std::string& utf8) {
     if (InputState* s = Write()) s->QueueText(utf8);
 }
 
+bool Input::focusLost() {
+    return Read().focusLost();
+}
+
+void Input::InjectFocus(bool focused) {
+    if (InputState* s = Write()) s->QueueFocus(focused);
+}
+
 }  // namespace Toffola::Platform

@@ -23,6 +23,8 @@ class Input {
     static bool GetKeyUp(KeyCode key);
     static bool anyKeyDown();
     static std::string inputString();
+    // The window lost the keyboard focus this frame (the player turned to another window).
+    static bool focusLost();
 
     static void InjectPointerMove(Vector2 screenPosition);
     // Moves the pointer there, then presses / releases the button.
@@ -32,6 +34,7 @@ class Input {
     // Down then up in the same frame.
     static void InjectKeyPress(KeyCode key);
     static void InjectText(const std::string& utf8);
+    static void InjectFocus(bool focused);
 };
 
 }  // namespace Toffola::Platform

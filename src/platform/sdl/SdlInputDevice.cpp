@@ -49,6 +49,10 @@ KeyCode SdlInputDevice::MapKey(int key) {
             return KeyCode::LeftControl;
         case SDLK_RCTRL:
             return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
         default:
             return KeyCode::None;
     }
@@ -95,6 +99,11 @@ void SdlInputDevice::Pump(InputState& state) {
             }
             case SDL_TEXTINPUT:
                 state.QueueText(e.text.text);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    state.QueueFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
                 break;
             default:
                 break;

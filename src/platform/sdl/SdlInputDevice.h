@@ -11,7 +11,8 @@ namespace Toffola::Platform {
 
 // Reads the window's SDL events into the engine's input: mouse and touch as one pointer
 // (positions flipped to a bottom-left origin), the primary, secondary and middle buttons, keys
-// (Escape is the back key), typed text, and the window's close button (which quits).
+// (Escape is the back key), typed text, the window's keyboard focus, and the window's close
+// button (which quits).
 class SdlInputDevice final : public IInputDevice {
   public:
     explicit SdlInputDevice(std::shared_ptr<SdlWindow> window) : window_(std::move(window)) {}

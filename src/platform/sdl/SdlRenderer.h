@@ -26,6 +26,8 @@ class SdlRenderer final : public IRenderer {
     void Render() override;
     int screenWidth() const override { return window_->width(); }
     int screenHeight() const override { return window_->height(); }
+    bool fullscreen() const override { return window_->fullscreen(); }
+    bool SetFullscreen(bool on) override { return window_->SetFullscreen(on); }
 
     // Draws the frame as Render does, without presenting it, and reads it back.
     Bitmap Capture();

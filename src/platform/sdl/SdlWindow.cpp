@@ -119,6 +119,24 @@ void SdlWindow::Resize(int width, int height) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+bool SdlWindow::SetFullscreen(bool on) {
+    if (window_ == nullptr) return !on;
+    if (on == fullscreen()) return true;
+    if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("The window could not ") +
+                     (on ? "fill the screen: " : "leave the full screen: ") + SDL_GetError());
+        return false;
+    }
+    // Without a window manager to restore it the window would keep the display's size.
+    if (!on && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    return true;
+}
+
+bool SdlWindow::fullscreen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 Bitmap SdlWindow::ReadPixels() const {
     Bitmap image(width(), height());
     if (image.empty() || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,

@@ -42,6 +42,10 @@ class SdlWindow {
     int height() const;
     // Offscreen: changes the surface size (a window changes size by itself).
     void Resize(int width, int height);
+    // The window covering the display at the desktop's resolution, or back to its own size.
+    // False offscreen (there is no screen to fill) or when SDL refuses; the window is unchanged.
+    bool SetFullscreen(bool on);
+    bool fullscreen() const;
     // What the renderer shows now (call before presenting).
     Bitmap ReadPixels() const;
     void Present();
@@ -54,6 +58,7 @@ class SdlWindow {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool ownsVideo_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the size before the full screen
 };
 
 }  // namespace Toffola::Platform

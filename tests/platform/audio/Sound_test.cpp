@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/audio/SoundBase.h"
@@ -70,6 +71,24 @@ TEST_F(SoundTest, MixerVolumesScaleEffectsAndMusic) {
     EXPECT_EQ(audio->music(), "music_map");
     sound->StopMusic();
     EXPECT_EQ(audio->music(), "");
+}
+
+// The game plays a list by its name ("drop" as an item lands): its clips take turns, and every
+// name it plays is a clip of the library.
+TEST_F(SoundTest, AListsNamePlaysItsClipsInTurn) {
+    std::vector<std::string> played;
+    for (int i = 0; i < 4; ++i) {
+        sound->PlayOneShot("drop");
+        played.push_back(audio->lastClip());
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"drop1", "drop2", "drop3", "drop1"}));
+    std::vector<std::string> names;
+    for (const AudioClip& c : SoundLibrary::GameClips())
+        names.push_back(c.name);
+    for (const char* name : {"destroy", "complete", "star", "noMatch", "timeOut", "explosion"}) {
+        sound->PlayOneShot(name);
+        EXPECT_NE(std::find(names.begin(), names.end(), audio->lastClip()), names.end()) << name;
+    }
 }
 
 TEST(SdlAudioDeviceTest, NoAudioDeviceMeansSilenceAndAReasonNotACrash) {

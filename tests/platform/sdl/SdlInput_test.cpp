@@ -8,6 +8,15 @@
 namespace Toffola::Platform {
 namespace {
 
+// A 100 x 200 window drawn offscreen; none when SDL has no offscreen driver here.
+std::shared_ptr<SdlWindow> OffscreenWindow() {
+    SdlWindow::Options options;
+    options.offscreen = true;
+    options.width = 100;
+    options.height = 200;
+    return SdlWindow::Open(options);
+}
+
 TEST(SdlInputDeviceTest, MapsTheKeysTheGameReads) {
     struct Case {
         int sdl;
@@ -24,6 +33,8 @@ TEST(SdlInputDeviceTest, MapsTheKeysTheGameReads) {
                           {SDLK_9, KeyCode::Alpha9},
                           {SDLK_F12, KeyCode::F12},
                           {SDLK_LCTRL, KeyCode::LeftControl},
+                          {SDLK_LALT, KeyCode::LeftAlt},
+                          {SDLK_RALT, KeyCode::RightAlt},
                           {SDLK_CAPSLOCK, KeyCode::None}};
     for (const Case& c : cases)
         EXPECT_EQ(SdlInputDevice::MapKey(c.sdl), c.key) << c.sdl;
@@ -31,11 +42,7 @@ TEST(SdlInputDeviceTest, MapsTheKeysTheGameReads) {
 
 // Mouse and touch come out as one pointer with the origin at the bottom left.
 TEST(SdlInputDeviceTest, TurnsWindowEventsIntoOnePointerKeysAndText) {
-    SdlWindow::Options options;
-    options.offscreen = true;
-    options.width = 100;
-    options.height = 200;
-    std::shared_ptr<SdlWindow> window = SdlWindow::Open(options);
+    std::shared_ptr<SdlWindow> window = OffscreenWindow();
     if (!window) GTEST_SKIP() << "SDL has no offscreen video driver here";
     SdlInputDevice device(window);
     InputState state;
@@ -74,6 +81,32 @@ TEST(SdlInputDeviceTest, TurnsWindowEventsIntoOnePointerKeysAndText) {
     device.Pump(state);
     state.BeginFrame();
     EXPECT_TRUE(state.buttonUp(0));
+
+    // Losing the keyboard focus shows for one frame; getting it back does not count as a loss.
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    device.Pump(state);
+    state.BeginFrame();
+    EXPECT_TRUE(state.focusLost());
+    EXPECT_FALSE(state.focused());
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&e);
+    device.Pump(state);
+    state.BeginFrame();
+    EXPECT_FALSE(state.focusLost());
+    EXPECT_TRUE(state.focused());
+}
+
+// The offscreen window has no screen to fill: asking for it is refused and nothing changes.
+TEST(SdlWindowTest, AnOffscreenWindowRefusesTheFullScreen) {
+    std::shared_ptr<SdlWindow> window = OffscreenWindow();
+    if (!window) GTEST_SKIP() << "SDL has no offscreen video driver here";
+    EXPECT_FALSE(window->SetFullscreen(true));
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_TRUE(window->SetFullscreen(false));
+    EXPECT_EQ(window->width(), 100);
 }
 
 }  // namespace

@@ -57,17 +57,20 @@ void SdlEvents::Drag(Vector2 from, Vector2 to) {
     engine_.RunFrame();
 }
 
-void SdlEvents::Key(int sdlKey) {
+void SdlEvents::Key(int sdlKey, int heldKey) {
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
     e.key.windowID = WindowId();
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sdlKey;
-    SDL_PushEvent(&e);
+    auto push = [&](int key, bool down) {
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    };
+    if (heldKey != 0) push(heldKey, true);
+    push(sdlKey, true);
     engine_.RunFrame();
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
+    push(sdlKey, false);
+    if (heldKey != 0) push(heldKey, false);
     engine_.RunFrame();
 }
 

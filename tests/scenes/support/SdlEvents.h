@@ -22,8 +22,8 @@ class SdlEvents {
     void Click(Platform::Vector2 at);
     // Press at `from`, move to `to` over two frames, release there.
     void Drag(Platform::Vector2 from, Platform::Vector2 to);
-    // A key pressed and released (an SDL key code).
-    void Key(int sdlKey);
+    // A key pressed and released (an SDL key code), with `heldKey` (a modifier) held around it.
+    void Key(int sdlKey, int heldKey = 0);
     // Typed text.
     void Type(const char* text);
 
