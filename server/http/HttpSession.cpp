@@ -42,6 +42,17 @@ std::string PeerAddress(const SessionSocket& socket) {
     return address.to_string();
 }
 
+// The client's address: the peer's, or the X-Real-IP header of a trusted front (as an address
+// prints, so that one client counts as one); none when a trusted front sent no valid one.
+std::optional<std::string> ClientAddress(const http::request<http::string_body>& in,
+                                         const std::string& peer, const ServerConfig& config) {
+    const auto& trusted = config.trustedProxies;
+    if (std::find(trusted.begin(), trusted.end(), peer) == trusted.end()) return peer;
+    const auto header = in.find("X-Real-IP");
+    if (header == in.end()) return std::nullopt;
+    return ServerConfig::CanonicalAddress(std::string(header->value()));
+}
+
 std::string Lower(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(),
@@ -257,9 +268,11 @@ void HttpSession<Stream>::Parse() {
 template <class Stream>
 void HttpSession<Stream>::Respond(const Request& request) {
     const bool close = !request.keep_alive() || state_.stopping;
-    if (!state_.limiter.Allow(peer_, Clock::now()))
+    const auto client = ClientAddress(request, peer_, state_.config);
+    if (!client) return Write(400, "text/plain", "Bad X-Real-IP from the front", close);
+    if (!state_.limiter.Allow(*client, Clock::now()))
         return Write(429, "text/plain", "Too Many Requests", close);
-    Translation translation = Translate(request, peer_);
+    Translation translation = Translate(request, *client);
     if (!translation.request)
         return Write(translation.status, "text/plain", translation.why,
                      close || translation.status == 400);
