@@ -43,13 +43,14 @@ std::string PeerAddress(const SessionSocket& socket) {
 }
 
 // The client's address: the peer's, or the X-Real-IP header of a trusted front (as an address
-// prints, so that one client counts as one); none when a trusted front sent no valid one.
+// prints, so that one client counts as one); none when a trusted front's header is not an
+// address. Without the header the request is the front host's own (a local tool's).
 std::optional<std::string> ClientAddress(const http::request<http::string_body>& in,
                                          const std::string& peer, const ServerConfig& config) {
     const auto& trusted = config.trustedProxies;
     if (std::find(trusted.begin(), trusted.end(), peer) == trusted.end()) return peer;
     const auto header = in.find("X-Real-IP");
-    if (header == in.end()) return std::nullopt;
+    if (header == in.end()) return peer;
     return ServerConfig::CanonicalAddress(std::string(header->value()));
 }
 

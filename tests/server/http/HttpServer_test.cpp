@@ -59,8 +59,8 @@ class HttpServerTest : public ::testing::Test {
 };
 
 // Behind a trusted front (nginx) the client's address is the front's X-Real-IP header, which
-// the per-address limits then count; anyone else's header is ignored, and a trusted front that
-// sends none or a malformed one gets a clear error.
+// the per-address limits then count; anyone else's header is ignored, a request from the
+// front's address without one is the front host's own, and a malformed one gets a clear error.
 TEST_F(HttpServerTest, ATrustedFrontNamesTheClientsAddress) {
     config_.trustedProxies = {"127.0.7.1"};
     Start();
@@ -74,7 +74,8 @@ TEST_F(HttpServerTest, ATrustedFrontNamesTheClientsAddress) {
         {"127.0.7.1", "X-Real-IP: 203.0.113.9\r\n", 200, "POST /a.php from 203.0.113.9;"},
         {"127.0.7.1", "X-Real-IP: 2001:DB8::1\r\n", 200, "POST /a.php from 2001:db8::1;"},
         {"127.0.7.2", "X-Real-IP: 203.0.113.9\r\n", 200, "POST /a.php from 127.0.7.2;"},
-        {"127.0.7.1", "", 400, "Bad X-Real-IP from the front"},
+        {"127.0.7.1", "", 200, "POST /a.php from 127.0.7.1;"},
+        {"127.0.7.1", "X-Real-IP: \r\n", 400, "Bad X-Real-IP from the front"},
         {"127.0.7.1", "X-Real-IP: 203.0.113.9, 10.0.0.1\r\n", 400, "Bad X-Real-IP from the front"},
         {"127.0.7.1", "X-Real-IP: ../../etc\r\n", 400, "Bad X-Real-IP from the front"},
     };
