@@ -77,7 +77,8 @@ struct Translation {
     std::string why;
 };
 
-Translation Translate(const http::request<http::string_body>& in, const std::string& peer) {
+// Takes the body out of `in` (no copy of it per request).
+Translation Translate(http::request<http::string_body>& in, const std::string& peer) {
     Translation out;
     HttpRequest req;
     req.method = std::string(in.method_string());
@@ -102,7 +103,7 @@ Translation Translate(const http::request<http::string_body>& in, const std::str
         req.headers[Lower({field.name_string().data(), field.name_string().size()})] =
             std::string(field.value());
     req.contentType = std::string(in[http::field::content_type]);
-    req.body = in.body();
+    req.body = std::move(in.body());
     req.peerAddress = peer;
 
     if (in.method() != http::verb::get && in.method() != http::verb::post) {
@@ -247,7 +248,7 @@ void HttpSession<Stream>::Parse() {
         if (used == 0) break;
     }
     if (parser_->is_done()) {
-        const Request request = parser_->release();
+        Request request = parser_->release();
         parser_.reset();
         return Respond(request);
     }
@@ -267,7 +268,7 @@ void HttpSession<Stream>::Parse() {
 }
 
 template <class Stream>
-void HttpSession<Stream>::Respond(const Request& request) {
+void HttpSession<Stream>::Respond(Request& request) {
     const bool close = !request.keep_alive() || state_.stopping;
     const auto client = ClientAddress(request, peer_, state_.config);
     if (!client) return Write(400, "text/plain", "Bad X-Real-IP from the front", close);
