@@ -143,16 +143,16 @@ void SqlWriter::Finish(std::vector<Write>& batch) {
 
 void SqlWriter::Commit(std::vector<Write>& batch) {
     if (!runBatch_ || batch.size() < 2) return CommitEach(batch);
-    if (!Begin(batch)) return;
     try {
+        // One statement is a transaction of its own: no BEGIN and COMMIT round trips.
+        if (!connection_) connection_ = connect_();
         runBatch_(*connection_, batch);
     } catch (...) {
-        Abandon();
+        // Nothing of it stays; statement by statement, each save gets its own answer.
         for (auto& write : batch)
             write.affected = 0;
-        return CommitEach(batch);
+        CommitEach(batch);
     }
-    Finish(batch);
 }
 
 void SqlWriter::CommitEach(std::vector<Write>& batch) {

@@ -35,9 +35,9 @@ class SqlWriter {
         long long affected = 0;
         std::exception_ptr error;
     };
-    // Runs a whole batch (more than one write) inside the open transaction, as one statement
-    // where the engine allows it, setting each write's `affected`. When it throws, the
-    // transaction is rolled back and the batch runs statement by statement.
+    // Runs a whole batch (more than one write) as one statement, outside any transaction (the
+    // statement is one), setting each write's `affected`. When it throws, nothing of it was
+    // kept, and the batch runs statement by statement in a transaction.
     using RunBatch = std::function<void(ISqlConnection&, std::vector<Write>&)>;
 
     using Connect = std::function<std::unique_ptr<ISqlConnection>()>;
