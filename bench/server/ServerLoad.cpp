@@ -4,6 +4,7 @@
 //
 //   toffola_server_load [--seconds 5] [--connections 256] [--server-threads 4]
 //                       [--sqlite-sync NORMAL|FULL]
+//                       [--postgres URL [--processes 1,2,4]]
 //   toffola_server_load --attacks [--seconds 5] [--server PROGRAM]
 //   toffola_server_load --soak 10 [--save-rate 2000] [--server-arg --db --server-arg URL]
 //
@@ -26,6 +27,7 @@
 #include "protocol/RequestSignature.h"
 #include "server/http/ServerConfig.h"
 #include "tests/server/support/ChildProcess.h"
+#include "tests/server/support/NginxFront.h"
 
 #include <CLI/CLI.hpp>
 #include <boost/asio/connect.hpp>
@@ -169,6 +171,15 @@ std::vector<Account> MakeAccounts(std::uint16_t port, unsigned count, const std:
     return accounts;
 }
 
+// Account i's record save (the game's typ 1 request).
+std::string SaveRequest(std::uint16_t port, const Account& a, std::size_t i,
+                        const std::string& secret) {
+    return FormPost(port, "kt_DataBase.php",
+                    "kills=" + std::to_string(1000 + i) +
+                        "&deaths=7&score=12&Life=5&CheckMessage=0&name=" + a.name + "&typ=1&hash=" +
+                        RequestSignature::Sign(a.name, secret) + "&session=" + UrlEncode(a.token));
+}
+
 // A scenario measured twice: as fast as it goes, and at its target rate.
 struct Row {
     std::string scenario;
@@ -241,6 +252,7 @@ std::optional<std::uint16_t> StartServer(std::optional<ChildProcess>& process,
                                   "--secret-key",
                                   secret};
     argv.insert(argv.end(), extra.begin(), extra.end());
+    std::filesystem::create_directories(dir);
     process.emplace(argv, (dir / "server.log").string());
     const auto line = process->ReadLine(30'000);
     std::smatch m;
@@ -587,6 +599,15 @@ int main(int argc, char** argv) {
     app.add_option("--sqlite-sync", sqliteSync, "SQLite synchronous mode of the server")
         ->check(CLI::IsMember({"NORMAL", "FULL"}))
         ->capture_default_str();
+    std::string postgres;
+    app.add_option("--postgres", postgres,
+                   "Also measure record saves on this PostgreSQL database (libpq URL)");
+    std::vector<unsigned> processes;
+    app.add_option("--processes", processes,
+                   "With --postgres: also measure saves through nginx (the deployment's config) "
+                   "in front of this many processes (a list: 1,2,4)")
+        ->delimiter(',')
+        ->check(CLI::Range(1u, 16u));
     bool attacks = false;
     std::vector<std::string> serverArgs;
     app.add_option("--server-arg", serverArgs,
@@ -626,6 +647,11 @@ int main(int argc, char** argv) {
     }
     const std::string secret = Toffola::Server::ServerConfig::kDefaultSecretKey;
     std::vector<Row> rows;
+    // A player a connection, each from an address of its own, as the server's per-address
+    // connection cap sees players (and as nginx in front spreads them over its processes).
+    for (unsigned i = 0; i < options.connections; ++i)
+        options.sources.push_back("127.0." + std::to_string(10 + i / 250) + "." +
+                                  std::to_string(1 + i % 250));
 
     {
         ChildProcess backend(
@@ -649,11 +675,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> saves, refreshes;
         for (std::size_t i = 0; i < accounts.size(); ++i) {
             const Account& a = accounts[i];
-            saves.push_back(FormPost(port, "kt_DataBase.php",
-                                     "kills=" + std::to_string(1000 + i) +
-                                         "&deaths=7&score=12&Life=5&CheckMessage=0&name=" + a.name +
-                                         "&typ=1&hash=" + RequestSignature::Sign(a.name, secret) +
-                                         "&session=" + UrlEncode(a.token)));
+            saves.push_back(SaveRequest(port, a, i, secret));
             refreshes.push_back(FormPost(port, "kt_Login.php",
                                          "name=" + a.name + "&password=" + UrlEncode(a.password)));
         }
@@ -663,6 +685,57 @@ int main(int argc, char** argv) {
         // Every save was committed: the server stops cleanly.
         if (backend.Stop(SIGTERM, 20'000) != 0)
             std::cerr << "toffola-server did not stop cleanly\n";
+    }
+
+    if (!postgres.empty()) {
+        // The SQLite row's settings (an older build has no more), on the other database.
+        const std::vector<std::string> fast{
+            "--db", postgres, "--rate-limit", "0", "--max-connections", "100000"};
+        std::optional<ChildProcess> backend;
+        const auto port = StartServer(backend, server, dir / "pg", serverThreads, secret, fast);
+        if (!port) {
+            std::cerr << "toffola-server on PostgreSQL did not start; see " << (dir / "pg") << "\n";
+            return 1;
+        }
+        const auto accounts = MakeAccounts(*port, options.connections, secret);
+        std::vector<std::string> saves;
+        for (std::size_t i = 0; i < accounts.size(); ++i)
+            saves.push_back(SaveRequest(*port, accounts[i], i, secret));
+        rows.push_back(Measure("record save (PostgreSQL)", *port, saves, options, saveRate));
+        backend->Stop(SIGTERM, 20'000);
+        for (const unsigned count : processes) {
+            // The processes share the database and the session key; nginx (the deployment's
+            // config) spreads client addresses over them, so the connections come from many.
+            std::vector<std::optional<ChildProcess>> group(count);
+            std::vector<std::uint16_t> ports;
+            for (unsigned p = 0; p < count; ++p) {
+                auto args = fast;
+                args.insert(args.end(), {"--session-key-file", (dir / "session.key").string(),
+                                         "--trusted-proxy", "127.0.0.1",
+                                         "--max-connections-per-address", "100000"});
+                const auto started = StartServer(group[p], server, dir / ("p" + std::to_string(p)),
+                                                 serverThreads, secret, args);
+                if (!started) {
+                    std::cerr << "toffola-server " << p << " did not start\n";
+                    return 1;
+                }
+                ports.push_back(*started);
+            }
+            Toffola::Server::Testing::NginxFront front(dir / "front", ports, serverThreads);
+            if (!front.Started()) {
+                std::cerr << front.Why() << "\n";
+                break;
+            }
+            const auto viaFront = MakeAccounts(front.port(), options.connections, secret);
+            std::vector<std::string> frontSaves;
+            for (std::size_t i = 0; i < viaFront.size(); ++i)
+                frontSaves.push_back(SaveRequest(front.port(), viaFront[i], i, secret));
+            rows.push_back(
+                Measure("record save (PostgreSQL, " + std::to_string(count) + " behind nginx)",
+                        front.port(), frontSaves, options, saveRate));
+            for (auto& process : group)
+                process->Stop(SIGTERM, 20'000);
+        }
     }
 
     if (!skipNginx) {

@@ -42,6 +42,18 @@ std::string PeerAddress(const SessionSocket& socket) {
     return address.to_string();
 }
 
+// The client's address: the peer's, or the X-Real-IP header of a trusted front (as an address
+// prints, so that one client counts as one); none when a trusted front's header is not an
+// address. Without the header the request is the front host's own (a local tool's).
+std::optional<std::string> ClientAddress(const http::request<http::string_body>& in,
+                                         const std::string& peer, const ServerConfig& config) {
+    const auto& trusted = config.trustedProxies;
+    if (std::find(trusted.begin(), trusted.end(), peer) == trusted.end()) return peer;
+    const auto header = in.find("X-Real-IP");
+    if (header == in.end()) return peer;
+    return ServerConfig::CanonicalAddress(std::string(header->value()));
+}
+
 std::string Lower(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(),
@@ -65,7 +77,8 @@ struct Translation {
     std::string why;
 };
 
-Translation Translate(const http::request<http::string_body>& in, const std::string& peer) {
+// Takes the body out of `in` (no copy of it per request).
+Translation Translate(http::request<http::string_body>& in, const std::string& peer) {
     Translation out;
     HttpRequest req;
     req.method = std::string(in.method_string());
@@ -90,7 +103,7 @@ Translation Translate(const http::request<http::string_body>& in, const std::str
         req.headers[Lower({field.name_string().data(), field.name_string().size()})] =
             std::string(field.value());
     req.contentType = std::string(in[http::field::content_type]);
-    req.body = in.body();
+    req.body = std::move(in.body());
     req.peerAddress = peer;
 
     if (in.method() != http::verb::get && in.method() != http::verb::post) {
@@ -235,7 +248,7 @@ void HttpSession<Stream>::Parse() {
         if (used == 0) break;
     }
     if (parser_->is_done()) {
-        const Request request = parser_->release();
+        Request request = parser_->release();
         parser_.reset();
         return Respond(request);
     }
@@ -255,11 +268,13 @@ void HttpSession<Stream>::Parse() {
 }
 
 template <class Stream>
-void HttpSession<Stream>::Respond(const Request& request) {
+void HttpSession<Stream>::Respond(Request& request) {
     const bool close = !request.keep_alive() || state_.stopping;
-    if (!state_.limiter.Allow(peer_, Clock::now()))
+    const auto client = ClientAddress(request, peer_, state_.config);
+    if (!client) return Write(400, "text/plain", "Bad X-Real-IP from the front", close);
+    if (!state_.limiter.Allow(*client, Clock::now()))
         return Write(429, "text/plain", "Too Many Requests", close);
-    Translation translation = Translate(request, peer_);
+    Translation translation = Translate(request, *client);
     if (!translation.request)
         return Write(translation.status, "text/plain", translation.why,
                      close || translation.status == 400);

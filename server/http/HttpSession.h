@@ -61,7 +61,7 @@ class HttpSession : public FrontState::Connection,
     void OnRead(boost::system::error_code ec, std::size_t bytes);
     void BeginRequest();
     void Parse();
-    void Respond(const Request& request);
+    void Respond(Request& request);
     // The application's reply, from any thread: written on the strand. Called only while the
     // server's loop is alive (through the AnswerGate).
     void Answer(HttpReply reply);

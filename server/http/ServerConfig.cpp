@@ -1,6 +1,7 @@
 #include "server/http/ServerConfig.h"
 
 #include <CLI/CLI.hpp>
+#include <boost/asio/ip/address.hpp>
 
 #include <cstdlib>
 #include <sstream>
@@ -25,6 +26,15 @@ std::string ServerConfig::PublicUrl() const {
     const bool v6 = bind.find(':') != std::string::npos;
     return (tlsCert.empty() ? "http://" : "https://") + (v6 ? "[" + bind + "]" : bind) + ":" +
            std::to_string(port) + "/";
+}
+
+std::optional<std::string> ServerConfig::CanonicalAddress(const std::string& text) {
+    boost::system::error_code ec;
+    auto address = boost::asio::ip::make_address(text, ec);
+    if (ec) return std::nullopt;
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+        address = boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, address.to_v6());
+    return address.to_string();
 }
 
 std::filesystem::path ServerConfig::DefaultDataDir() {
@@ -110,6 +120,16 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
     app.add_option("--rate-burst", c.rateBurst, "Burst of the per-address limit")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    app.add_option("--trusted-proxy", c.trustedProxies,
+                   "A front's address whose X-Real-IP header names the client (repeatable)")
+        ->transform(CLI::Validator(
+            [](std::string& text) {
+                const auto address = CanonicalAddress(text);
+                if (!address) return "not an IP address: " + text;
+                text = *address;
+                return std::string();
+            },
+            "ADDRESS"));
     app.add_option("--tls-cert", tlsCert, "PEM certificate chain: serve HTTPS");
     app.add_option("--tls-key", tlsKey, "PEM private key of --tls-cert");
 

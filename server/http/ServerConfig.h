@@ -55,6 +55,9 @@ struct ServerConfig {
     unsigned maxConnectionsPerAddress = 256;  // from one client address
     double rateLimit = 1000;  // requests a second per client address; 0 turns it off
     double rateBurst = 2000;  // bucket size of the per-address limit
+    // Peers (a front such as nginx) whose X-Real-IP header names the client: the per-address
+    // limits and the sign-in throttle count that address. Anyone else's header is ignored.
+    std::vector<std::string> trustedProxies;
 
     // TLS: both set serves HTTPS, both empty plain HTTP.
     std::filesystem::path tlsCert;
@@ -69,6 +72,10 @@ struct ServerConfig {
     std::filesystem::path OutboxDir() const;
     std::filesystem::path SessionKeyFile() const;
     std::string PublicUrl() const;
+
+    // An IP address as a peer's prints ("10.0.0.2" for "::FFFF:10.0.0.2"); none if `text` is
+    // not one. Trusted proxies and forwarded client addresses are compared in this form.
+    static std::optional<std::string> CanonicalAddress(const std::string& text);
 
     // Reads the command line (argv[0] is the program name) and the --config file it names.
     static ConfigParseResult Parse(int argc, const char* const* argv);

@@ -20,6 +20,9 @@ class ISqlDatabase {
     // True when single write statements are best committed many to a transaction by one writer
     // (an engine with one write lock per file); false where writers run side by side.
     virtual bool BatchesWrites() const { return false; }
+    // True when a statement can take an array bound as text ('{1,2}', '{"a"}') and unnest it,
+    // so that one statement does the work of a batch of single writes.
+    virtual bool UnnestsArrays() const { return false; }
 };
 
 }  // namespace Toffola::Server

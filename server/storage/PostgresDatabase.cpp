@@ -41,6 +41,7 @@ class PostgresConnection : public ISqlConnection {
         auto work = std::move(work_);
         if (work) work->abort();
     }
+    bool FailureSpoilsTransaction() const override { return true; }
 
   private:
     static SqlResult Collect(const pqxx::result& rows) {

@@ -27,6 +27,9 @@ class ISqlConnection {
     virtual void BeginWrite() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
+    // True where a failed statement spoils the whole open transaction (PostgreSQL), false where
+    // the engine undoes that statement alone (SQLite).
+    virtual bool FailureSpoilsTransaction() const { return false; }
 };
 
 }  // namespace Toffola::Server

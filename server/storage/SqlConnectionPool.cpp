@@ -11,6 +11,12 @@ SqlConnectionPool::Lease::~Lease() {
     pool_->idle_.push_back(std::move(connection_));
 }
 
+void SqlConnectionPool::DropIdle() {
+    std::vector<std::unique_ptr<ISqlConnection>> dropped;
+    std::lock_guard lock(mutex_);
+    dropped.swap(idle_);
+}
+
 SqlConnectionPool::Lease SqlConnectionPool::Acquire() {
     {
         std::lock_guard lock(mutex_);

@@ -33,6 +33,9 @@ class SqlConnectionPool {
     };
 
     Lease Acquire();
+    // Closes the idle connections: after the database was out of reach, they may all be dead
+    // (a connection learns that only when it is next used, which would fail that request).
+    void DropIdle();
     // A connection of one's own, outside the pool.
     std::unique_ptr<ISqlConnection> Open() { return database_->Connect(); }
     const ISqlDatabase& Database() const { return *database_; }

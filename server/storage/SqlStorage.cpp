@@ -1,6 +1,8 @@
 #include "server/storage/SqlStorage.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 #include "protocol/kt_DataBaseUtils.h"
 
@@ -77,10 +79,25 @@ std::string Sql(std::initializer_list<std::string_view> parts) {
 
 }  // namespace
 
+namespace {
+void SaveRecords(ISqlConnection& db, std::vector<SqlWriter::Write>& batch);
+}  // namespace
+
 SqlStorage::SqlStorage(std::unique_ptr<ISqlDatabase> database) : pool_(std::move(database)) {
     Migrate();
     if (pool_.Database().BatchesWrites())
-        writer_ = std::make_unique<SqlWriter>([this] { return pool_.Open(); });
+        // The writer opens a connection again only after a failure; the saves, the most frequent
+        // requests, are the first to see the database back after an outage: the pool's idle
+        // connections from before it go then too.
+        writer_ = std::make_unique<SqlWriter>(
+            [this] {
+                auto connection = pool_.Open();
+                pool_.DropIdle();
+                return connection;
+            },
+            1024,
+            pool_.Database().UnnestsArrays() ? SqlWriter::RunBatch(SaveRecords)
+                                             : SqlWriter::RunBatch());
 }
 
 void SqlStorage::Migrate() {
@@ -255,6 +272,71 @@ namespace {
 constexpr std::string_view kSaveRecord =
     "UPDATE accounts SET kills = $1, deaths = $2, score = $3, life = $4, check_message = $5 "
     "WHERE id = $6 AND generation = $7 AND login_name = $8 AND status <> 3";
+constexpr int kSaveParams = 8;  // the last three are the claims: id, generation, login name
+
+// kSaveRecord for many saves in one statement: each parameter is the array of one column.
+constexpr std::string_view kSaveRecords =
+    "UPDATE accounts AS a SET kills = v.kills, deaths = v.deaths, score = v.score, "
+    "life = v.life, check_message = v.check_message FROM unnest($1::bigint[], $2::bigint[], "
+    "$3::bigint[], $4::bigint[], $5::bigint[], $6::bigint[], $7::bigint[], $8::text[]) "
+    "WITH ORDINALITY AS v(kills, deaths, score, life, check_message, id, generation, "
+    "login_name, n) WHERE a.id = v.id AND a.generation = v.generation AND "
+    "a.login_name = v.login_name AND a.status <> 3 RETURNING v.n";
+
+void AppendArrayElement(std::string& array, const SqlValue& value) {
+    array += array.empty() ? '{' : ',';
+    if (const auto* number = std::get_if<long long>(&value)) {
+        array += std::to_string(*number);
+        return;
+    }
+    array += '"';
+    for (char c : std::get<std::string>(value)) {
+        if (c == '"' || c == '\\') array += '\\';
+        array += c;
+    }
+    array += '"';
+}
+
+// The batch's saves, all kSaveRecord, as one kSaveRecords. One row can be joined to one array
+// element only, so of several saves with the same claims only the last is sent and the others
+// share its result (one after another, the last would have overwritten them with the same
+// outcome); saves with other claims for the same account cannot both match its row. The arrays
+// go in account order, so that two processes' batches lock rows in one order.
+void SaveRecords(ISqlConnection& db, std::vector<SqlWriter::Write>& batch) {
+    std::vector<std::size_t> order(batch.size());
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (batch[i].sql.data() != kSaveRecord.data() || batch[i].params.size() != kSaveParams)
+            throw std::logic_error("only record saves run as one statement");
+        order[i] = i;
+    }
+    const auto claims = [&](std::size_t i) {
+        const auto& p = batch[i].params;
+        return std::tie(p[5], p[6], p[7]);
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return claims(a) < claims(b); });
+    std::vector<std::string> arrays(kSaveParams);
+    std::vector<std::size_t> first;  // per array element: where its claims begin in `order`
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const bool last = k + 1 == order.size() || claims(order[k]) != claims(order[k + 1]);
+        if (k == 0 || claims(order[k]) != claims(order[k - 1])) first.push_back(k);
+        if (!last) continue;
+        for (int c = 0; c < kSaveParams; ++c)
+            AppendArrayElement(arrays[c], batch[order[k]].params[c]);
+    }
+    std::vector<SqlValue> params;
+    params.reserve(kSaveParams);
+    for (auto& array : arrays)
+        params.emplace_back(std::move(array += '}'));
+    for (auto& write : batch)
+        write.affected = 0;
+    for (const auto& row : db.Execute(kSaveRecords, params).rows) {
+        const auto element = static_cast<std::size_t>(Number(row.at(0)) - 1);
+        const std::size_t end = element + 1 < first.size() ? first[element + 1] : order.size();
+        for (std::size_t k = first.at(element); k < end; ++k)
+            batch[order[k]].affected = 1;
+    }
+}
 }  // namespace
 
 bool SqlStorage::SaveRecordIfLive(long long id, long long generation, const std::string& loginName,

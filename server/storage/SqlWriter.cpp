@@ -12,8 +12,9 @@ namespace {
 constexpr std::chrono::microseconds kSpinTime{250};
 }  // namespace
 
-SqlWriter::SqlWriter(Connect connect, std::size_t maxBatch)
+SqlWriter::SqlWriter(Connect connect, std::size_t maxBatch, RunBatch runBatch)
     : connect_(std::move(connect)),
+      runBatch_(std::move(runBatch)),
       connection_(connect_()),
       maxBatch_(std::max<std::size_t>(1, maxBatch)) {
     queue_.reserve(maxBatch_);
@@ -107,35 +108,70 @@ void SqlWriter::Complete(std::vector<Write>& batch) {
     }
 }
 
-void SqlWriter::Commit(std::vector<Write>& batch) {
+bool SqlWriter::Begin(std::vector<Write>& batch) {
     try {
         if (!connection_) connection_ = connect_();
         connection_->BeginWrite();
+        return true;
     } catch (...) {
         for (auto& write : batch)
-            write.error = std::current_exception();
+            if (!write.error) write.error = std::current_exception();
         connection_.reset();
-        return;
+        return false;
     }
-    for (auto& write : batch) {
-        // A failing statement is undone alone by the engine; the others still commit.
-        try {
-            write.affected = connection_->Execute(write.sql, write.params).affected;
-        } catch (...) {
-            write.error = std::current_exception();
-        }
+}
+
+void SqlWriter::Abandon() {
+    try {
+        connection_->Rollback();
+    } catch (...) {
+        connection_.reset();  // the next transaction starts on a fresh connection
     }
+}
+
+void SqlWriter::Finish(std::vector<Write>& batch) {
     try {
         connection_->Commit();
     } catch (...) {
         const auto error = std::current_exception();
         for (auto& write : batch)
             write.error = error;
-        try {
-            connection_->Rollback();
-        } catch (...) {
+        Abandon();
+        connection_.reset();
+    }
+}
+
+void SqlWriter::Commit(std::vector<Write>& batch) {
+    if (!runBatch_ || batch.size() < 2) return CommitEach(batch);
+    try {
+        // One statement is a transaction of its own: no BEGIN and COMMIT round trips.
+        if (!connection_) connection_ = connect_();
+        runBatch_(*connection_, batch);
+    } catch (...) {
+        // Nothing of it stays; statement by statement, each save gets its own answer.
+        for (auto& write : batch)
+            write.affected = 0;
+        CommitEach(batch);
+    }
+}
+
+void SqlWriter::CommitEach(std::vector<Write>& batch) {
+    // Each pass either commits or leaves out one more failed statement: it ends.
+    for (;;) {
+        if (!Begin(batch)) return;
+        const bool spoils = connection_->FailureSpoilsTransaction();
+        bool spoiled = false;
+        for (auto& write : batch) {
+            if (write.error) continue;
+            try {
+                write.affected = connection_->Execute(write.sql, write.params).affected;
+            } catch (...) {
+                write.error = std::current_exception();
+                if ((spoiled = spoils)) break;
+            }
         }
-        connection_.reset();  // the next batch starts on a fresh connection
+        if (!spoiled) return Finish(batch);
+        Abandon();
     }
 }
 

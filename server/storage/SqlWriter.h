@@ -19,17 +19,31 @@ namespace Toffola::Server {
 // one transaction (group commit): the engine's per-commit cost (the WAL append, the lock, the
 // journal bookkeeping) is paid once per batch instead of once per write, and no caller's thread
 // waits meanwhile. A statement's completion runs only after the COMMIT that made it durable, so
-// a reply never runs ahead of its write. A failing statement fails alone; a failed COMMIT fails
-// the whole batch. This is storage plumbing: it runs beside the HTTP worker threads.
+// a reply never runs ahead of its write. A failing statement fails alone (on an engine where it
+// spoils the transaction, the transaction is rolled back and the others run again without it); a
+// failed COMMIT fails the whole batch. This is storage plumbing: it runs beside the HTTP worker
+// threads.
 class SqlWriter {
   public:
     // The statement's result (rows it changed), or the error.
     using Done = std::function<void(long long affected, const std::exception_ptr& error)>;
 
+    struct Write {
+        std::string_view sql;
+        std::vector<SqlValue> params;
+        Done done;
+        long long affected = 0;
+        std::exception_ptr error;
+    };
+    // Runs a whole batch (more than one write) as one statement, outside any transaction (the
+    // statement is one), setting each write's `affected`. When it throws, nothing of it was
+    // kept, and the batch runs statement by statement in a transaction.
+    using RunBatch = std::function<void(ISqlConnection&, std::vector<Write>&)>;
+
     using Connect = std::function<std::unique_ptr<ISqlConnection>()>;
     // The writer thread opens its own connection with `connect` (again after a failed COMMIT,
     // which can leave a connection in an unknown state); `maxBatch` bounds a transaction.
-    explicit SqlWriter(Connect connect, std::size_t maxBatch = 1024);
+    explicit SqlWriter(Connect connect, std::size_t maxBatch = 1024, RunBatch runBatch = {});
     // Stops (see Stop).
     ~SqlWriter();
     SqlWriter(const SqlWriter&) = delete;
@@ -45,19 +59,18 @@ class SqlWriter {
     void Stop();
 
   private:
-    struct Write {
-        std::string_view sql;
-        std::vector<SqlValue> params;
-        Done done;
-        long long affected = 0;
-        std::exception_ptr error;
-    };
-
     void Loop();
     void Commit(std::vector<Write>& batch);
+    void CommitEach(std::vector<Write>& batch);
+    // Opens the transaction; false, with every write not yet failed failing, when it cannot.
+    bool Begin(std::vector<Write>& batch);
+    // Commits; a failed COMMIT fails every write of the batch.
+    void Finish(std::vector<Write>& batch);
+    void Abandon();
     static void Complete(std::vector<Write>& batch);
 
     Connect connect_;
+    RunBatch runBatch_;
     std::unique_ptr<ISqlConnection> connection_;
     const std::size_t maxBatch_;
     std::mutex mutex_;

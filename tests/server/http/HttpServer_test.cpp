@@ -58,6 +58,38 @@ class HttpServerTest : public ::testing::Test {
     std::unique_ptr<HttpServer> server_;
 };
 
+// Behind a trusted front (nginx) the client's address is the front's X-Real-IP header, which
+// the per-address limits then count; anyone else's header is ignored, a request from the
+// front's address without one is the front host's own, and a malformed one gets a clear error.
+TEST_F(HttpServerTest, ATrustedFrontNamesTheClientsAddress) {
+    config_.trustedProxies = {"127.0.7.1"};
+    Start();
+    struct Case {
+        const char* from;
+        const char* header;  // the X-Real-IP line, or none
+        int status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"127.0.7.1", "X-Real-IP: 203.0.113.9\r\n", 200, "POST /a.php from 203.0.113.9;"},
+        {"127.0.7.1", "X-Real-IP: 2001:DB8::1\r\n", 200, "POST /a.php from 2001:db8::1;"},
+        {"127.0.7.2", "X-Real-IP: 203.0.113.9\r\n", 200, "POST /a.php from 127.0.7.2;"},
+        {"127.0.7.1", "", 200, "POST /a.php from 127.0.7.1;"},
+        {"127.0.7.1", "X-Real-IP: \r\n", 400, "Bad X-Real-IP from the front"},
+        {"127.0.7.1", "X-Real-IP: 203.0.113.9, 10.0.0.1\r\n", 400, "Bad X-Real-IP from the front"},
+        {"127.0.7.1", "X-Real-IP: ../../etc\r\n", 400, "Bad X-Real-IP from the front"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.header);
+        FrontTestClient client(Port(), std::chrono::seconds(5), c.from);
+        ASSERT_TRUE(client.Send(FrontTestClient::FormPost("/a.php", "", c.header)));
+        const auto reply = client.ReadReply();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, c.status);
+        EXPECT_EQ(reply->body, c.body);
+    }
+}
+
 TEST_F(HttpServerTest, KeepAliveServesSeveralRequestsOnOneConnectionAndPipelined) {
     Start();
     FrontTestClient client(Port());

@@ -40,7 +40,8 @@ TEST(ServerConfigTest, ConfigFileIsReadAndFlagsOverrideIt) {
                 "secret-key = \"s3cret value\"\n"
                 "db = postgresql://toffola@localhost/toffola\n"
                 "rate-limit = 0\n"
-                "idle-timeout-ms = 250\n";
+                "idle-timeout-ms = 250\n"
+                "trusted-proxy = [127.0.0.1, \"::FFFF:10.0.0.2\"]\n";
     }
     auto parsed = ParseWords({"--config", path, "--port", "9100"});
     ASSERT_TRUE(parsed.config) << parsed.message;
@@ -50,6 +51,7 @@ TEST(ServerConfigTest, ConfigFileIsReadAndFlagsOverrideIt) {
     EXPECT_EQ(parsed.config->DatabaseUrl(), "postgresql://toffola@localhost/toffola");
     EXPECT_EQ(parsed.config->rateLimit, 0);
     EXPECT_EQ(parsed.config->idleTimeoutMs, 250u);
+    EXPECT_EQ(parsed.config->trustedProxies, (std::vector<std::string>{"127.0.0.1", "10.0.0.2"}));
 }
 
 TEST(ServerConfigTest, MisspeltSettingInTheConfigFileIsAnError) {
@@ -85,6 +87,7 @@ TEST(ServerConfigTest, BadFlagsExitWithStatus2AndAMessage) {
         {"--config", "/nonexistent/toffola.ini"},
         {"serve"},
         {"--prot", "80"},
+        {"--trusted-proxy", "nginx.local"},
     };
     for (const auto& words : cases) {
         auto parsed = ParseWords(words);
