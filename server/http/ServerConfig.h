@@ -56,6 +56,10 @@ struct ServerConfig {
     double rateLimit = 1000;  // requests a second per client address; 0 turns it off
     double rateBurst = 2000;  // bucket size of the per-address limit
 
+    // A folder whose files are served to GET requests of every path that is not a script's (the
+    // web client's page); empty: none.
+    std::filesystem::path webRoot;
+
     // TLS: both set serves HTTPS, both empty plain HTTP.
     std::filesystem::path tlsCert;
     std::filesystem::path tlsKey;
@@ -63,12 +67,16 @@ struct ServerConfig {
     // Words left after the options: empty to serve, else a subcommand ("admin", "create-staff",
     // ...) with its own arguments, in order.
     std::vector<std::string> command;
+    std::filesystem::path configFile;  // the --config file read, if any
 
     // db, or the default SQLite file in the data directory.
     std::string DatabaseUrl() const;
     std::filesystem::path OutboxDir() const;
     std::filesystem::path SessionKeyFile() const;
     std::string PublicUrl() const;
+    // What the web root must never serve: the data directory, the database, the key and mail
+    // files, the config file.
+    std::vector<std::filesystem::path> PrivatePaths() const;
 
     // Reads the command line (argv[0] is the program name) and the --config file it names.
     static ConfigParseResult Parse(int argc, const char* const* argv);
