@@ -67,6 +67,9 @@ toffola_web_swap(toffola_storage PlayerPrefsFile.cpp ${web}/PlayerPrefsFile.cpp)
 toffola_web_swap(toffola_net WebClient.cpp ${web}/WebClient.cpp)
 toffola_web_swap(toffola_credentials CredentialVault.cpp ${web}/CredentialVault.cpp)
 add_subdirectory(src/platform/web)
+# The frame is composed pixel by pixel: that loop is built for speed, the rest for size (and
+# clang 14's coroutine splitting crashes on some of the game's routines at -O2 and above).
+set_source_files_properties(${web}/Compositor.cpp TARGET_DIRECTORY toffola_web PROPERTIES COMPILE_OPTIONS -O3)
 
 foreach(dir board matching level_play accounts progress monetisation scenes)
   add_subdirectory(src/${dir})

@@ -96,6 +96,15 @@
   let firstFrameAt = null;
 
   const page = {
+    // `text` as UTF-8 in the module's memory (malloc'd: the module frees it); 0 for null.
+    toC(text) {
+      if (text === null || text === undefined) return 0;
+      const size = Module.lengthBytesUTF8(text) + 1;
+      const at = Module._malloc(size);
+      Module.stringToUTF8(text, at, size);
+      return at;
+    },
+
     putFrame(pixels, width, height) {
       if (!context) context = canvas.getContext('2d', { alpha: false });
       if (canvas.width !== width || canvas.height !== height) return;  // a resize is on its way

@@ -5,7 +5,7 @@
 
 const kCache = 'toffola-page-v1';
 const kFiles = ['./', 'index.html', 'toffola-page.js', 'toffola.js', 'toffola.wasm',
-                'toffola.data', 'toffola.webmanifest'];
+                'toffola.data', 'toffola.webmanifest', 'toffola.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles))

@@ -224,20 +224,21 @@ std::shared_ptr<const StaticFiles::Entry> StaticFiles::Load(const fs::path& file
     std::snprintf(etag, sizeof etag, "\"%jx-%llx\"", stamp->size,
                   static_cast<unsigned long long>(stamp->mtimeNs));
     entry->etag = etag;
-    if (Compressible(entry->contentType)) {
-        // A precompressed copy beside the file wins when it is at least as new as the file.
-        fs::path gz = file;
-        gz += ".gz";
-        const auto gzStamp = Stamp(gz);
-        std::error_code ec;
-        const fs::path gzReal = fs::canonical(gz, ec);
-        if (gzStamp && gzStamp->mtimeNs >= stamp->mtimeNs && !ec && IsWithin(gzReal, root_) &&
-            !IsPrivate(gzReal)) {
-            if (auto text = ReadWhole(gzReal)) entry->gzipBody = std::move(*text);
-        }
-        if (entry->gzipBody.empty()) entry->gzipBody = Gzip(entry->body);
-        if (entry->gzipBody.size() >= entry->body.size()) entry->gzipBody.clear();
+    // A precompressed copy beside the file wins when it is at least as new as the file, whatever
+    // the file's type (whoever made it judged it worth compressing); otherwise text-like types
+    // are compressed here once.
+    fs::path gz = file;
+    gz += ".gz";
+    const auto gzStamp = Stamp(gz);
+    std::error_code ec;
+    const fs::path gzReal = fs::canonical(gz, ec);
+    if (gzStamp && gzStamp->mtimeNs >= stamp->mtimeNs && !ec && IsWithin(gzReal, root_) &&
+        !IsPrivate(gzReal)) {
+        if (auto text = ReadWhole(gzReal)) entry->gzipBody = std::move(*text);
     }
+    if (entry->gzipBody.empty() && Compressible(entry->contentType))
+        entry->gzipBody = Gzip(entry->body);
+    if (entry->gzipBody.size() >= entry->body.size()) entry->gzipBody.clear();
     const std::size_t bytes = entry->body.size() + entry->gzipBody.size();
     if (bytes <= kMaxCachedFile) {
         std::lock_guard lock(mutex_);

@@ -111,14 +111,73 @@ void Compositor::Cover(const Vector2 corners[4], Shade shade) {
 void Compositor::FillQuad(const Vector2 corners[4], Color color) {
     const int r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
     if (a == 0) return;
+    const Vector2 across = corners[1] - corners[0], down = corners[3] - corners[0];
+    if (std::fabs(across.y) < 1e-4f && std::fabs(down.x) < 1e-4f) {
+        // Upright: the bounding box is the quad.
+        const auto span = Bounds(corners);
+        if (!span) return;
+        const Pixel solid{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                          static_cast<std::uint8_t>(b), 255};
+        for (int y = span->y0; y < span->y1; ++y) {
+            Pixel* row = &frame_.At(0, y);
+            if (a == 255)
+                std::fill(row + span->x0, row + span->x1, solid);
+            else
+                for (int x = span->x0; x < span->x1; ++x)
+                    Over(row[x], r, g, b, a);
+        }
+        return;
+    }
     Cover(corners, [&](Pixel& dst, float, float) { Over(dst, r, g, b, a); });
+}
+
+bool Compositor::DrawUpright(const Bitmap& image, const Vector2 corners[4], Vector2 uv0,
+                             Vector2 uv1, Color tint) {
+    const Vector2 origin = corners[0], across = corners[1] - corners[0],
+                  down = corners[3] - corners[0];
+    if (std::fabs(across.y) >= 1e-4f || std::fabs(down.x) >= 1e-4f) return false;
+    if (std::fabs(across.x) < 1e-4f || std::fabs(down.y) < 1e-4f) return true;
+    const auto span = Bounds(corners);
+    if (!span) return true;
+    const int w = image.width(), h = image.height();
+    const float u0 = uv0.x * w, du = (uv1.x - uv0.x) * w, v0 = uv0.y * h, dv = (uv1.y - uv0.y) * h;
+    columns_.resize(static_cast<std::size_t>(span->x1 - span->x0));
+    for (int x = span->x0; x < span->x1; ++x) {
+        const float s = std::clamp((x + 0.5f - origin.x) / across.x, 0.0f, 1.0f);
+        columns_[x - span->x0] = std::clamp(static_cast<int>(u0 + du * s), 0, w - 1);
+    }
+    const int tr = Byte(tint.r), tg = Byte(tint.g), tb = Byte(tint.b), ta = Byte(tint.a);
+    const bool plain = tr == 255 && tg == 255 && tb == 255 && ta == 255;
+    for (int y = span->y0; y < span->y1; ++y) {
+        const float t = std::clamp((y + 0.5f - origin.y) / down.y, 0.0f, 1.0f);
+        const Pixel* source = &image.At(0, std::clamp(static_cast<int>(v0 + dv * t), 0, h - 1));
+        Pixel* row = &frame_.At(0, y);
+        const int* column = columns_.data() - span->x0;
+        if (plain) {
+            for (int x = span->x0; x < span->x1; ++x) {
+                const Pixel src = source[column[x]];
+                if (src.a == 255)
+                    row[x] = src;
+                else if (src.a != 0)
+                    Over(row[x], src.r, src.g, src.b, src.a);
+            }
+        } else {
+            for (int x = span->x0; x < span->x1; ++x) {
+                const Pixel src = source[column[x]];
+                if (src.a != 0)
+                    Over(row[x], src.r * tr / 255, src.g * tg / 255, src.b * tb / 255,
+                         src.a * ta / 255);
+            }
+        }
+    }
+    return true;
 }
 
 void Compositor::DrawImage(const Bitmap& image, const Vector2 corners[4], Vector2 uv0, Vector2 uv1,
                            Color tint) {
     if (image.empty()) return;
     const int tr = Byte(tint.r), tg = Byte(tint.g), tb = Byte(tint.b), ta = Byte(tint.a);
-    if (ta == 0) return;
+    if (ta == 0 || DrawUpright(image, corners, uv0, uv1, tint)) return;
     const int w = image.width(), h = image.height();
     const float u0 = uv0.x * w, du = (uv1.x - uv0.x) * w, v0 = uv0.y * h, dv = (uv1.y - uv0.y) * h;
     const bool plain = tr == 255 && tg == 255 && tb == 255 && ta == 255;

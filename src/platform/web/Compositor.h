@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Rect.h"
@@ -36,9 +37,14 @@ class Compositor {
     std::optional<Span> Bounds(const Vector2 corners[4]) const;
     template <class Shade>
     void Cover(const Vector2 corners[4], Shade shade);
+    // The common case, an upright (or mirrored) rectangle: source columns are found once for the
+    // whole quad and rows once per row.
+    bool DrawUpright(const Bitmap& image, const Vector2 corners[4], Vector2 uv0, Vector2 uv1,
+                     Color tint);
 
     Bitmap frame_;
     std::optional<Rect> clip_;
+    std::vector<int> columns_;  // DrawUpright's source column of each frame column
 };
 
 }  // namespace Toffola::Platform

@@ -23,21 +23,11 @@ constexpr const char* kPrefix = "wv1:";
 // clang-format off
 // The entry's name (malloc'd), or null when the page has no vault.
 EM_JS(char*, toffola_vault_seal, (const char* secret), {
-    const name = Module.toffolaPage.vaultSeal(UTF8ToString(secret));
-    if (name === null) return 0;
-    const size = lengthBytesUTF8(name) + 1;
-    const at = _malloc(size);
-    stringToUTF8(name, at, size);
-    return at;
+    return Module.toffolaPage.toC(Module.toffolaPage.vaultSeal(UTF8ToString(secret)));
 });
 // The secret (malloc'd), or null when no entry of that name was opened.
 EM_JS(char*, toffola_vault_open, (const char* name), {
-    const secret = Module.toffolaPage.vaultOpen(UTF8ToString(name));
-    if (secret === null) return 0;
-    const size = lengthBytesUTF8(secret) + 1;
-    const at = _malloc(size);
-    stringToUTF8(secret, at, size);
-    return at;
+    return Module.toffolaPage.toC(Module.toffolaPage.vaultOpen(UTF8ToString(name)));
 });
 // clang-format on
 

@@ -16,22 +16,13 @@ namespace {
 // Bytes travel as one character each (0..255), so any file content survives.
 EM_JS(int, toffola_storage_write, (const char* key, const char* bytes, int size, const char* backup, char** error), {
     return Module.toffolaPage.storageWrite(UTF8ToString(key), HEAPU8.subarray(bytes, bytes + size),
-                                          backup ? UTF8ToString(backup) : null, (why) => {
-        const length = lengthBytesUTF8(why) + 1;
-        const at = _malloc(length);
-        stringToUTF8(why, at, length);
-        HEAPU32[error >> 2] = at;
-    }) ? 1 : 0;
+                                          backup ? UTF8ToString(backup) : null,
+                                          (why) => { HEAPU32[error >> 2] = Module.toffolaPage.toC(why); }) ? 1 : 0;
 });
 // -1: no such item; -2: no storage (error set); else the size, bytes in a malloc'd *out.
 EM_JS(int, toffola_storage_read, (const char* key, char** out, char** error), {
-    const setError = (why) => {
-        const length = lengthBytesUTF8(why) + 1;
-        const at = _malloc(length);
-        stringToUTF8(why, at, length);
-        HEAPU32[error >> 2] = at;
-    };
-    const bytes = Module.toffolaPage.storageRead(UTF8ToString(key), setError);
+    const bytes = Module.toffolaPage.storageRead(
+        UTF8ToString(key), (why) => { HEAPU32[error >> 2] = Module.toffolaPage.toC(why); });
     if (bytes === undefined) return -2;
     if (bytes === null) return -1;
     const at = _malloc(bytes.length + 1);

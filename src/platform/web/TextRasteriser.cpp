@@ -115,25 +115,8 @@ const TextRasteriser::Glyph& TextRasteriser::GlyphOf(bool bold, int pixels, char
     return glyphs_.emplace(key, std::move(glyph)).first->second;
 }
 
-float TextRasteriser::Measure(bool bold, int pixels, const std::string& utf8) {
-    const Face* face = FaceOf(bold);
-    const float scale = face->Scale(pixels);
-    float width = 0;
-    char32_t previous = 0;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const char32_t cp = NextCodepoint(utf8, at);
-        if (previous != 0)
-            width += stbtt_GetCodepointKernAdvance(&face->info, static_cast<int>(previous),
-                                                   static_cast<int>(cp)) *
-                     scale;
-        width += GlyphOf(bold, pixels, cp).advance;
-        previous = cp;
-    }
-    return width;
-}
-
-void TextRasteriser::Stamp(std::vector<std::uint8_t>& mask, int width, int height, bool bold,
-                           int pixels, const std::string& utf8, float x, int baseline) {
+template <class Place>
+float TextRasteriser::Walk(bool bold, int pixels, const std::string& utf8, float x, Place place) {
     const Face* face = FaceOf(bold);
     const float scale = face->Scale(pixels);
     char32_t previous = 0;
@@ -144,7 +127,22 @@ void TextRasteriser::Stamp(std::vector<std::uint8_t>& mask, int width, int heigh
                                                static_cast<int>(cp)) *
                  scale;
         const Glyph& glyph = GlyphOf(bold, pixels, cp);
-        const int left = static_cast<int>(std::lround(x)) + glyph.left, top = baseline + glyph.top;
+        place(glyph, x);
+        x += glyph.advance;
+        previous = cp;
+    }
+    return x;
+}
+
+float TextRasteriser::Measure(bool bold, int pixels, const std::string& utf8) {
+    return Walk(bold, pixels, utf8, 0.0f, [](const Glyph&, float) {});
+}
+
+void TextRasteriser::Stamp(std::vector<std::uint8_t>& mask, int width, int height, bool bold,
+                           int pixels, const std::string& utf8, float x, int baseline) {
+    Walk(bold, pixels, utf8, x, [&](const Glyph& glyph, float pen) {
+        const int left = static_cast<int>(std::lround(pen)) + glyph.left,
+                  top = baseline + glyph.top;
         for (int gy = 0; gy < glyph.height; ++gy) {
             const int my = top + gy;
             if (my < 0 || my >= height) continue;
@@ -156,9 +154,7 @@ void TextRasteriser::Stamp(std::vector<std::uint8_t>& mask, int width, int heigh
                     std::max(cell, glyph.coverage[static_cast<std::size_t>(gy) * glyph.width + gx]);
             }
         }
-        x += glyph.advance;
-        previous = cp;
-    }
+    });
 }
 
 Bitmap TextRasteriser::Render(const std::string& markup, const TextStyle& style) {

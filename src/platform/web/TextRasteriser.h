@@ -35,6 +35,10 @@ class TextRasteriser {
     };
     Face* FaceOf(bool bold) const { return faces_[bold && faces_[1] ? 1 : 0].get(); }
     const Glyph& GlyphOf(bool bold, int pixels, char32_t codepoint);
+    // Calls place(glyph, x) for each glyph of `utf8` with its pen position (kerned) from `x`;
+    // returns the pen position after the last.
+    template <class Place>
+    float Walk(bool bold, int pixels, const std::string& utf8, float x, Place place);
     float Measure(bool bold, int pixels, const std::string& utf8);
     int LineHeight(bool bold, int pixels) const;
     int Ascent(bool bold, int pixels) const;

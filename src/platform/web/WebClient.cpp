@@ -7,7 +7,9 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/Time.h"
 #include "platform/net/WebRequest.h"
@@ -16,9 +18,6 @@ namespace Toffola::Platform {
 
 struct WebClient::Transfer {
     int id = 0;
-    WebRequest* request = nullptr;
-    Transfer* prev = nullptr;
-    Transfer* next = nullptr;
 };
 
 namespace {
@@ -32,20 +31,21 @@ EM_JS(int, toffola_fetch_done, (int id), { return Module.toffolaPage.fetchDone(i
 // The status (0 for a transport failure); *text and *error are malloc'd UTF-8, freed by the caller.
 EM_JS(int, toffola_fetch_take, (int id, char** text, char** error), {
     const reply = Module.toffolaPage.fetchTake(id);
-    const copy = (s) => {
-        const size = lengthBytesUTF8(s) + 1;
-        const at = _malloc(size);
-        stringToUTF8(s, at, size);
-        return at;
-    };
-    HEAPU32[text >> 2] = copy(reply.text);
-    HEAPU32[error >> 2] = copy(reply.error);
+    HEAPU32[text >> 2] = Module.toffolaPage.toC(reply.text);
+    HEAPU32[error >> 2] = Module.toffolaPage.toC(reply.error);
     return reply.status;
 });
 EM_JS(void, toffola_fetch_abort, (int id), { Module.toffolaPage.fetchAbort(id); });
 // clang-format on
 
 int nextId = 0;
+
+// What the client keeps in its multi_ slot: the requests in flight by the page's id, in the
+// order they were started.
+using InFlight = std::map<int, WebRequest*>;
+InFlight& Requests(void* multi) {
+    return *static_cast<InFlight*>(multi);
+}
 
 std::string Take(char* text) {
     std::string out = text != nullptr ? text : "";
@@ -59,11 +59,12 @@ bool IsHttp(const std::string& url) {
 
 }  // namespace
 
-WebClient::WebClient() : multi_(nullptr) {}
+WebClient::WebClient() : multi_(new InFlight) {}
 
 WebClient::~WebClient() {
-    while (first_)
-        Abort(*first_->request);
+    while (!Requests(multi_).empty())
+        Abort(*Requests(multi_).begin()->second);
+    delete &Requests(multi_);
 }
 
 WebClient& WebClient::Instance() {
@@ -72,32 +73,25 @@ WebClient& WebClient::Instance() {
 }
 
 void WebClient::Start(WebRequest& request) {
-    auto* t = new Transfer;
-    t->id = ++nextId;
-    t->request = &request;
+    const int id = ++nextId;
+    request.transfer_ = new Transfer{id};
     request.client_ = this;
-    request.transfer_ = t;
-    t->next = first_;
-    if (first_) first_->prev = t;
-    first_ = t;
+    Requests(multi_)[id] = &request;
     ++inFlight_;
+    const bool http = IsHttp(request.url_);
     const bool post = request.method_ == WebRequest::Method::Post;
-    if (!IsHttp(request.url_) ||
-        !toffola_fetch_start(t->id, post ? 1 : 0, request.url_.c_str(), request.body_.c_str(),
-                             request.timeout > 0 ? request.timeout * 1000 : 0)) {
+    if (!http || !toffola_fetch_start(id, post ? 1 : 0, request.url_.c_str(), request.body_.c_str(),
+                                      request.timeout > 0 ? request.timeout * 1000 : 0)) {
         request.networkError_ = true;
-        request.error_ = IsHttp(request.url_) ? "The HTTP client could not start the request"
-                                              : "Only http and https addresses are requested";
+        request.error_ = http ? "The HTTP client could not start the request"
+                              : "Only http and https addresses are requested";
         Release(request);
     }
 }
 
 void WebClient::Release(WebRequest& request) {
-    Transfer* t = request.transfer_;
-    if (t->prev) t->prev->next = t->next;
-    if (t->next) t->next->prev = t->prev;
-    if (first_ == t) first_ = t->next;
-    delete t;
+    Requests(multi_).erase(request.transfer_->id);
+    delete request.transfer_;
     request.transfer_ = nullptr;
     request.client_ = nullptr;
     request.done_ = true;
@@ -112,29 +106,25 @@ void WebClient::Abort(WebRequest& request) {
 }
 
 int WebClient::Perform() {
-    int completed = 0;
-    for (Transfer* t = first_; t != nullptr;) {
-        Transfer* next = t->next;
-        if (toffola_fetch_done(t->id)) {
-            WebRequest& request = *t->request;
-            char* text = nullptr;
-            char* error = nullptr;
-            const int status = toffola_fetch_take(t->id, &text, &error);
-            request.text_ = Take(text);
-            std::string why = Take(error);
-            request.responseCode_ = status;
-            if (status == 0) {
-                request.networkError_ = true;
-                request.error_ = why.empty() ? "The request failed" : why;
-            } else if (status >= 400) {
-                request.error_ = why.empty() ? "HTTP " + std::to_string(status) : why;
-            }
-            Release(request);
-            ++completed;
+    std::vector<WebRequest*> finished;
+    for (const auto& [id, request] : Requests(multi_))
+        if (toffola_fetch_done(id)) finished.push_back(request);
+    for (WebRequest* request : finished) {
+        char* text = nullptr;
+        char* error = nullptr;
+        const int status = toffola_fetch_take(request->transfer_->id, &text, &error);
+        request->text_ = Take(text);
+        const std::string why = Take(error);
+        request->responseCode_ = status;
+        if (status == 0) {
+            request->networkError_ = true;
+            request->error_ = why.empty() ? "The request failed" : why;
+        } else if (status >= 400) {
+            request->error_ = why.empty() ? "HTTP " + std::to_string(status) : why;
         }
-        t = next;
+        Release(*request);
     }
-    return completed;
+    return static_cast<int>(finished.size());
 }
 
 void WebClient::Pump() {

@@ -190,11 +190,18 @@ TEST_F(StaticFilesTest, CompressesForClientsThatAcceptGzipAndPrefersAFreshPrecom
     EXPECT_EQ(Gunzip(zipped.body), page);
     EXPECT_NE(Header(zipped, "ETag"), Header(plain, "ETag"));
 
-    // A picture is not compressed again.
+    // A picture is not compressed again; a file of another type is when a copy is beside it.
     const HttpReply png = files.Serve("/art.png", {{"accept-encoding", "gzip"}});
     EXPECT_EQ(png.contentType, "image/png");
     EXPECT_EQ(Header(png, "Content-Encoding"), "");
     EXPECT_EQ(png.body, "\x89PNG not really");
+    WriteFile(web() / "game.data", std::string(3000, 'd'));
+    WriteFile(web() / "game.data.gz", "packed data");
+    fs::last_write_time(web() / "game.data.gz", fs::last_write_time(web() / "game.data"));
+    const HttpReply data = files.Serve("/game.data", {{"accept-encoding", "gzip"}});
+    EXPECT_EQ(data.contentType, "application/octet-stream");
+    EXPECT_EQ(Header(data, "Content-Encoding"), "gzip");
+    EXPECT_EQ(data.body, "packed data");
 
     // A precompressed copy beside the file is sent as it is, while it is not older than it.
     const fs::path script = web() / "js" / "app.js";
