@@ -52,24 +52,21 @@ std::unique_ptr<TextRasteriser::Face> OpenFace(const std::string& path) {
     return face;
 }
 
-Pixel ToPixel(Color c) {
-    auto b = [](float v) {
-        return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-    };
-    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+std::uint8_t Channel(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// A word of one line in one run's style, with the spaces before it.
-struct Piece {
+// A word of one line, with the spaces before it, in the style of the run it came from.
+struct Word {
     std::string text;
-    const TextRun* run;
-    int width = 0;
+    std::size_t run;
+    int width;
 };
 
-struct Line {
-    std::vector<Piece> pieces;
-    int width = 0;
-    int height = 0;
+// One laid-out line: its words, its width and height in pixels.
+struct Row {
+    std::vector<Word> words;
+    int width = 0, height = 0;
 };
 
 }  // namespace
@@ -167,8 +164,9 @@ Bitmap TextRasteriser::Render(const std::string& markup, const TextStyle& style)
     auto width = [&](const TextRun& run, const std::string& text) {
         return static_cast<int>(std::ceil(Measure(bold(run), pixels(run), text)));
     };
-    std::vector<Line> lines(1);
-    for (const TextRun& run : runs) {
+    std::vector<Row> lines(1);
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        const TextRun& run = runs[index];
         const int height = LineHeight(bold(run), pixels(run));
         for (std::size_t i = 0; i < run.text.size();) {
             if (run.text[i] == '\n') {
@@ -180,10 +178,10 @@ Bitmap TextRasteriser::Render(const std::string& markup, const TextStyle& style)
             std::size_t end = run.text.find_first_not_of(' ', i);
             end = run.text.find_first_of(" \n", end == std::string::npos ? run.text.size() : end);
             if (end == std::string::npos) end = run.text.size();
-            Piece piece{run.text.substr(i, end - i), &run, 0};
+            Word piece{run.text.substr(i, end - i), index, 0};
             piece.width = width(run, piece.text);
-            Line* line = &lines.back();
-            if (style.wrapWidth > 0 && !line->pieces.empty() &&
+            Row* line = &lines.back();
+            if (style.wrapWidth > 0 && !line->words.empty() &&
                 line->width + piece.width > style.wrapWidth) {
                 line = &lines.emplace_back();
                 piece.text.erase(0, std::min(piece.text.find_first_not_of(' '), piece.text.size()));
@@ -191,24 +189,24 @@ Bitmap TextRasteriser::Render(const std::string& markup, const TextStyle& style)
             }
             line->width += piece.width;
             line->height = std::max(line->height, height);
-            line->pieces.push_back(std::move(piece));
+            line->words.push_back(std::move(piece));
             i = end;
         }
     }
     int total = 0, widest = 0;
-    for (const Line& line : lines)
+    for (const Row& line : lines)
         widest = std::max(widest, line.width), total += line.height;
     if (widest == 0 || total == 0) return {};
     const int pad = std::max(style.outline, 0);
     Bitmap image(widest + 2 * pad, total + 2 * pad);
     std::vector<std::uint8_t> mask, outline;
     int y = pad;
-    for (const Line& line : lines) {
+    for (const Row& line : lines) {
         int x = pad + (style.align == TextAlign::Center  ? (widest - line.width) / 2
                        : style.align == TextAlign::Right ? widest - line.width
                                                          : 0);
-        for (const Piece& piece : line.pieces) {
-            const TextRun& run = *piece.run;
+        for (const Word& piece : line.words) {
+            const TextRun& run = runs[piece.run];
             // The piece's own box, with room for its outline.
             const int boxW = piece.width + 2 * pad + 2, boxH = line.height + 2 * pad;
             const int boxX = x - pad, boxY = y - pad;
@@ -233,13 +231,17 @@ Bitmap TextRasteriser::Render(const std::string& markup, const TextStyle& style)
                             }
                         outline[static_cast<std::size_t>(my) * boxW + mx] = best;
                     }
-                const Pixel ring = ToPixel(style.outlineColor).WithAlpha(run.color.a);
+                const Pixel ring =
+                    Pixel{Channel(style.outlineColor.r), Channel(style.outlineColor.g),
+                          Channel(style.outlineColor.b), Channel(style.outlineColor.a)}
+                        .WithAlpha(run.color.a);
                 for (int my = 0; my < boxH; ++my)
                     for (int mx = 0; mx < boxW; ++mx)
                         if (auto c = outline[static_cast<std::size_t>(my) * boxW + mx])
                             image.Blend(boxX + mx, boxY + my, ring, c / 255.0f);
             }
-            const Pixel ink = ToPixel(run.color);
+            const Pixel ink{Channel(run.color.r), Channel(run.color.g), Channel(run.color.b),
+                            Channel(run.color.a)};
             for (int my = 0; my < boxH; ++my)
                 for (int mx = 0; mx < boxW; ++mx)
                     if (auto c = mask[static_cast<std::size_t>(my) * boxW + mx])

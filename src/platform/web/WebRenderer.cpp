@@ -5,6 +5,7 @@
 
 #include "platform/core/Mathf.h"
 #include "platform/draw/Camera.h"
+#include "platform/draw/DrawGeometry.h"
 #include "platform/draw/DrawSystem.h"
 
 #ifdef __EMSCRIPTEN__
@@ -60,24 +61,17 @@ void WebRenderer::Draw(const DrawList& list, Color background) {
     compositor_.Begin(width_, height_, background);
     for (const DrawCommand& cmd : list) {
         compositor_.SetClip(cmd.clipped ? std::optional<Rect>(cmd.clip) : std::nullopt);
-        switch (cmd.kind) {
-            case DrawCommand::Kind::Quad:
-                if (cmd.sprite != nullptr)
-                    compositor_.DrawImage(cmd.sprite->image(), cmd.corners, cmd.uv0, cmd.uv1,
-                                          cmd.color);
-                else
-                    compositor_.FillQuad(cmd.corners, cmd.color);
-                break;
-            case DrawCommand::Kind::Sliced:
-                DrawSliced(cmd);
-                break;
-            case DrawCommand::Kind::Text:
-                DrawText(cmd);
-                break;
-            case DrawCommand::Kind::Polyline:
-                DrawPolyline(cmd);
-                break;
-        }
+        using Kind = DrawCommand::Kind;
+        if (cmd.kind == Kind::Sliced)
+            DrawSliced(cmd);
+        else if (cmd.kind == Kind::Text)
+            DrawText(cmd);
+        else if (cmd.kind == Kind::Polyline)
+            DrawPolyline(cmd);
+        else if (cmd.sprite != nullptr)
+            compositor_.DrawImage(cmd.sprite->image(), cmd.corners, cmd.uv0, cmd.uv1, cmd.color);
+        else
+            compositor_.FillQuad(cmd.corners, cmd.color);
     }
     if (frame_ % 60 == 0)
         std::erase_if(texts_, [&](const auto& entry) {
@@ -86,25 +80,12 @@ void WebRenderer::Draw(const DrawList& list, Color background) {
 }
 
 void WebRenderer::DrawSliced(const DrawCommand& cmd) {
-    // Nine pieces: the corners keep the border's size (scaled), the edges and the middle stretch.
     const Bitmap& image = cmd.sprite->image();
     if (image.empty()) return;
-    const Rect& r = cmd.rect;
-    const float border = static_cast<float>(cmd.sprite->border());
-    const float bx = std::min(border * cmd.sliceScale, r.width / 2),
-                by = std::min(border * cmd.sliceScale, r.height / 2);
-    const float edgeU = border / image.width(), edgeV = border / image.height();
-    const float x[4] = {r.x, r.x + bx, r.x + r.width - bx, r.x + r.width};
-    const float y[4] = {r.y, r.y + by, r.y + r.height - by, r.y + r.height};
-    const float u[4] = {0, edgeU, 1 - edgeU, 1};
-    const float v[4] = {0, edgeV, 1 - edgeV, 1};
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-            const Vector2 box[4] = {Corner(x[col], y[row]), Corner(x[col + 1], y[row]),
-                                    Corner(x[col + 1], y[row + 1]), Corner(x[col], y[row + 1])};
-            compositor_.DrawImage(image, box, {u[col], v[row]}, {u[col + 1], v[row + 1]},
-                                  cmd.color);
-        }
+    DrawGeometry::ForEachSlice(cmd, image.width(), image.height(), 0.0f,
+                               [&](const Vector2 corners[4], Vector2 uv0, Vector2 uv1) {
+                                   compositor_.DrawImage(image, corners, uv0, uv1, cmd.color);
+                               });
 }
 
 const Bitmap& WebRenderer::TextImage(const DrawCommand& cmd) {
@@ -135,13 +116,8 @@ void WebRenderer::DrawText(const DrawCommand& cmd) {
     const float w = image ? static_cast<float>(image->width()) : 0;
     const float h = image ? static_cast<float>(image->height()) : pixelSize;
     const Rect& r = cmd.rect;
-    const float slackX = r.width - w, slackY = r.height - h;
-    const float x = std::round(r.x + (cmd.style.align == TextAlign::Left     ? 0
-                                      : cmd.style.align == TextAlign::Center ? slackX / 2
-                                                                             : slackX));
-    const float y = std::round(r.y + (cmd.verticalAlign == 0   ? 0
-                                      : cmd.verticalAlign == 1 ? slackY / 2
-                                                               : slackY));
+    const Vector2 origin = DrawGeometry::TextOrigin(cmd, w, h);
+    const float x = std::round(origin.x), y = std::round(origin.y);
     if (image && !image->empty()) {
         const Vector2 box[4] = {Corner(x, y), Corner(x + w, y), Corner(x + w, y + h),
                                 Corner(x, y + h)};
@@ -158,15 +134,9 @@ void WebRenderer::DrawText(const DrawCommand& cmd) {
 }
 
 void WebRenderer::DrawPolyline(const DrawCommand& cmd) {
-    const std::size_t n = cmd.points.size();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const float t = (i + 0.5f) / static_cast<float>(n - 1);
-        const Vector2 a = cmd.points[i], b = cmd.points[i + 1];
-        const Vector2 side = Vector2{-(b - a).y, (b - a).x}.normalized() *
-                             (Mathf::Lerp(cmd.startWidth, cmd.endWidth, t) / 2);
-        const Vector2 strip[4] = {a - side, b - side, b + side, a + side};
-        compositor_.FillQuad(strip, Color::Lerp(cmd.color, cmd.endColor, t));
-    }
+    DrawGeometry::ForEachStrip(cmd, [this](const Vector2 corners[4], Color color) {
+        compositor_.FillQuad(corners, color);
+    });
 }
 
 }  // namespace Toffola::Platform
