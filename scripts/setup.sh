@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the game and the tests need. Idempotent: installs only
 # what is missing, so a second run costs a few dpkg queries.
+# Usage: scripts/setup.sh [--web]   --web: also the web client's toolchain (emcc, its optimiser's
+#                                   acorn, stb_truetype) and the headless Chromium its test drives,
+#                                   with the test's npm client library (tests/web)
 set -euo pipefail
 
 packages=(
@@ -13,6 +16,11 @@ packages=(
   postgresql xvfb xauth nginx-light wrk
   python3-pil
 )
+web=false
+if [ "${1:-}" = --web ]; then
+  web=true
+  packages+=(emscripten node-acorn libstb-dev chromium nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,4 +36,9 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -q
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The web test's client library for the system's Chromium (no browser of its own is fetched).
+if $web && [ ! -d tests/web/node_modules/puppeteer-core ]; then
+  (cd "$(dirname "$0")/../tests/web" && npm ci --no-audit --no-fund)
 fi

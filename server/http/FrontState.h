@@ -4,6 +4,7 @@
 #include "server/http/Application.h"
 #include "server/http/RateLimiter.h"
 #include "server/http/ServerConfig.h"
+#include "server/http/StaticFiles.h"
 
 #include <atomic>
 #include <functional>
@@ -25,11 +26,18 @@ struct FrontState {
     };
 
     FrontState(const ServerConfig& config, IApplication& app)
-        : config(config), app(app), limiter(config.rateLimit, config.rateBurst) {}
+        : config(config),
+          app(app),
+          limiter(config.rateLimit, config.rateBurst),
+          staticFiles(config.webRoot.empty()
+                          ? nullptr
+                          : std::make_unique<StaticFiles>(config.webRoot, config.PrivatePaths())) {}
 
     const ServerConfig& config;
     IApplication& app;
     RateLimiter limiter;
+    // The files of --web-root for GET requests of non-script paths; none without one.
+    const std::unique_ptr<const StaticFiles> staticFiles;
     std::atomic<bool> stopping{false};
     // Every reply from the application passes it (see AnswerGate).
     const std::shared_ptr<AnswerGate> gate = std::make_shared<AnswerGate>();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Toffola::Server {
 
@@ -9,6 +11,9 @@ struct HttpReply {
     int status = 200;
     std::string contentType = "text/html; charset=UTF-8";
     std::string body;
+    // Further headers (name, value), such as the cache headers of a static file; a value with a
+    // line break is dropped.
+    std::vector<std::pair<std::string, std::string>> headers = {};
 };
 
 }  // namespace Toffola::Server

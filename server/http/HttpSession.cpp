@@ -1,6 +1,7 @@
 #include "server/http/HttpSession.h"
 
 #include "server/http/FormDecoder.h"
+#include "server/http/StaticFiles.h"
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
@@ -71,6 +72,14 @@ bool IsScriptPath(std::string_view path) {
                        [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
 }
 
+std::map<std::string, std::string> LowerCaseHeaders(const http::request<http::string_body>& in) {
+    std::map<std::string, std::string> headers;
+    for (const auto& field : in)
+        headers[Lower({field.name_string().data(), field.name_string().size()})] =
+            std::string(field.value());
+    return headers;
+}
+
 struct Translation {
     std::optional<HttpRequest> request;
     int status = 400;  // when there is no request
@@ -99,9 +108,7 @@ Translation Translate(http::request<http::string_body>& in, const std::string& p
         }
         req.query = std::move(*query);
     }
-    for (const auto& field : in)
-        req.headers[Lower({field.name_string().data(), field.name_string().size()})] =
-            std::string(field.value());
+    req.headers = LowerCaseHeaders(in);
     req.contentType = std::string(in[http::field::content_type]);
     req.body = std::move(in.body());
     req.peerAddress = peer;
@@ -274,6 +281,16 @@ void HttpSession<Stream>::Respond(Request& request) {
     if (!client) return Write(400, "text/plain", "Bad X-Real-IP from the front", close);
     if (!state_.limiter.Allow(*client, Clock::now()))
         return Write(429, "text/plain", "Too Many Requests", close);
+    if (state_.staticFiles && request.method() == http::verb::get) {
+        // Every path that is not a script's is the web root's: the API's routes always win.
+        const std::string_view target(request.target().data(), request.target().size());
+        const std::string_view rawPath = target.substr(0, target.find('?'));
+        const auto decoded = FormDecoder::PercentDecode(rawPath, false);
+        if (decoded && !IsScriptPath(*decoded)) {
+            const HttpReply reply = state_.staticFiles->Serve(rawPath, LowerCaseHeaders(request));
+            return Write(reply.status, reply.contentType, reply.body, close, reply.headers);
+        }
+    }
     Translation translation = Translate(request, *client);
     if (!translation.request)
         return Write(translation.status, "text/plain", translation.why,
@@ -305,17 +322,19 @@ void HttpSession<Stream>::Answer(HttpReply reply) {
     // Inline when the application answered within Respond (already on the strand), else queued
     // onto the strand from the thread that finished the work: nothing else here touches the
     // session's state.
-    net::dispatch(stream_.get_executor(), [self = this->shared_from_this(),
-                                           reply = std::move(reply)]() mutable {
-        if (!self->awaiting_) return;  // a second answer to one request is dropped
-        self->awaiting_ = false;
-        self->Write(reply.status, reply.contentType, reply.body, self->closeAfterReply_);
-    });
+    net::dispatch(stream_.get_executor(),
+                  [self = this->shared_from_this(), reply = std::move(reply)]() mutable {
+                      if (!self->awaiting_) return;  // a second answer to one request is dropped
+                      self->awaiting_ = false;
+                      self->Write(reply.status, reply.contentType, reply.body,
+                                  self->closeAfterReply_, reply.headers);
+                  });
 }
 
 template <class Stream>
 void HttpSession<Stream>::Write(int status, const std::string& contentType, const std::string& body,
-                                bool close) {
+                                bool close,
+                                const std::vector<std::pair<std::string, std::string>>& headers) {
     const auto code =
         status >= 200 && status <= 599 &&
                 http::int_to_status(static_cast<unsigned>(status)) != http::status::unknown
@@ -331,7 +350,12 @@ void HttpSession<Stream>::Write(int status, const std::string& contentType, cons
         .append(" ")
         .append(reason.data(), reason.size());
     out_.append("\r\nContent-Type: ").append(SafeHeaderValue(contentType, "text/plain"));
-    out_.append("\r\nContent-Length: ").append(std::to_string(body.size()));
+    for (const auto& [name, value] : headers)
+        if (name.find_first_of("\r\n:") == std::string::npos &&
+            value.find_first_of("\r\n") == std::string::npos)
+            out_.append("\r\n").append(name).append(": ").append(value);
+    // A 304 has no body; its length would be the full representation's, so none is sent.
+    if (code != 304) out_.append("\r\nContent-Length: ").append(std::to_string(body.size()));
     out_.append(close ? "\r\nConnection: close\r\n\r\n" : "\r\nConnection: keep-alive\r\n\r\n");
     out_.append(body);
     net::async_write(stream_, net::buffer(out_),

@@ -65,7 +65,8 @@ class HttpSession : public FrontState::Connection,
     // The application's reply, from any thread: written on the strand. Called only while the
     // server's loop is alive (through the AnswerGate).
     void Answer(HttpReply reply);
-    void Write(int status, const std::string& contentType, const std::string& body, bool close);
+    void Write(int status, const std::string& contentType, const std::string& body, bool close,
+               const std::vector<std::pair<std::string, std::string>>& headers = {});
     void OnWrite(boost::system::error_code ec, bool close);
     void Next();
     void FailRequest(boost::system::error_code ec);

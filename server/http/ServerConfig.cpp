@@ -37,6 +37,17 @@ std::optional<std::string> ServerConfig::CanonicalAddress(const std::string& tex
     return address.to_string();
 }
 
+std::vector<std::filesystem::path> ServerConfig::PrivatePaths() const {
+    std::vector<std::filesystem::path> paths{dataDir, OutboxDir(), SessionKeyFile(), tlsKey,
+                                             configFile};
+    if (const std::string url = DatabaseUrl(); url.rfind("sqlite:", 0) == 0) {
+        const std::string file = url.substr(7);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            paths.emplace_back(file + suffix);
+    }
+    return paths;
+}
+
 std::filesystem::path ServerConfig::DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "toffola-server";
@@ -58,7 +69,7 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
     app.allow_config_extras(CLI::config_extras_mode::error);
     app.set_config("--config", "", "Read settings from FILE (name = value lines; flags win)");
 
-    std::string dataDir, outbox, sessionKeyFile, tlsCert, tlsKey;
+    std::string dataDir, outbox, sessionKeyFile, tlsCert, tlsKey, webRoot;
     app.add_option("--port", c.port, "TCP port (0: a free one)")->capture_default_str();
     app.add_option("--bind", c.bind, "Address to listen on")->capture_default_str();
     app.add_option("--db", c.db,
@@ -130,6 +141,9 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
                 return std::string();
             },
             "ADDRESS"));
+    app.add_option("--web-root", webRoot,
+                   "Serve this folder's files (the web client) at every path that is not a "
+                   "script's");
     app.add_option("--tls-cert", tlsCert, "PEM certificate chain: serve HTTPS");
     app.add_option("--tls-key", tlsKey, "PEM private key of --tls-cert");
 
@@ -150,6 +164,9 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
     c.sessionKeyFile = sessionKeyFile;
     c.tlsCert = tlsCert;
     c.tlsKey = tlsKey;
+    c.webRoot = webRoot;
+    if (const auto* option = app.get_config_ptr(); option && option->count() > 0)
+        c.configFile = option->as<std::string>();
     c.command = app.remaining();
 
     auto fail = [&](const std::string& why) {

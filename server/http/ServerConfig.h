@@ -59,6 +59,10 @@ struct ServerConfig {
     // limits and the sign-in throttle count that address. Anyone else's header is ignored.
     std::vector<std::string> trustedProxies;
 
+    // A folder whose files are served to GET requests of every path that is not a script's (the
+    // web client's page); empty: none.
+    std::filesystem::path webRoot;
+
     // TLS: both set serves HTTPS, both empty plain HTTP.
     std::filesystem::path tlsCert;
     std::filesystem::path tlsKey;
@@ -66,12 +70,16 @@ struct ServerConfig {
     // Words left after the options: empty to serve, else a subcommand ("admin", "create-staff",
     // ...) with its own arguments, in order.
     std::vector<std::string> command;
+    std::filesystem::path configFile;  // the --config file read, if any
 
     // db, or the default SQLite file in the data directory.
     std::string DatabaseUrl() const;
     std::filesystem::path OutboxDir() const;
     std::filesystem::path SessionKeyFile() const;
     std::string PublicUrl() const;
+    // What the web root must never serve: the data directory, the database, the key and mail
+    // files, the config file.
+    std::vector<std::filesystem::path> PrivatePaths() const;
 
     // An IP address as a peer's prints ("10.0.0.2" for "::FFFF:10.0.0.2"); none if `text` is
     // not one. Trusted proxies and forwarded client addresses are compared in this form.

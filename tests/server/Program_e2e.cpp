@@ -138,6 +138,38 @@ TEST(ServerProgram, AdminCommandMakesAStaffAccount) {
               "update");
 }
 
+// With --web-root the program serves the page beside the scripts, and nothing of its data
+// directory even when that lies inside the web root; a web root inside the data directory, or
+// one that is not a folder, stops it at start.
+TEST(ServerProgram, ServesTheWebRootButNeverItsDataDirectory) {
+    TempFolder folder;
+    const auto web = folder.path() / "web";
+    std::filesystem::create_directories(web / "js");
+    std::ofstream(web / "index.html") << "<!doctype html><title>page</title>";
+    std::ofstream(web / "js" / "toffola.js") << "// module";
+    const auto data = web / "data";
+    {
+        ServerProcess server({"--data-dir", data.string(), "--web-root", web.string()},
+                             folder.path() / "stderr.log");
+        ASSERT_TRUE(server.Started());
+        EXPECT_EQ(ServerProcess::Get(server.Url("")), "<!doctype html><title>page</title>");
+        EXPECT_EQ(ServerProcess::Get(server.Url("js/toffola.js")), "// module");
+        EXPECT_EQ(ServerProcess::Get(server.Url("kt_Init.php")), "127.0.0.1|1.0");
+        ASSERT_EQ(server.SignUp("webber", "pass-word1"), "success");
+        ASSERT_TRUE(std::filesystem::exists(data / "toffola.sqlite"));
+        for (const char* path : {"data/toffola.sqlite", "data/session.key", "data/",
+                                 "%2e%2e/stderr.log", "data%2ftoffola.sqlite"})
+            EXPECT_EQ(ServerProcess::Get(server.Url(path)), "Not Found") << path;
+    }
+    std::filesystem::create_directories(data / "public");
+    EXPECT_EQ(
+        ServerProcess::Run({"--data-dir", data.string(), "--web-root", (data / "public").string()}),
+        1);
+    EXPECT_EQ(ServerProcess::Run(
+                  {"--data-dir", data.string(), "--web-root", (web / "index.html").string()}),
+              1);
+}
+
 // Rotating the session key ends every session at once, in the running server too; a new
 // sign-in works, and the key file holds a new key, owner-only.
 TEST(ServerProgram, RotatingTheSessionKeyEndsEverySession) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/draw/Camera.h"
+#include "platform/draw/DrawGeometry.h"
 #include "platform/draw/DrawSystem.h"
 
 namespace Toffola::Platform {
@@ -176,27 +177,11 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], Vecto
 void SdlRenderer::DrawSliced(const DrawCommand& cmd) {
     SDL_Texture* texture = TextureOf(*cmd.sprite);
     const Bitmap& image = cmd.sprite->image();
-    float b = static_cast<float>(cmd.sprite->border());
-    float bw = std::min(b * cmd.sliceScale, cmd.rect.width / 2),
-          bh = std::min(b * cmd.sliceScale, cmd.rect.height / 2);
-    float u = b / image.width(), v = b / image.height();
-    float xs[4] = {cmd.rect.x, cmd.rect.x + bw, cmd.rect.x + cmd.rect.width - bw,
-                   cmd.rect.x + cmd.rect.width};
-    float ys[4] = {cmd.rect.y, cmd.rect.y + bh, cmd.rect.y + cmd.rect.height - bh,
-                   cmd.rect.y + cmd.rect.height};
-    float us[4] = {0, u, 1 - u, 1};
-    float vs[4] = {0, v, 1 - v, 1};
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            // Inner pieces reach one pixel into their neighbours: scaled copies may stop a pixel
-            // short.
-            float right = xs[col + 1] + (col < 2 ? 1.0f : 0.0f),
-                  bottom = ys[row + 1] + (row < 2 ? 1.0f : 0.0f);
-            Vector2 corners[4] = {
-                {xs[col], ys[row]}, {right, ys[row]}, {right, bottom}, {xs[col], bottom}};
-            DrawQuad(texture, corners, {us[col], vs[row]}, {us[col + 1], vs[row + 1]}, cmd.color);
-        }
-    }
+    // Inner pieces reach one pixel into their neighbours: scaled copies may stop a pixel short.
+    DrawGeometry::ForEachSlice(cmd, image.width(), image.height(), 1.0f,
+                               [&](const Vector2 corners[4], Vector2 uv0, Vector2 uv1) {
+                                   DrawQuad(texture, corners, uv0, uv1, cmd.color);
+                               });
 }
 
 const SdlRenderer::Cached* SdlRenderer::TextOf(const DrawCommand& cmd) {
@@ -227,12 +212,9 @@ void SdlRenderer::DrawText(const DrawCommand& cmd) {
     int w = text != nullptr ? text->width : 0,
         h = text != nullptr ? text->height : static_cast<int>(pixelSize);
     const Rect& r = cmd.rect;
-    float x = cmd.style.align == TextAlign::Left     ? r.x
-              : cmd.style.align == TextAlign::Center ? r.x + (r.width - w) / 2
-                                                     : r.x + r.width - w;
-    float y = cmd.verticalAlign == 0   ? r.y
-              : cmd.verticalAlign == 1 ? r.y + (r.height - h) / 2
-                                       : r.y + r.height - h;
+    const Vector2 origin =
+        DrawGeometry::TextOrigin(cmd, static_cast<float>(w), static_cast<float>(h));
+    const float x = origin.x, y = origin.y;
     if (text != nullptr && text->texture != nullptr) {
         SDL_FRect dest{std::round(x), std::round(y), static_cast<float>(w), static_cast<float>(h)};
         SDL_SetTextureAlphaMod(text->texture, ToSdl(cmd.style.color).a);
@@ -249,15 +231,9 @@ void SdlRenderer::DrawText(const DrawCommand& cmd) {
 }
 
 void SdlRenderer::DrawPolyline(const DrawCommand& cmd) {
-    std::size_t n = cmd.points.size();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        float t = (i + 0.5f) / static_cast<float>(n - 1);
-        Vector2 a = cmd.points[i], b = cmd.points[i + 1];
-        Vector2 normal = Vector2{-(b - a).y, (b - a).x}.normalized() *
-                         (Mathf::Lerp(cmd.startWidth, cmd.endWidth, t) / 2);
-        Vector2 corners[4] = {a - normal, b - normal, b + normal, a + normal};
-        DrawQuad(nullptr, corners, {0, 0}, {1, 1}, Color::Lerp(cmd.color, cmd.endColor, t));
-    }
+    DrawGeometry::ForEachStrip(cmd, [this](const Vector2 corners[4], Color color) {
+        DrawQuad(nullptr, corners, {0, 0}, {1, 1}, color);
+    });
 }
 
 void SdlRenderer::Evict() {

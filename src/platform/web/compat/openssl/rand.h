@@ -1,0 +1,4 @@
+// OpenSSL's RAND_bytes for the web build: the browser's cryptographic random source.
+#pragma once
+
+int RAND_bytes(unsigned char* buf, int num);

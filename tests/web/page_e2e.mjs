@@ -1,0 +1,339 @@
+// The web client end to end: a real toffola-server serves the built page, the system's headless
+// Chromium opens it as a phone (touch, upright), a player signs up, verifies by the mailed link,
+// signs in, plays level 1 to a win with touches, sees the frontier on the map, reloads and is
+// still signed in. Also: the page turned sideways, and the pages for a browser without
+// WebAssembly or storage. Screenshots go to --shots; figures are printed as JSON lines.
+//
+// node page_e2e.mjs --server BIN --web-root DIR --shots DIR
+// Exit status 77 (skipped) when the page is not built, Chromium is missing or puppeteer-core is
+// not installed (npm ci in this folder).
+
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import process from 'node:process';
+
+const kSkip = 77;
+const kChromium = process.env.TOFFOLA_CHROMIUM || '/usr/bin/chromium';
+const kBound = 120_000;  // every wait on the page is bounded by this (ms)
+
+function argument(name) {
+  const at = process.argv.indexOf(name);
+  return at > 0 ? process.argv[at + 1] : undefined;
+}
+function skip(why) {
+  console.log('SKIPPED: ' + why);
+  process.exit(kSkip);
+}
+function figure(name, value, unit) {
+  console.log(JSON.stringify({ figure: name, value: Number(value.toFixed(2)), unit }));
+}
+
+const serverBinary = argument('--server');
+const webRoot = argument('--web-root');
+const shots = argument('--shots');
+if (!webRoot || !fs.existsSync(path.join(webRoot, 'toffola.wasm')))
+  skip('the web client is not built (emcc: apt-get install emscripten; cmake --preset web && ' +
+       'cmake --build --preset web)');
+if (!fs.existsSync(kChromium)) skip('no Chromium at ' + kChromium + ' (apt-get install chromium)');
+let puppeteer;
+try {
+  puppeteer = (await import('puppeteer-core')).default;
+} catch (e) {
+  skip('puppeteer-core is not installed (npm ci in tests/web)');
+}
+if (shots) fs.mkdirSync(shots, { recursive: true });
+
+// --- the server ---------------------------------------------------------------------------
+const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'toffola-web-e2e-'));
+const server = spawn(serverBinary, ['--port', '0', '--data-dir', dataDir, '--web-root', webRoot],
+                     { stdio: ['ignore', 'pipe', 'inherit'] });
+const origin = await new Promise((resolve, reject) => {
+  let text = '';
+  const timer = setTimeout(() => reject(new Error('the server did not start')), 20_000);
+  server.stdout.on('data', (chunk) => {
+    text += chunk;
+    const m = /listening on (\S+):(\d+)/.exec(text);
+    if (m) {
+      clearTimeout(timer);
+      resolve(`http://127.0.0.1:${m[2]}/`);
+    }
+  });
+  server.on('exit', () => reject(new Error('the server ended at start')));
+});
+
+let browser;
+let failed = false;
+function check(condition, what) {
+  if (!condition) {
+    failed = true;
+    console.error('FAILED: ' + what);
+  } else {
+    console.log('ok: ' + what);
+  }
+}
+
+const upright = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const sideways = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+                   isLandscape: true };
+
+async function shoot(page, name) {
+  if (!shots) return;
+  const file = path.join(shots, name);
+  await page.screenshot({ path: file });
+  console.log('screenshot: ' + file);
+}
+
+// --- the page as a player sees it -------------------------------------------------------------
+class Phone {
+  constructor(page) { this.page = page; }
+
+  probe(what, ...args) {
+    return this.page.evaluate((w, a) => Module.toffolaPage.probe(w, ...a), what, args);
+  }
+  // Runs `test` on the page's state until it holds; the state.
+  async until(what, test) {
+    const handle = await this.page.waitForFunction(
+      `(() => { const s = Module.toffolaPage.probe('state'); return (${test})(s) ? s : null; })()`,
+      { timeout: kBound, polling: 50 });
+    return handle.jsonValue();
+  }
+  // Waits for the object at `objectPath` to show and returns its place on the canvas (canvas
+  // pixels) turned into page coordinates (CSS pixels).
+  async find(objectPath) {
+    const handle = await this.page.waitForFunction(
+      (p) => {
+        const at = Module.toffolaPage.probe('locate', p);
+        if (!at) return null;
+        const canvas = document.getElementById('game');
+        const box = canvas.getBoundingClientRect();
+        return { x: box.left + at.x * box.width / canvas.width,
+                 y: box.top + at.y * box.height / canvas.height,
+                 scale: box.width / canvas.width };
+      },
+      { timeout: kBound, polling: 50 }, objectPath);
+    return handle.jsonValue();
+  }
+  async tap(objectPath) {
+    const at = await this.find(objectPath);
+    await this.page.touchscreen.tap(at.x, at.y);
+    await this.frames(3);
+  }
+  async type(objectPath, text) {
+    await this.tap(objectPath);
+    await this.page.keyboard.type(text);
+    await this.frames(2);
+  }
+  // Lets the page draw `n` frames.
+  frames(n) {
+    return this.page.evaluate((count) => new Promise((resolve) => {
+      let left = count;
+      const next = () => (--left <= 0 ? resolve() : requestAnimationFrame(next));
+      requestAnimationFrame(next);
+    }), n);
+  }
+  // A swipe from the square (col, row) half a square toward `direction` (x right, y up).
+  async swipe(col, row, direction) {
+    const square = await this.probe('square', col, row);
+    const canvas = await this.page.evaluate(() => {
+      const c = document.getElementById('game');
+      const b = c.getBoundingClientRect();
+      return { left: b.left, top: b.top, scale: b.width / c.width };
+    });
+    const x = canvas.left + square.x * canvas.scale, y = canvas.top + square.y * canvas.scale;
+    const reach = square.size * canvas.scale * 0.6;
+    const toX = x + direction[0] * reach, toY = y - direction[1] * reach;
+    await this.page.touchscreen.touchStart(x, y);
+    await this.frames(2);
+    for (let i = 1; i <= 4; ++i) {
+      await this.page.touchscreen.touchMove(x + (toX - x) * i / 4, y + (toY - y) * i / 4);
+      await this.frames(1);
+    }
+    await this.page.touchscreen.touchEnd();
+    await this.frames(2);
+  }
+}
+
+async function openPhone(viewport) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport, userAgent:
+    'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+    'Chrome/156.0 Mobile Safari/537.36' });
+  page.on('pageerror', (e) => console.error('page error: ' + e.message));
+  page.on('console', (m) => { if (m.type() === 'error') console.error('console: ' + m.text()); });
+  return page;
+}
+
+async function waitForFirstFrame(page) {
+  await page.waitForFunction(() => window.Module && Module.toffolaPage &&
+                                    Module.toffolaPage.firstFrameAt() !== null,
+                             { timeout: kBound, polling: 20 });
+  return page.evaluate(() => Module.toffolaPage.firstFrameAt());
+}
+
+function verifyLink() {
+  const outbox = path.join(dataDir, 'outbox');
+  for (const file of fs.existsSync(outbox) ? fs.readdirSync(outbox) : []) {
+    const m = /http:\/\/\S+kt_Verify\.php\?key=\w+/.exec(fs.readFileSync(path.join(outbox, file),
+                                                                        'utf8'));
+    if (m) return m[0];
+  }
+  return null;
+}
+
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+}
+
+try {
+  browser = await puppeteer.launch({
+    executablePath: kChromium,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+  });
+
+  // The served files: compressed sizes as a phone's browser gets them.
+  let total = 0;
+  for (const file of ['index.html', 'toffola-page.js', 'toffola.js', 'toffola.wasm',
+                      'toffola.data']) {
+    const reply = await fetch(origin + file, { headers: { 'Accept-Encoding': 'gzip' } });
+    const bytes = Number(reply.headers.get('content-length'));
+    check(reply.status === 200, file + ' is served');
+    total += bytes;
+  }
+  figure('page size, gzip', total / 1024 / 1024, 'MiB');
+
+  const page = await openPhone(upright);
+  const phone = new Phone(page);
+  await page.goto(origin, { waitUntil: 'load' });
+  figure('time to first frame', await waitForFirstFrame(page), 'ms');
+  await phone.find('SignIn/SignInButton');
+  await phone.frames(30);
+  await shoot(page, 'web-signin-portrait.png');
+
+  // Sign up, verify by the mailed link, sign in remembering the password.
+  const password = 'Web-secret-Qw9';
+  await phone.tap('SignIn/CreateAccount');
+  await phone.type('SignUp/UserName', 'pocket');
+  await phone.type('SignUp/NickName', 'Pocket Player');
+  await phone.type('SignUp/Email', 'pocket@example.com');
+  await phone.type('SignUp/Password', password);
+  await phone.type('SignUp/RePassword', password);
+  await phone.tap('SignUp/Register');
+  await phone.find('Registered');
+  let link = null;
+  for (let i = 0; i < 200 && !link; ++i) {
+    link = verifyLink();
+    if (!link) await phone.frames(5);
+  }
+  check(link !== null, 'the verification mail is in the outbox');
+  const verified = await (await fetch(link.replace(/^http:\/\/[^/]+\//, origin))).text();
+  check(verified.includes('active'), 'the mailed link activates the account');
+  await page.reload({ waitUntil: 'load' });
+  await waitForFirstFrame(page);
+  await phone.type('SignIn/UserName', 'pocket');
+  await phone.type('SignIn/Password', password);
+  await phone.tap('SignIn/Remember');
+  await phone.tap('SignIn/SignInButton');
+  await phone.find('Welcome/Play');
+  let state = await phone.until('signed in', (s) => s.signedIn);
+  check(state.login === 'pocket', 'signed in as the new player');
+  await page.evaluate(() => Module.toffolaPage.vaultIdle());
+
+  // The map, level 1, played to a win by touch.
+  await phone.tap('Welcome/Play');
+  await phone.tap('Daily/Image/Claim');
+  await phone.frames(20);
+  await shoot(page, 'web-map-portrait.png');
+  await phone.tap('Level_1');
+  await phone.tap('MenuPlay/Image/Play');
+  await phone.find('Limit');
+  state = await phone.until('playing', (s) => s.gameState === 'Playing' || s.gameState === 'Tutorial');
+  await phone.frames(30);
+  await shoot(page, 'web-level-portrait.png');
+  let moves = 0;
+  let midCascade = [];
+  for (; moves < 60; ++moves) {
+    state = await phone.probe('state');
+    if (state.gameState !== 'Playing' && state.gameState !== 'Tutorial') break;
+    const hint = await phone.probe('hint');
+    if (!hint) {
+      await phone.frames(10);
+      continue;
+    }
+    const before = await page.evaluate(() => Module.toffolaPage.frameTimes.length);
+    await phone.swipe(hint.tip[0], hint.tip[1], hint.direction);
+    // The cascade's frames: from the swap until the board settles.
+    await phone.frames(40);
+    const times = await page.evaluate((from) => Module.toffolaPage.frameTimes.slice(from), before);
+    midCascade = midCascade.concat(times);
+    if (moves === 0) await shoot(page, 'web-cascade-portrait.png');
+    await phone.until('settled', (s) => s.gameState !== 'Playing' || s.requests >= 0);
+  }
+  state = await phone.until('won', (s) => ['Win', 'PreWinAnimations', 'WaitForPopup',
+                                             'WaitAfterClose'].includes(s.gameState) ||
+                                           s.popups.includes('MenuComplete'));
+  check(true, 'level 1 won in ' + moves + ' moves');
+  figure('frame time p95 mid-cascade', percentile(midCascade, 0.95), 'ms');
+  figure('frame time median mid-cascade', percentile(midCascade, 0.5), 'ms');
+  await phone.find('MenuComplete/Image/Next');
+  await phone.frames(60);
+  await shoot(page, 'web-win-portrait.png');
+
+  // Reload: still signed in, and the map's frontier is level 2.
+  await page.reload({ waitUntil: 'load' });
+  await waitForFirstFrame(page);
+  state = await phone.until('signed in again', (s) => s.signedIn);
+  check(state.login === 'pocket', 'after a reload the player is signed in');
+  await phone.tap('Welcome/Play');
+  state = await phone.until('the map', (s) => s.frontier > 0);
+  check(state.frontier === 2, 'the frontier on the map is level 2 (was ' + state.frontier + ')');
+  await phone.frames(30);
+  await shoot(page, 'web-map-frontier-portrait.png');
+  const stored = await page.evaluate(() => JSON.stringify(Object.entries(localStorage)));
+  check(!stored.includes(password), 'the password is nowhere in the page storage in clear');
+
+  // Turned sideways: the same game, laid out for a wide screen.
+  await page.setViewport(sideways);
+  await phone.frames(30);
+  await shoot(page, 'web-map-landscape.png');
+  const wide = await page.evaluate(() => [document.getElementById('game').width,
+                                          document.getElementById('game').height]);
+  check(wide[0] > wide[1], 'the canvas turned with the phone (' + wide.join('x') + ')');
+  await page.close();
+
+  const sideway = await openPhone(sideways);
+  const phone2 = new Phone(sideway);
+  await sideway.goto(origin, { waitUntil: 'load' });
+  await waitForFirstFrame(sideway);
+  await phone2.find('Welcome/Play');
+  await phone2.frames(30);
+  await shoot(sideway, 'web-welcome-landscape.png');
+  await sideway.close();
+
+  // Browsers without WebAssembly or storage get a page that says so.
+  for (const [name, script, words] of [
+    ['web-no-webassembly.png', 'delete window.WebAssembly;', 'WebAssembly'],
+    ['web-no-storage.png',
+     'Object.defineProperty(window, "localStorage", { get() { throw new DOMException("denied", "SecurityError"); } });',
+     'storage'],
+  ]) {
+    const bare = await openPhone(upright);
+    await bare.evaluateOnNewDocument(script);
+    await bare.goto(origin, { waitUntil: 'load' });
+    const text = await bare.$eval('#notice-text', (e) => e.textContent);
+    check(text.includes(words), name + ' says: ' + text);
+    await shoot(bare, name);
+    await bare.close();
+  }
+} catch (e) {
+  failed = true;
+  console.error('FAILED: ' + (e && e.stack ? e.stack : e));
+} finally {
+  if (browser) await browser.close();
+  server.kill('SIGTERM');
+  fs.rmSync(dataDir, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);
