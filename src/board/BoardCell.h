@@ -18,15 +18,21 @@ namespace Toffola::Scripts::Level {
 // as its field; the item is the square's own (Square::SetItem keeps it current, and the item
 // clears it when it is deleted, so it reads null just when Square::Item does); the borders
 // never change after the field is built. The item's colour, kind, state and whether it knows
-// this cell's square as its own are copies its setters keep current; they mean nothing while
-// `item` is null.
+// this cell's square as its own are copies its setters keep current; colour and kind mean
+// nothing while `item` is null, and the state is then 0.
 struct BoardCell {
     enum State : std::uint8_t {
         kCombinable = 1,
         kFalling = 2,
         kDestroying = 4,
-        kOnItsSquare = 8,  // the item's own square is this cell's
+        kOnItsSquare = 8,   // the item's own square is this cell's
+        kLineBreaker = 16,  // BreaksLines(kind)
     };
+
+    // Ingredients and multicolours never extend a line or a region.
+    static constexpr bool BreaksLines(Items::ItemsTypes kind) {
+        return kind == Items::ItemsTypes::INGREDIENT || kind == Items::ItemsTypes::MULTICOLOR;
+    }
 
     Blocks::Square* square = nullptr;
     Items::Item* item = nullptr;

@@ -229,7 +229,10 @@ bool FieldBoard::CellsMatchItems() const {
     for (const BoardCell& cell : cells_) {
         if (cell.item != (cell.square ? cell.square->Item() : nullptr)) return false;
         const Item* it = cell.item;
-        if (!it) continue;
+        if (!it) {
+            if (cell.state != 0) return false;
+            continue;
+        }
         BoardCell copy;
         copy.square = cell.square;
         it->CopyInto(copy);

@@ -288,7 +288,8 @@ void Item::CopyInto(Level::BoardCell& cell) const {
         (combinable_ ? Level::BoardCell::kCombinable : 0) |
         (falling_ ? Level::BoardCell::kFalling : 0) |
         (destroying_ ? Level::BoardCell::kDestroying : 0) |
-        (square_.Get() == cell.square ? Level::BoardCell::kOnItsSquare : 0));
+        (square_.Get() == cell.square ? Level::BoardCell::kOnItsSquare : 0) |
+        (Level::BoardCell::BreaksLines(currentType_) ? Level::BoardCell::kLineBreaker : 0));
 }
 
 void Item::UpdateCells() {
@@ -310,12 +311,14 @@ void Item::LeaveCell(Level::BoardCell& cell) {
     if (cell.item != this) return;
     std::erase_if(cells_, [&](const CellLink& link) { return link.cell == &cell; });
     cell.item = nullptr;
+    cell.state = 0;
 }
 
 Item::~Item() {
     // Its squares read empty from now on: a change of the board like any other.
     for (const CellLink& link : cells_) {
         link.cell->item = nullptr;
+        link.cell->state = 0;
         link.field->CellChanged();
     }
 }

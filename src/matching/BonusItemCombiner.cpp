@@ -20,7 +20,8 @@ namespace {
 
 constexpr int kSize = ItemTemplates::kSize;
 
-void SimplifyInto(const ItemTemplates& grid, Matrix& out) {
+// Returns the grid position of the cropped box's first cell.
+IntVector2 SimplifyInto(const ItemTemplates& grid, Matrix& out) {
     int minC = kSize, minR = kSize, maxC = -1, maxR = -1;
     for (const auto& cell : grid.items) {
         if (!cell.item) continue;
@@ -39,6 +40,7 @@ void SimplifyInto(const ItemTemplates& grid, Matrix& out) {
             out.matrix.push_back(cell);
         }
     out.nodeItem = BonusItemCombiner::GetBaseNode(out);
+    return {maxC < 0 ? 0 : minC, maxR < 0 ? 0 : minR};
 }
 
 // The shape's cell at `p`, or null outside its box.
@@ -67,32 +69,7 @@ void CollectFit(const Matrix& shape, const Matrix& pattern, IntVector2 offset,
     }
 }
 
-// The longest run of filled cells along rows (`horizontal`) or columns; the first on ties.
-struct Run {
-    IntVector2 start{};
-    int length = 0;
-};
-
-Run LongestRun(const Matrix& shape, bool horizontal) {
-    Run best;
-    const int lines = horizontal ? shape.height : shape.width;
-    const int along = horizontal ? shape.width : shape.height;
-    for (int l = 0; l < lines; ++l) {
-        Run run;
-        int previous = std::numeric_limits<int>::min();
-        for (int a = 0; a < along; ++a) {
-            const IntVector2 p = horizontal ? IntVector2{a, l} : IntVector2{l, a};
-            if (!shape.At(p.x, p.y).item) continue;
-            if (run.length == 0 || a - previous > 1) run = {p, 0};
-            ++run.length;
-            previous = a;
-            if (run.length > best.length) best = run;
-        }
-    }
-    return best;
-}
-
-void CollectRun(const Matrix& shape, const Run& run, bool horizontal,
+void CollectRun(const Matrix& shape, const BonusItemCombiner::Run& run, bool horizontal,
                 std::vector<ItemTemplate>& found) {
     found.clear();
     for (int i = 0; i < run.length; ++i) {
@@ -146,6 +123,7 @@ void BonusItemCombiner::FillPatterns() {
                      [](const auto* a, const auto* b) { return a->priority < b->priority; });
 
     bonusCombinesPatterns.clear();
+    decisions_.clear();
     for (std::size_t i = 0; i < usable.size(); ++i) {
         const auto* b = usable[i];
         const bool firstOfGroup =
@@ -240,8 +218,43 @@ IntVector2 BonusItemCombiner::GetBaseNode(const Matrix& cells) {
     return {0, 0};
 }
 
+BonusItemCombiner::Run BonusItemCombiner::LongestRun(const Matrix& shape, bool horizontal) {
+    Run best;
+    const int lines = horizontal ? shape.height : shape.width;
+    const int along = horizontal ? shape.width : shape.height;
+    for (int l = 0; l < lines; ++l) {
+        Run run;
+        int previous = std::numeric_limits<int>::min();
+        for (int a = 0; a < along; ++a) {
+            const IntVector2 p = horizontal ? IntVector2{a, l} : IntVector2{l, a};
+            if (!shape.At(p.x, p.y).item) continue;
+            if (run.length == 0 || a - previous > 1) run = {p, 0};
+            ++run.length;
+            previous = a;
+            if (run.length > best.length) best = run;
+        }
+    }
+    return best;
+}
+
+const BonusItemCombiner::Run& BonusItemCombiner::Runs::Of(bool horizontal) {
+    const int bit = horizontal ? 1 : 2;
+    Run& run = runs[horizontal ? 0 : 1];
+    if (!(known & bit)) {
+        run = LongestRun(shape, horizontal);
+        known |= bit;
+    }
+    return run;
+}
+
 bool BonusItemCombiner::CompareMatrix(const Matrix& compare, const Matrix& pattern,
                                       IntVector2 offset, std::vector<ItemTemplate>& foundItems) {
+    Runs runs{compare};
+    return Compare(compare, pattern, offset, foundItems, runs);
+}
+
+bool BonusItemCombiner::Compare(const Matrix& compare, const Matrix& pattern, IntVector2 offset,
+                                std::vector<ItemTemplate>& foundItems, Runs& runs) {
     const bool twoDimensional =
         offset.x + pattern.width - 1 > 0 && offset.y + pattern.height - 1 > 0;
     if (twoDimensional) {
@@ -264,13 +277,13 @@ bool BonusItemCombiner::CompareMatrix(const Matrix& compare, const Matrix& patte
     const int n = nx * ny;
     bool matched = false;
     if (n == nx) {
-        if (const Run h = LongestRun(compare, true); h.length >= nx) {
+        if (const Run& h = runs.Of(true); h.length >= nx) {
             CollectRun(compare, h, true, foundItems);
             matched = true;
         }
     }
     if (n == ny) {
-        if (const Run v = LongestRun(compare, false); v.length >= ny) {
+        if (const Run& v = runs.Of(false); v.length >= ny) {
             CollectRun(compare, v, false, foundItems);
             matched = true;
         }
@@ -281,33 +294,30 @@ bool BonusItemCombiner::CompareMatrix(const Matrix& compare, const Matrix& patte
 void BonusItemCombiner::ConvertCombine(const Combine& combine) {
     int minC = std::numeric_limits<int>::max();
     int minR = std::numeric_limits<int>::max();
-    for (const Item* m : combine.items) {
-        const IntVector2 p = MatchRules::PositionOf(*m);
+    for (const IntVector2 p : combine.positions) {
         minC = std::min(minC, p.x);
         minR = std::min(minR, p.y);
     }
-    ItemTemplates grid;
-    for (Item* m : combine.items) {
-        const IntVector2 p = MatchRules::PositionOf(*m);
+    window_.mask = 0;
+    window_.origin = {minC, minR};
+    for (std::size_t i = 0; i < combine.items.size(); ++i) {
+        const IntVector2 p = combine.positions[i];
         const int c = p.x - minC;
         const int r = p.y - minR;
         if (c >= kSize || r >= kSize) continue;  // outside the 5 x 5 window
-        auto& cell = grid.items[static_cast<std::size_t>(r * kSize + c)];
-        cell.item = true;
-        cell.itemRef = m;
+        const int cell = r * kSize + c;
+        window_.mask |= 1u << cell;
+        window_.refs[static_cast<std::size_t>(cell)] = combine.items[i];
     }
-    SimplifyInto(grid, shape_);
 }
 
-ItemsTypes BonusItemCombiner::GetBonusCombine(const Combine& combine,
-                                              std::vector<Item*>& foundItems, ItemsTypes) {
-    foundItems.clear();
-    if (static_cast<int>(bonusCombinesPatterns.size()) < bonusCombineListCount) FillPatterns();
-    if (combine.items.empty()) return ItemsTypes::NONE;
-    // A pattern only fits a shape with at least its number of cells (a straight one needs a
-    // run as long as its box), and the shape has at most one cell per member.
-    if (combine.items.size() < fewestCells_ && !bonusCombinesShowLog) return ItemsTypes::NONE;
-    ConvertCombine(combine);
+BonusItemCombiner::Decision BonusItemCombiner::DecideShape(std::uint32_t mask) {
+    ItemTemplates grid;
+    for (int cell = 0; cell < kSize * kSize; ++cell)
+        grid.items[static_cast<std::size_t>(cell)].item = (mask >> cell) & 1u;
+    const IntVector2 crop = SimplifyInto(grid, shape_);
+    Runs runs{shape_};
+    Decision decision;
     for (const auto& entry : bonusCombinesPatterns) {
         for (const auto& rotation : entry.matrices) {
             IntVector2 offset{0, 0};
@@ -317,16 +327,63 @@ ItemsTypes BonusItemCombiner::GetBonusCombine(const Combine& combine,
             if (bonusCombinesShowLog)
                 Platform::Log::Info("shape\n" + Picture(shape_) + "\npattern\n" +
                                     Picture(rotation, offset));
-            if (!CompareMatrix(shape_, rotation, offset, matched_)) continue;
-            for (const auto& cell : matched_)
-                foundItems.push_back(cell.itemRef);
+            if (!Compare(shape_, rotation, offset, matched_, runs)) continue;
+            for (const auto& cell : matched_) {
+                const IntVector2 at = cell.position + crop;
+                decision.cells[decision.count++] = static_cast<std::uint8_t>(at.y * kSize + at.x);
+            }
             if (bonusCombinesShowLog)
                 Platform::Log::Info(std::string(Items::ItemsTypesNames.Name(entry.itemType)) +
                                     " detected");
-            return entry.itemType;
+            decision.type = entry.itemType;
+            return decision;
         }
     }
-    return ItemsTypes::NONE;
+    return decision;
+}
+
+ItemsTypes BonusItemCombiner::GetBonusCombine(const Combine& combine,
+                                              std::vector<Item*>& foundItems, ItemsTypes) {
+    return Decide(combine, foundItems, nullptr);
+}
+
+ItemsTypes BonusItemCombiner::GetBonusCombine(const Combine& combine,
+                                              std::vector<Item*>& foundItems,
+                                              std::vector<IntVector2>& foundPositions) {
+    foundPositions.clear();
+    return Decide(combine, foundItems, &foundPositions);
+}
+
+ItemsTypes BonusItemCombiner::Decide(const Combine& combine, std::vector<Item*>& foundItems,
+                                     std::vector<IntVector2>* foundPositions) {
+    foundItems.clear();
+    if (static_cast<int>(bonusCombinesPatterns.size()) < bonusCombineListCount) FillPatterns();
+    if (combine.items.empty()) return ItemsTypes::NONE;
+    // A pattern only fits a shape with at least its number of cells (a straight one needs a
+    // run as long as its box), and the shape has at most one cell per member.
+    if (combine.items.size() < fewestCells_ && !bonusCombinesShowLog) return ItemsTypes::NONE;
+    ConvertCombine(combine);
+    // What a shape forms depends on its filled cells alone, so it is worked out once per shape
+    // (every time while the trials are logged).
+    Decision fresh;
+    const Decision* decision = nullptr;
+    if (!bonusCombinesShowLog) {
+        auto known = decisions_.find(window_.mask);
+        if (known != decisions_.end()) decision = &known->second;
+    }
+    if (!decision) {
+        fresh = DecideShape(window_.mask);
+        decision = &fresh;
+        if (!bonusCombinesShowLog && decisions_.size() < kMaxDecisions)
+            decisions_.emplace(window_.mask, fresh);
+    }
+    for (int k = 0; k < decision->count; ++k) {
+        const int cell = decision->cells[static_cast<std::size_t>(k)];
+        foundItems.push_back(window_.refs[static_cast<std::size_t>(cell)]);
+        if (foundPositions)
+            foundPositions->push_back(window_.origin + IntVector2{cell % kSize, cell / kSize});
+    }
+    return decision->type;
 }
 
 int BonusItemCombiner::PriorityOf(ItemsTypes type) const {

@@ -15,22 +15,20 @@ namespace {
 // Members per line, indexed by column (or row); boards are at most this wide.
 constexpr int kMaxLines = 64;
 
-int LineOf(const Item* item, bool byRow) {
-    IntVector2 p = MatchRules::PositionOf(*item);
-    return byRow ? p.y : p.x;
+bool OnBoard(IntVector2 p) {
+    return p.x >= 0 && p.y >= 0 && p.x < kMaxLines && p.y < kMaxLines;
 }
 
 }  // namespace
 
 void Combine::AddingItem(Item* item) {
-    AddingItem(item, MatchRules::ColorOf(*item), MatchRules::PositionOf(*item),
-               items.empty() ? IntVector2{-1, -1} : MatchRules::PositionOf(*items.back()));
+    AddingItem(item, MatchRules::ColorOf(*item), MatchRules::PositionOf(*item));
 }
 
-void Combine::AddingItem(Item* item, int itemColor, IntVector2 pos, IntVector2 lastPos) {
+void Combine::AddingItem(Item* item, int itemColor, IntVector2 pos) {
     addingItem = item;
     color = itemColor;
-    const IntVector2 last = items.empty() ? IntVector2{-1, -1} : lastPos;
+    const IntVector2 last = positions.empty() ? IntVector2{-1, -1} : positions.back();
     if (items.empty() || pos.x != last.x) {
         if (pos.y != latestItemPositionH.y && latestItemPositionH.y > -1) hCount = 0;
         ++hCount;
@@ -42,6 +40,12 @@ void Combine::AddingItem(Item* item, int itemColor, IntVector2 pos, IntVector2 l
     }
     if (hCount >= 1 && vCount == 0) vCount = 1;
     items.push_back(item);
+    positions.push_back(pos);
+}
+
+void Combine::AppendMembers(const Combine& other) {
+    items.insert(items.end(), other.items.begin(), other.items.end());
+    positions.insert(positions.end(), other.positions.begin(), other.positions.end());
 }
 
 void Combine::CorrectCombine() {
@@ -49,9 +53,8 @@ void Combine::CorrectCombine() {
     std::array<int, kMaxLines> perRow{};
     int cols = 0;
     int rows = 0;
-    for (const Item* item : items) {
-        IntVector2 p = MatchRules::PositionOf(*item);
-        if (p.x < 0 || p.y < 0 || p.x >= kMaxLines || p.y >= kMaxLines) continue;
+    for (const IntVector2 p : positions) {
+        if (!OnBoard(p)) continue;
         if (perCol[static_cast<std::size_t>(p.x)]++ == 0) ++cols;
         if (perRow[static_cast<std::size_t>(p.y)]++ == 0) ++rows;
     }
@@ -72,6 +75,7 @@ void Combine::ConvertToCombine(std::span<Item* const> list) {
 void Combine::Clear() {
     addingItem = nullptr;
     items.clear();
+    positions.clear();
     vCount = 0;
     hCount = 0;
     latestItemPositionH = {-1, -1};
@@ -85,30 +89,40 @@ bool Combine::Contains(const Item* item) const {
 }
 
 void Combine::KeepLongestLine(bool byRow) {
-    // The winning line: most members, the earliest first member on ties. The lines of the
-    // first members are looked up once.
-    std::array<int, 32> known{};
-    for (std::size_t i = 0; i < items.size() && i < known.size(); ++i)
-        known[i] = LineOf(items[i], byRow);
-    const auto lineAt = [&](std::size_t i) {
-        return i < known.size() ? known[i] : LineOf(items[i], byRow);
-    };
+    // The winning line: most members, the earliest first member on ties.
+    const auto lineAt = [&](std::size_t i) { return byRow ? positions[i].y : positions[i].x; };
+    std::size_t i = 1;
+    while (i < positions.size() && lineAt(i) == lineAt(0))
+        ++i;
+    if (i >= positions.size()) return;  // one line (or none): all are kept
     int best = -1;
-    int bestCount = 0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const int line = lineAt(i);
-        int count = 0;
-        for (std::size_t j = 0; j < items.size(); ++j)
-            count += lineAt(j) == line ? 1 : 0;
-        if (count > bestCount) {
-            bestCount = count;
-            best = line;
+    if (std::all_of(positions.begin(), positions.end(), OnBoard)) {
+        std::array<int, kMaxLines> count{};
+        int most = 0;
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            most = std::max(most, ++count[static_cast<std::size_t>(lineAt(i))]);
+        for (std::size_t i = 0; i < positions.size() && best < 0; ++i)
+            if (count[static_cast<std::size_t>(lineAt(i))] == most) best = lineAt(i);
+    } else {  // a member on no square: lines are counted member by member
+        int bestCount = 0;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            int count = 0;
+            for (std::size_t j = 0; j < positions.size(); ++j)
+                count += lineAt(j) == lineAt(i) ? 1 : 0;
+            if (count > bestCount) {
+                bestCount = count;
+                best = lineAt(i);
+            }
         }
     }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (lineAt(i) == best) items[kept++] = items[i];
+        if (lineAt(i) == best) {
+            items[kept] = items[i];
+            positions[kept++] = positions[i];
+        }
     items.resize(kept);
+    positions.resize(kept);
 }
 
 }  // namespace Toffola::Scripts::System::Combiner

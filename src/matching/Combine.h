@@ -18,6 +18,9 @@ class Combine {
   public:
     Items::Item* addingItem = nullptr;
     std::vector<Items::Item*> items;  // in the order they were added; may list an item twice
+    // Each member's (column, row) as MatchRules::PositionOf gave it when it was added, in the
+    // order of `items`: shape and line questions read these instead of each item's square.
+    std::vector<Level::IntVector2> positions;
     int vCount = 0;
     int hCount = 0;
     Level::IntVector2 latestItemPositionH{-1, -1};
@@ -29,10 +32,10 @@ class Combine {
     // horizontal line (restarting it on a new row), one in the same column but a new row
     // continues the vertical line (restarting it on a new column).
     void AddingItem(Items::Item* item);
-    // The same, with what the caller already knows: the item's colour and position, and the
-    // position of the item added last (unused while the group is empty).
-    void AddingItem(Items::Item* item, int itemColor, Level::IntVector2 pos,
-                    Level::IntVector2 lastPos);
+    // The same, with what the caller already knows: the item's colour and position.
+    void AddingItem(Items::Item* item, int itemColor, Level::IntVector2 pos);
+    // Appends `other`'s members with their positions.
+    void AppendMembers(const Combine& other);
 
     // Recounts a group built from a connected region: distinct columns and rows, or, when
     // those are equal, the most members in one row and in one column.

@@ -68,51 +68,76 @@ bool CombineManager::IsMergedAway(const Combine* c) {
     return MarksOf(c) & kMergedAway;
 }
 
-// One row (or column) of a pass. An item joins the group of the item before it when that one
-// was checked and matches; a group only matters once it holds a line of three (shorter ones
-// never merge nor form anything), so it is made then, from the run so far, and only then are
-// its items entered in `dic` (the vertical pass's assignment is the one the merge reads).
-void CombineManager::ScanLine(int line, int length) {
-    const std::size_t stride = vChecking ? static_cast<std::size_t>(maxCols) : 1;
-    const Cell* first = &cells_[vChecking ? static_cast<std::size_t>(line)
-                                          : static_cast<std::size_t>(line * maxCols)];
+// One row (or column) of a pass over the field's cells, `stride` cells apart. An item
+// continues the run of the item before it when both are combinable (neither falling nor being
+// destroyed), of one colour, and the one before is neither an ingredient nor a multicolour
+// (MatchRules::Matches on the cells' copies); a border between them breaks the run unless the
+// square before is the neighbour the border leaves. A group only matters once its run holds
+// three (shorter ones never merge nor form anything), so it is made then, from the run so far.
+// The colour tests are kept free of branches, which a random board would mispredict.
+template <bool kVertical>
+void CombineManager::ScanLine(const Level::BoardCell* first, std::size_t stride, int line,
+                              int length) {
+    using Level::BoardCell;
+    constexpr unsigned kBusy =
+        BoardCell::kCombinable | BoardCell::kFalling | BoardCell::kDestroying;
+    constexpr unsigned kEnds = kBusy | BoardCell::kLineBreaker;
     Combine* group = nullptr;
-    const Cell* previous = nullptr;  // the cell before, when its item was checked
-    int runStart = 0;                // the run of matching cells so far begins here
+    bool continuable = false;  // the cell before may be continued
+    int previousColor = 0;
+    int run = 0;
     for (int a = 0; a < length; ++a) {
-        const Cell& cell = first[static_cast<std::size_t>(a) * stride];
-        if (!cell.item) {
-            previous = nullptr;
+        const BoardCell& cell = first[static_cast<std::size_t>(a) * stride];
+        const unsigned state = cell.state;  // 0 without an item
+        bool continues = continuable & ((state & kBusy) == BoardCell::kCombinable) &
+                         (cell.color == previousColor);
+        if (cell.borders != 0 && continues) {
+            const Blocks::Square* before = first[static_cast<std::size_t>(a - 1) * stride].square;
+            continues = (kVertical ? cell.square->GetNeighborTop()
+                                   : cell.square->GetNeighborLeft()) == before;
+        }
+        run = run * static_cast<int>(continues) + 1;
+        continuable = (state & kEnds) == BoardCell::kCombinable;
+        previousColor = cell.color;
+        if (run < 3) [[likely]]
             continue;
+        if (run == 3) {
+            group = NewCombine();
+            for (int m = a - 2; m < a; ++m)
+                AddToGroup(*group, first[static_cast<std::size_t>(m) * stride], line, m);
+            match3Combines.push_back(group);
         }
-        // The rule of MatchRules::Matches on the copied fields. Without direction restrictions
-        // the neighbour before is the previous square itself.
-        bool continues = previous && cell.combinable && previous->combinable &&
-                         cell.color == previous->color && !previous->lineBreaker;
-        if (continues && cell.restricted)
-            continues = (vChecking ? cell.square->GetNeighborTop()
-                                   : cell.square->GetNeighborLeft()) == previous->square;
-        previous = &cell;
-        if (!continues) {
-            runStart = a;
-            group = nullptr;
-        }
-        if (group) {
-            AddToGroup(*group, cell);
-            continue;
-        }
-        if (a - runStart < 2) continue;
-        group = NewCombine();
-        for (int m = runStart; m <= a; ++m)
-            AddToGroup(*group, first[static_cast<std::size_t>(m) * stride]);
-        match3Combines.push_back(group);
+        AddToGroup(*group, cell, line, a);
     }
 }
 
-void CombineManager::AddToGroup(Combine& group, const Cell& cell) {
-    group.AddingItem(cell.item, cell.color, cell.position, lastAdded_);
-    lastAdded_ = cell.position;
-    if (vChecking) dic.Set(cell.item, &group);
+// An item on its own square is where the cell is; another (one between squares) is where its
+// own square says.
+void CombineManager::AddToGroup(Combine& group, const Level::BoardCell& cell, int line, int at) {
+    const Level::IntVector2 position = !cell.OnItsSquare() ? MatchRules::PositionOf(*cell.item)
+                                       : vChecking         ? Level::IntVector2{line, at}
+                                                           : Level::IntVector2{at, line};
+    group.AddingItem(cell.item, cell.color, position);
+    byCell_ = byCell_ && cell.OnItsSquare();
+    if (vChecking && byCell_)
+        cellGroups_[static_cast<std::size_t>(position.y * maxCols + position.x)] = {&group,
+                                                                                    cellStamp_};
+}
+
+Combine* CombineManager::GroupOf(CombineMap& d, const Combine& g, std::size_t i) const {
+    if (!byCell_) return d.Find(g.items[i]);
+    const Level::IntVector2 p = g.positions[i];
+    const CellGroup& entry = cellGroups_[static_cast<std::size_t>(p.y * maxCols + p.x)];
+    return entry.stamp == cellStamp_ ? entry.group : nullptr;
+}
+
+void CombineManager::SetGroup(CombineMap& d, const Combine& g, std::size_t i, Combine* group) {
+    if (!byCell_) {
+        d.Set(g.items[i], group);
+        return;
+    }
+    const Level::IntVector2 p = g.positions[i];
+    cellGroups_[static_cast<std::size_t>(p.y * maxCols + p.x)] = {group, cellStamp_};
 }
 
 const std::vector<Combine*>& CombineManager::Scan(FieldBoard& field,
@@ -123,40 +148,37 @@ const std::vector<Combine*>& CombineManager::Scan(FieldBoard& field,
     dic.Clear();
     used_ = 0;
 
-    // The squares and the items both passes check (none falling or being destroyed).
     const std::vector<Level::BoardCell>& board = field.Cells();
     const std::size_t n = static_cast<std::size_t>(maxCols) * static_cast<std::size_t>(maxRows);
-    cells_.resize(n);
     assert(field.CellsMatchItems());
-    for (std::size_t i = 0, row = 0; row < static_cast<std::size_t>(maxRows); ++row) {
-        for (std::size_t col = 0; col < static_cast<std::size_t>(maxCols); ++col, ++i) {
-            Cell& cell = cells_[i];
-            const Level::BoardCell* from = i < board.size() ? &board[i] : nullptr;
-            Item* item = from && !from->Busy() ? from->item : nullptr;
-            if (!item) {
-                cell.item = nullptr;
-                continue;
-            }
-            // An item on its own square is where the square is; another (one between squares)
-            // is where its own square says.
-            cell = {from->square,
-                    item,
-                    from->color,
-                    from->OnItsSquare()
-                        ? Level::IntVector2{static_cast<int>(col), static_cast<int>(row)}
-                        : MatchRules::PositionOf(*item),
-                    from->Combinable(),
-                    MatchRules::IsLineBreaker(from->kind),
-                    from->borders != 0};
-        }
+    const Level::BoardCell* cells = board.data();
+    if (board.size() < n) {  // a field whose cells were never built: the missing ones are empty
+        padded_.assign(board.begin(), board.end());
+        padded_.resize(n);
+        cells = padded_.data();
     }
 
+    if (cellGroups_.size() != n) cellGroups_.assign(n, {});
+    if (++cellStamp_ == 0) {  // wrapped: old entries could look current
+        cellGroups_.assign(n, {});
+        cellStamp_ = 1;
+    }
+    byCell_ = true;
+
+    const auto cols = static_cast<std::size_t>(maxCols);
     vChecking = false;
     for (int row = 0; row < maxRows; ++row)
-        ScanLine(row, maxCols);
+        ScanLine<false>(cells + static_cast<std::size_t>(row) * cols, 1, row, maxCols);
+    const std::size_t vertical = match3Combines.size();
     vChecking = true;
     for (int col = 0; col < maxCols; ++col)
-        ScanLine(col, maxRows);
+        ScanLine<true>(cells + col, cols, col, maxRows);
+    // An item off its own square may sit in more than one cell: the groups are then told by
+    // item, entered as the vertical pass met them.
+    if (!byCell_)
+        for (std::size_t g = vertical; g < match3Combines.size(); ++g)
+            for (const Item* m : match3Combines[g]->items)
+                dic.Set(m, match3Combines[g]);
 
     if (allFoundCombines) *allFoundCombines = Copies(match3Combines);
     return CheckCombines(dic, match3Combines);
@@ -188,8 +210,8 @@ Combine* CombineManager::MergeCombines(Combine& g, Combine& o) {
     merged->vCount = g.vCount + o.vCount - 1;
     merged->color = g.color;
     merged->addingItem = o.addingItem;
-    merged->items.insert(merged->items.end(), g.items.begin(), g.items.end());
-    merged->items.insert(merged->items.end(), o.items.begin(), o.items.end());
+    merged->AppendMembers(g);
+    merged->AppendMembers(o);
     const ItemsTypes type = SetNextItemType(*merged, found_);
     if (type == ItemsTypes::NONE) {
         merged->Clear();  // a crossing that makes no pattern forms and destroys nothing
@@ -200,7 +222,7 @@ Combine* CombineManager::MergeCombines(Combine& g, Combine& o) {
 }
 
 ItemsTypes CombineManager::SetNextItemType(const Combine& combine, std::vector<Item*>& foundItems) {
-    return bonusItemCombiner.GetBonusCombine(combine, foundItems);
+    return bonusItemCombiner.GetBonusCombine(combine, foundItems, foundPositions_);
 }
 
 const std::vector<Combine*>& CombineManager::CheckCombines(
@@ -211,7 +233,7 @@ const std::vector<Combine*>& CombineManager::CheckCombines(
     if (foundCombines.size() >= 2) {
         for (Combine* g : foundCombines) {
             for (std::size_t i = 0; i < g->items.size() && !IsMergedAway(g); ++i) {
-                Combine* o = d.Find(g->items[i]);
+                Combine* o = GroupOf(d, *g, i);
                 if (!o || o == g || IsMergedAway(o)) continue;
                 if (!(o->hCount > 2 || o->vCount > 2)) continue;
                 MarksOf(o) |= kMergedAway;
@@ -219,10 +241,10 @@ const std::vector<Combine*>& CombineManager::CheckCombines(
                 Combine* merged = MergeCombines(*g, *o);
                 result_.push_back(merged);
                 MarksOf(merged) |= kInResult;
-                for (const Item* m : g->items)
-                    d.Set(m, merged);
-                for (const Item* m : o->items)
-                    d.Set(m, merged);
+                for (std::size_t m = 0; m < g->items.size(); ++m)
+                    SetGroup(d, *g, m, merged);
+                for (std::size_t m = 0; m < o->items.size(); ++m)
+                    SetGroup(d, *o, m, merged);
             }
         }
         // A merged group that crossed yet another line was merged away into the larger one:
@@ -238,6 +260,7 @@ const std::vector<Combine*>& CombineManager::CheckCombines(
         const ItemsTypes type = SetNextItemType(*g, found_);
         if (type != ItemsTypes::NONE) {
             g->items.assign(found_.begin(), found_.end());
+            g->positions.assign(foundPositions_.begin(), foundPositions_.end());
             g->nextType = type;
             result_.push_back(g);
             MarksOf(g) |= kInResult;
@@ -247,10 +270,12 @@ const std::vector<Combine*>& CombineManager::CheckCombines(
         if (g->hCount != g->vCount) {
             g->KeepLongestLine(g->hCount > g->vCount);
         } else {
-            keep_.assign(g->items.begin(), g->items.end());
+            keep_.Clear();
+            keep_.AppendMembers(*g);
             g->KeepLongestLine(true);
             if (g->items.size() <= 2) {
-                g->items.assign(keep_.begin(), keep_.end());
+                g->items.assign(keep_.items.begin(), keep_.items.end());
+                g->positions.assign(keep_.positions.begin(), keep_.positions.end());
                 g->KeepLongestLine(false);
             }
         }
@@ -286,6 +311,7 @@ const std::vector<Combine*>& CombineManager::CombinesAround(Item& item) {
         MatchRegions::FindMatchesAround(*square, FindSeparating::NONE, 3, nullptr,
                                         hooks.OnlyFalling(), region_, visited_);
     dic.Clear();
+    byCell_ = false;
     used_ = 0;
     Combine* group = NewCombine();
     group->ConvertToCombine(region_);

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "board/BoardCell.h"
 #include "board/ItemMatch.h"
 #include "board/ItemMatchFinder.h"
 #include "board/ItemsTypes.h"
@@ -93,26 +94,29 @@ class CombineManager : public Items::ItemMatchFinder {
     const std::vector<Combine*>& CombinesAround(Items::Item& item);
     void Reserve();
     Combine* NewCombine();
-    void ScanLine(int line, int length);
+    template <bool kVertical>
+    void ScanLine(const Level::BoardCell* first, std::size_t stride, int line, int length);
     Combine* MergeCombines(Combine& g, Combine& o);
     void Decide(Combine& g);
     static std::uint8_t& MarksOf(const Combine* c);
     static bool IsMergedAway(const Combine* c);
 
-    struct Cell {
-        const Blocks::Square* square = nullptr;
-        Items::Item* item = nullptr;  // null when none or falling or being destroyed
-        int color = 0;                // copies of what the line rule reads of the item
-        Level::IntVector2 position;   // as MatchRules::PositionOf gives it
-        bool combinable = false;
-        bool lineBreaker = false;
-        bool restricted = false;  // a border on some side of the square
+    void AddToGroup(Combine& group, const Level::BoardCell& cell, int line, int at);
+    // The group member `i` of `g` was last put in (the vertical pass's, then merges), and
+    // putting it in another: by the member's cell while every member of the scan sits on its
+    // own square (`byCell_`), else through `dic` by item.
+    Combine* GroupOf(CombineMap& d, const Combine& g, std::size_t i) const;
+    void SetGroup(CombineMap& d, const Combine& g, std::size_t i, Combine* group);
+
+    struct CellGroup {
+        Combine* group = nullptr;
+        std::uint32_t stamp = 0;  // current when equal to cellStamp_
     };
+    std::vector<CellGroup> cellGroups_;
+    std::uint32_t cellStamp_ = 0;
+    bool byCell_ = false;
 
-    void AddToGroup(Combine& group, const Cell& cell);
-
-    std::vector<Cell> cells_;      // the field as the scan reads it
-    Level::IntVector2 lastAdded_;  // the position of the item AddToGroup added last
+    std::vector<Level::BoardCell> padded_;  // the cells of a field whose array is short
     // A group and what CheckCombines knows of it (instead of searching lists).
     enum Mark : std::uint8_t { kMergedAway = 1, kInResult = 2 };
     struct Pooled {
@@ -123,7 +127,8 @@ class CombineManager : public Items::ItemMatchFinder {
     std::size_t used_ = 0;
     std::vector<Combine*> result_;
     std::vector<Items::Item*> found_;
-    std::vector<Items::Item*> keep_;
+    std::vector<Level::IntVector2> foundPositions_;
+    Combine keep_;
     std::vector<Items::Item*> region_;
     std::vector<const Blocks::Square*> visited_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BoardCell.h"
 #include "board/IntVector2.h"
 #include "board/Item.h"
 #include "board/Square.h"
@@ -21,7 +22,7 @@ class MatchRules {
     // Ingredients and multicolours never extend a line or a region.
     static bool IsLineBreaker(const Items::Item& item) { return IsLineBreaker(item.currentType); }
     static bool IsLineBreaker(Items::ItemsTypes kind) {
-        return kind == Items::ItemsTypes::INGREDIENT || kind == Items::ItemsTypes::MULTICOLOR;
+        return Level::BoardCell::BreaksLines(kind);
     }
 
     // `neighbour` continues `item`'s line: both combinable, one colour, and the neighbour is

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "platform/core/Behaviour.h"
@@ -168,6 +169,7 @@ void Engine::RunStarts() {
         b->startQueued_ = false;
         if (!b->live_) continue;  // queued again at its next OnEnable
         b->started_ = true;
+        MarkFrameLists(*b);
         Call(*b, &Behaviour::Start, "Start");
     }
     startQueue_.clear();
@@ -184,12 +186,18 @@ void Engine::ForEachLive(int hook) {
     // the list may grow while a hook runs.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // The next live entry; the flags may move while a hook runs.
+        const std::uint8_t* active = frameActive_[hook].data();
+        const void* next = std::memchr(active + i, 1, n - i);
+        if (!next) break;
+        i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - active);
         Behaviour* b = list[i];
         if (!b || !b->live_ || !b->started_) continue;
         Call(*b, kHooks[hook], kNames[hook]);
         // A behaviour destroyed by its own hook has left its slot already.
         if (list[i] == b && (b->baseHooks_ & bit) != 0) {
             list[i] = nullptr;
+            frameActive_[hook][i] = 0;
             b->frameSlots_[hook] = -1;
             frameListDirty_[hook] = true;
         }
@@ -315,6 +323,7 @@ void Engine::OnComponentAdded(GameObject& go, Component& c) {
     for (int h = 0; h < kFrameHooks; ++h) {
         b->frameSlots_[h] = static_cast<int>(frameLists_[h].size());
         frameLists_[h].push_back(b);
+        frameActive_[h].push_back(0);
     }
     if (constructionDepth_ > 0) {
         if (constructed_.empty() || constructed_.back().Get() != &go)
@@ -377,6 +386,7 @@ void Engine::SyncBehaviour(Behaviour& b) {
     const bool want = goActive && b.enabled_ && b.awoken_ && !b.torn_ && !b.destroyed();
     if (want && !b.live_) {
         b.live_ = true;
+        MarkFrameLists(b);
         if (!b.started_ && !b.startQueued_) {
             b.startQueued_ = true;
             startQueue_.emplace_back(&b);
@@ -384,6 +394,7 @@ void Engine::SyncBehaviour(Behaviour& b) {
         Call(b, &Behaviour::OnEnable, "OnEnable");
     } else if (!want && b.live_) {
         b.live_ = false;
+        MarkFrameLists(b);
         Call(b, &Behaviour::OnDisable, "OnDisable");
     }
     if (!go.activeInHierarchy_) routines_.StopAll(&b);
@@ -403,9 +414,20 @@ void Engine::Unregister(Behaviour& b) {
         if (slot >= 0 && static_cast<std::size_t>(slot) < frameLists_[h].size() &&
             frameLists_[h][static_cast<std::size_t>(slot)] == &b) {
             frameLists_[h][static_cast<std::size_t>(slot)] = nullptr;
+            frameActive_[h][static_cast<std::size_t>(slot)] = 0;
             frameListDirty_[h] = true;
         }
         b.frameSlots_[h] = -1;
+    }
+}
+
+void Engine::MarkFrameLists(const Behaviour& b) {
+    const std::uint8_t on = b.live_ && b.started_ ? 1 : 0;
+    for (int h = 0; h < kFrameHooks; ++h) {
+        const int slot = b.frameSlots_[h];
+        if (slot >= 0 && static_cast<std::size_t>(slot) < frameLists_[h].size() &&
+            frameLists_[h][static_cast<std::size_t>(slot)] == &b)
+            frameActive_[h][static_cast<std::size_t>(slot)] = on;
     }
 }
 
@@ -413,9 +435,17 @@ void Engine::Compact() {
     for (int h = 0; h < kFrameHooks; ++h) {
         if (!frameListDirty_[h]) continue;
         std::vector<Behaviour*>& list = frameLists_[h];
-        std::erase(list, nullptr);
-        for (std::size_t i = 0; i < list.size(); ++i)
-            list[i]->frameSlots_[h] = static_cast<int>(i);
+        std::vector<std::uint8_t>& active = frameActive_[h];
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) continue;
+            list[kept] = list[i];
+            active[kept] = active[i];
+            list[kept]->frameSlots_[h] = static_cast<int>(kept);
+            ++kept;
+        }
+        list.resize(kept);
+        active.resize(kept);
         frameListDirty_[h] = false;
     }
     if (!registryDirty_) return;
@@ -486,6 +516,7 @@ void Engine::DestroyNow(Object* obj) {
 void Engine::TearDownBehaviour(Behaviour& b) {
     b.torn_ = true;
     b.live_ = false;
+    MarkFrameLists(b);
     routines_.StopAll(&b);
     if (b.awoken_) Call(b, &Behaviour::OnDestroy, "OnDestroy");
     Unregister(b);

@@ -166,6 +166,7 @@ class Engine {
     void TearDownBehaviour(Behaviour& b);
     void LoadPendingScene();
     void Compact();
+    void MarkFrameLists(const Behaviour& b);
     void Call(Behaviour& b, void (Behaviour::*hook)(), const char* hookName);
 
     static Engine* current_;
@@ -187,6 +188,9 @@ class Engine {
     // out not to override that hook, so the frame only visits behaviours with work to do.
     static constexpr int kFrameHooks = 3;
     std::vector<Behaviour*> frameLists_[kFrameHooks];
+    // Beside each list: 1 where the behaviour is live and started, so the frame passes over
+    // disabled and pooled ones without touching them (kept by MarkFrameLists).
+    std::vector<std::uint8_t> frameActive_[kFrameHooks];
     bool frameListDirty_[kFrameHooks] = {};
     std::vector<Ref<Behaviour>> startQueue_;
     static constexpr int kPhases = 13;  // indexed by FramePhase
