@@ -478,11 +478,16 @@ void MainSceneBuilder::RegisterTemplates(const GameArt* art, bool connectionProb
             auto* banner =
                 UIBuilder::CreateImage("NoConnection", canvas->gameObject(),
                                        ui.Sprite("button_red"), Platform::Image::Type::Sliced);
-            // Along the top edge, over what any scene shows there.
-            UIBuilder::Place(banner, {0.5f, 1}, {560, 46}, {0, -2});
-            auto* text = UIBuilder::CreateText("Text", banner->gameObject(),
-                                               "No connection to the server", 24);
-            text->bold = true;
+            // Along the top edge, over what any scene shows there (the holder and its canvas are
+            // kept across scene loads, so the sign-in screen, the map and the level show it).
+            UIBuilder::Place(banner, {0.5f, 1}, {600, 72}, {0, -2});
+            banner->raycastTarget = false;  // a notice: touches go on to what lies under it
+            auto* text = UIBuilder::CreateText(
+                "Text", banner->gameObject(),
+                "<b>Offline</b>: no connection to the server.\nPlay on: your progress is saved "
+                "when it is back.",
+                24);
+            UIBuilder::Place(text, {0.5f, 0.5f}, {570, 64});
             banner->gameObject()->SetActive(false);
             db->NoConnectionPanel = banner->gameObject();
             return canvas->gameObject();
