@@ -28,6 +28,7 @@
 #include "scenes/AccountWidgets.h"
 #include "scenes/GameArt.h"
 #include "scenes/OrientationLayout.h"
+#include "scenes/SaveProblemNotice.h"
 
 namespace Toffola::Scenes {
 
@@ -490,6 +491,16 @@ void MainSceneBuilder::RegisterTemplates(const GameArt* art, bool connectionProb
             UIBuilder::Place(text, {0.5f, 0.5f}, {570, 64});
             banner->gameObject()->SetActive(false);
             db->NoConnectionPanel = banner->gameObject();
+            auto* notice = canvas->gameObject()->AddComponent<SaveProblemNotice>();
+            auto* panel =
+                UIBuilder::CreateImage("SaveProblem", canvas->gameObject(), ui.Sprite("panel_dark"),
+                                       Platform::Image::Type::Sliced);
+            UIBuilder::Place(panel, {0.5f, 0}, {620, 96}, {0, 24});
+            panel->raycastTarget = false;
+            notice->Message = UIBuilder::CreateText("Text", panel->gameObject(), "", 22);
+            UIBuilder::Place(notice->Message.Get(), {0.5f, 0.5f}, {590, 86});
+            panel->gameObject()->SetActive(false);
+            notice->Panel = panel->gameObject();
             return canvas->gameObject();
         });
     Platform::Templates::Register("Prefabs/kt_RankingUIPro", [art](GameObject* parent) {
