@@ -17,7 +17,7 @@ void SaveProblemNotice::Update() {
         if (auto* message = Message.Get())
             message->text = "<b>Your progress could not be saved on this device</b> (" +
                             PlayerPrefs::SaveProblem() +
-                            ").\nIt is kept, and saved when there is room again.";
+                            ").\nIt is kept, and the game tries again at its next save.";
         hideAt_ = now + ShowSeconds;
         panel->SetActive(true);
     } else if (panel->activeSelf() && now >= hideAt_) {
