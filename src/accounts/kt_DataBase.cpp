@@ -52,6 +52,8 @@ void kt_DataBase::OnDestroy() {
 
 void kt_DataBase::Update() {
     if (runConnectionProbe && !isRunning && Data()) StartCoroutine(ProbeRoutine());
+    if (HasUnsentChange() && Platform::Time::unscaledTime() >= nextRetryAt_) RetryUnsent();
+    ShowConnection();
 }
 
 void kt_DataBase::OnApplicationPause(bool paused) {
@@ -71,6 +73,10 @@ void kt_DataBase::OnApplicationQuit() {
 
 void kt_DataBase::OnLogin(std::shared_ptr<LoginUserInfo> info) {
     if (!info) return;
+    if (LocalUser && LocalUser->LoginName != info->LoginName) {
+        // What another account could not store is not sent on behalf of this one.
+        ForgetUnsent();
+    }
     isLogged_ = true;
     LocalUser = std::move(info);
     isGuest_ = false;
@@ -93,6 +99,7 @@ void kt_DataBase::OnLogin(std::shared_ptr<LoginUserInfo> info) {
 void kt_DataBase::PlayAsGuest() {
     isGuest_ = true;
     isLogged_ = false;
+    ForgetUnsent();
     DisarmBanCheck();
 }
 
@@ -165,14 +172,17 @@ Platform::Routine kt_DataBase::SaveRoutine() {
         AddSession(form);
         kt_Request request(URLType::DataBase, form);
         co_await request;
-        if (request.failed())
-            Log::Warning("Error: " + request.error());
-        else if (ReplyText::Contains(request.text(), ReplyText::kSuccess)) {
+        // The record goes out whole, so only the last attempt's fate matters.
+        recordUnsent_ = request.failed();
+        if (request.failed()) {
+            if (!storeFailing_) Log::Warning("Error: " + request.error());
+        } else if (ReplyText::Contains(request.text(), ReplyText::kSuccess)) {
             Log::Info("<color=green>User data save!</color>");
             FireUpdateData();
         } else {
             Log::Warning(request.text());
         }
+        NoteReached(!request.failed());
         again = savePending_ && CanStore() && !(Snapshot(*LocalUser) == sent);
     }
     savePending_ = false;
@@ -183,15 +193,20 @@ Platform::Routine kt_DataBase::SaveRoutine() {
 // --- Coins and score ---------------------------------------------------------------------------
 
 void kt_DataBase::SetGameCoins(int coins) {
-    if (!CanStore()) return;
-    ++changeCount_;
-    StartCoroutine(StoreRoutine("coins", coins));
+    Store(coins_, coins);
 }
 
 void kt_DataBase::SetGameScore(int score) {
+    Store(score_, score);
+}
+
+void kt_DataBase::Store(StoredField& field, int value) {
     if (!CanStore()) return;
     ++changeCount_;
-    StartCoroutine(StoreRoutine("score", score));
+    // This store carries the latest value: an earlier one that failed is not sent again.
+    field.value = value;
+    field.unsent = false;
+    StartCoroutine(StoreRoutine(field, ++field.issued, value));
 }
 
 void kt_DataBase::SaveNewCoins() {
@@ -209,8 +224,9 @@ bool kt_DataBase::SubtractCoins(int coins) {
     return true;
 }
 
-Platform::Routine kt_DataBase::StoreRoutine(const char* field, int value) {
+Platform::Routine kt_DataBase::StoreRoutine(StoredField& stored, unsigned issue, int value) {
     ++storesInFlight_;
+    const char* field = stored.name;
     const std::string id = std::to_string(LocalUser->ID);
     Platform::WebForm form;
     form.AddField(field, value);
@@ -221,9 +237,13 @@ Platform::Routine kt_DataBase::StoreRoutine(const char* field, int value) {
     kt_Request request(URLType::DataBase, form);
     co_await request;
     --storesInFlight_;
-    const bool coins = std::string(field) == "coins";
+    const bool coins = &stored == &coins_;
+    // A later store of the same field carries a newer value; this answer decides nothing then.
+    if (issue == stored.issued) stored.unsent = request.isNetworkError();
+    const bool wasFailing = storeFailing_;
+    NoteReached(!request.isNetworkError());
     if (request.isNetworkError()) {
-        Log::Warning("Error: " + request.error());
+        if (!wasFailing) Log::Warning("Error: " + request.error());
     } else if (ReplyText::Contains(request.text(), ReplyText::kStored)) {
         if (coins) {
             Log::Info("Player coins store successfully!");
@@ -275,8 +295,12 @@ Platform::Routine kt_DataBase::PlayTimeRoutine(int plusSeconds) {
     --storesInFlight_;
     const bool saved =
         !request.failed() && ReplyText::Contains(request.text(), ReplyText::kPlayTimeSaved);
+    // The seconds are given back below; they go out again with the next report.
+    playTimeUnsent_ = request.failed();
+    const bool wasFailing = storeFailing_;
+    NoteReached(!request.failed());
     if (request.failed()) {
-        Log::Warning("Error: " + request.error());
+        if (!wasFailing) Log::Warning("Error: " + request.error());
     } else if (saved && LocalUser) {
         LocalUser->PlayTime += plusSeconds;
         Log::Info("Save Time: " + std::to_string(plusSeconds) +
@@ -374,12 +398,47 @@ Platform::Routine kt_DataBase::ProbeRoutine() {
     if (failed) {
         // Once per outage, not once a frame.
         if (!probeFailing_) Log::Warning("Load Failed");
-        probeFailing_ = true;
-    } else {
-        probeFailing_ = false;
+    } else if (probeFailing_) {
+        nextRetryAt_ = 0;  // the server is back: what waits is sent at once
     }
-    if (auto* panel = NoConnectionPanel.Get()) panel->SetActive(failed);
+    probeFailing_ = failed;
+    ShowConnection();
     isRunning = false;
+}
+
+// --- Offline -----------------------------------------------------------------------------------
+
+void kt_DataBase::NoteReached(bool reached) {
+    if (!reached && !storeFailing_) {
+        const auto* settings = Data();
+        nextRetryAt_ =
+            Platform::Time::unscaledTime() + (settings ? settings->SaveRetryInterval : 5);
+    }
+    storeFailing_ = !reached;
+    ShowConnection();
+}
+
+void kt_DataBase::RetryUnsent() {
+    // One attempt at a time: what is in flight is answered first.
+    if (!CanStore() || isSavingData || storesInFlight_ > 0) return;
+    const auto* settings = Data();
+    nextRetryAt_ = Platform::Time::unscaledTime() + (settings ? settings->SaveRetryInterval : 5);
+    if (recordUnsent_) StartCoroutine(SaveRoutine());
+    for (StoredField* field : {&coins_, &score_})
+        if (field->unsent) StartCoroutine(StoreRoutine(*field, field->issued, field->value));
+    if (playTimeUnsent_) {
+        playTimeUnsent_ = false;
+        StopAndSaveTime();
+    }
+}
+
+void kt_DataBase::ForgetUnsent() {
+    recordUnsent_ = playTimeUnsent_ = coins_.unsent = score_.unsent = false;
+}
+
+void kt_DataBase::ShowConnection() {
+    auto* panel = NoConnectionPanel.Get();
+    if (panel && panel->activeSelf() != IsOffline()) panel->SetActive(IsOffline());
 }
 
 }  // namespace Toffola::Accounts

@@ -14,7 +14,10 @@ namespace Toffola::Accounts {
 
 // The single account holder: the signed-in record LocalUser, its saves, play time, the ban
 // re-check while playing and the connectivity probe. Created by the sign-in screen, kept across
-// scene loads. Other parts change a field of LocalUser and call SaveData() at once.
+// scene loads. Other parts change a field of LocalUser and call SaveData() at once. A change the
+// server could not be reached for is kept and sent again (every SaveRetryInterval seconds, and at
+// once when the probe reaches the server again) until it is stored; meanwhile the game is offline
+// and NoConnectionPanel says so.
 class kt_DataBase : public Platform::Behaviour {
   public:
     static inline kt_DataBase* Instance = nullptr;
@@ -67,7 +70,15 @@ class kt_DataBase : public Platform::Behaviour {
 
     // A change of the record is waiting to be stored or on its way: a refresh reply must not
     // replace the record now.
-    bool HoldsUnsavedChange() const { return isSavingData || savePending_ || storesInFlight_ > 0; }
+    bool HoldsUnsavedChange() const {
+        return isSavingData || savePending_ || storesInFlight_ > 0 || HasUnsentChange();
+    }
+    // A change the server could not be reached for waits to be sent again.
+    bool HasUnsentChange() const {
+        return recordUnsent_ || coins_.unsent || score_.unsent || playTimeUnsent_;
+    }
+    // The server could not be reached: by the probe, or by the last attempt to store a change.
+    bool IsOffline() const { return probeFailing_ || storeFailing_; }
     // Counts the changes handed to the holder for storing; a refresh reply asked for before
     // the last one is older than the record.
     unsigned ChangeCount() const { return changeCount_; }
@@ -87,7 +98,20 @@ class kt_DataBase : public Platform::Behaviour {
     static Sent Snapshot(const LoginUserInfo& user);
 
     Platform::Routine SaveRoutine();
-    Platform::Routine StoreRoutine(const char* field, int value);
+    // The latest coin (or score) store asked for, and whether it still has to reach the server.
+    struct StoredField {
+        const char* name;
+        unsigned issued = 0;
+        int value = 0;
+        bool unsent = false;
+    };
+    void Store(StoredField& field, int value);
+    Platform::Routine StoreRoutine(StoredField& field, unsigned issue, int value);
+    // Notes how the server answered a store: reached (any reply) or not.
+    void NoteReached(bool reached);
+    void RetryUnsent();
+    void ForgetUnsent();
+    void ShowConnection();
     Platform::Routine PlayTimeRoutine(int plusSeconds);
     Platform::Routine BanCheckRoutine(kt_PortalisDataBase::URLType type, const char* bannedLog);
     Platform::Routine BanLocalUserRoutine(std::string reason);
@@ -103,6 +127,12 @@ class kt_DataBase : public Platform::Behaviour {
     unsigned changeCount_ = 0;
     bool banCheckArmed_ = false;
     bool probeFailing_ = false;
+    bool storeFailing_ = false;
+    bool recordUnsent_ = false;
+    bool playTimeUnsent_ = false;
+    float nextRetryAt_ = 0;
+    StoredField coins_{"coins"};
+    StoredField score_{"score"};
 };
 
 }  // namespace Toffola::Accounts

@@ -189,6 +189,7 @@ void kt_PortalisDataBase::Apply(const nlohmann::json& record, kt_PortalisDataBas
     Read(record, "UserNameFilters", s.UserNameFilters);
     Read(record, "ConnectionProbeUrl", s.ConnectionProbeUrl);
     Read(record, "RefreshInterval", s.RefreshInterval);
+    Read(record, "SaveRetryInterval", s.SaveRetryInterval);
 }
 
 std::vector<std::string> kt_PortalisDataBase::DefaultFilters() {

@@ -73,6 +73,9 @@ class kt_PortalisDataBase {
     std::string ConnectionProbeUrl;
     // Seconds from one answered refresh sign-in to the next; 0: the first frame after it.
     float RefreshInterval = 0;
+    // Seconds between attempts to store a change the server did not take because it could not
+    // be reached (the change is kept and sent again until it is stored).
+    float SaveRetryInterval = 5;
 
     static constexpr const char* kResourcePath = "Settings/PortalisSettings";
     static constexpr const char* kLocalFileName = "PortalisSettings.json";

@@ -714,6 +714,9 @@ std::string SimGame::ScriptStep(const Replay::Step& step) {
             GameObject* target = ScenePath::Find(step.text);
             auto* button = target ? target->GetComponent<Platform::Selectable>() : nullptr;
             auto* level = target ? target->GetComponent<Scripts::MapScripts::MapLevel>() : nullptr;
+            // An advertisement's card asked for before the run began (by the button that opened
+            // the level) is not shown again when the run plays back; closing it changed nothing.
+            if (!button && !level && step.text.rfind("CanvasAds/", 0) == 0) return {};
             if (!button && !level) return "no button at \"" + step.text + "\"";
             ClickOn(step.text, button, level);
             return {};

@@ -22,7 +22,35 @@ void AdsManager::Awake() {
     if (auto* engine = Platform::Engine::Current()) hook_ = sdk_->AttachTo(*engine);
 }
 
+void AdsManager::ShowWhenLoaded(std::shared_ptr<Platform::IAdvertisingAd> ad) {
+    if (!ad) return;
+    if (ad->IsLoaded()) {
+        ad->Show();
+        return;
+    }
+    Carried carried{std::move(ad), std::make_shared<bool>(false)};
+    carried.failedHandler = carried.ad->events().failedToLoad +=
+        [failed = carried.failed](const std::string&) { *failed = true; };
+    carried_.push_back(std::move(carried));
+}
+
+void AdsManager::Update() {
+    for (auto it = carried_.begin(); it != carried_.end();) {
+        const bool loaded = it->ad->IsLoaded();
+        if (!loaded && !*it->failed) {
+            ++it;
+            continue;
+        }
+        it->ad->events().failedToLoad -= it->failedHandler;
+        if (loaded) it->ad->Show();
+        it = carried_.erase(it);
+    }
+}
+
 void AdsManager::OnDestroy() {
+    for (Carried& c : carried_)
+        c.ad->events().failedToLoad -= c.failedHandler;
+    carried_.clear();
     if (THIS != this) return;
     THIS = nullptr;
     if (auto* engine = Platform::Engine::Current(); engine && hook_ >= 0)

@@ -44,13 +44,25 @@ class AdsManager : public Platform::Behaviour {
     void ShowVideo();
     void ShowRewardedAds() {}
 
+    // Shows `ad` once it has loaded (at once when it has): the interstitial of a part that a
+    // scene load removes before its sequence could show it (Play, Next and BackToMap load the
+    // next scene in the frame they ask for one). One that fails to load is dropped.
+    void ShowWhenLoaded(std::shared_ptr<Platform::IAdvertisingAd> ad);
+
     Platform::IAdvertising& Sdk() { return *sdk_; }
     Platform::LocalAdvertising& HouseAds() { return *sdk_; }
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
   private:
+    struct Carried {
+        std::shared_ptr<Platform::IAdvertisingAd> ad;
+        std::shared_ptr<bool> failed;
+        int failedHandler = -1;
+    };
+    std::vector<Carried> carried_;
     std::unique_ptr<Platform::LocalAdvertising> sdk_;
     int hook_ = -1;
 };

@@ -28,6 +28,7 @@ void InterstitialSequence::InitializeAds() {
     interstitial_ =
         ads->Sdk().CreateInterstitial(unitId.empty() ? ads->settings.InterstitialUnit() : unitId);
     shown_ = false;
+    pending_ = true;
     Attach();
     interstitial_->Load();
 }
@@ -55,6 +56,7 @@ void InterstitialSequence::ShowStep() {
     if (interstitial_) {
         if (interstitial_->IsLoaded()) {
             shown_ = true;
+            pending_ = false;
             interstitial_->Show();
         } else if (!shown_) {
             interstitial_->Load();
@@ -78,6 +80,7 @@ void InterstitialSequence::Attach() {
     };
     handlers_[1] = e.failedToLoad += [self](const std::string& message) {
         if (!self) return;
+        self->pending_ = false;
         self->HideWaitingPanel();
         Platform::Log::Info("HandleFailedToReceiveAd event received with message: " + message);
     };
@@ -100,6 +103,9 @@ void InterstitialSequence::Detach() {
 
 void InterstitialSequence::OnDestroy() {
     Detach();
+    // Removed with its scene before the interstitial could show (a button that loads the next
+    // scene asked for it): the ad manager, kept across scene loads, shows it there.
+    if (pending_ && AdsManager::THIS) AdsManager::THIS->ShowWhenLoaded(interstitial_);
 }
 
 }  // namespace Toffola::Scripts::Monetisation

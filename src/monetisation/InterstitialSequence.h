@@ -48,6 +48,8 @@ class InterstitialSequence : public Core::AdInterstitial {
     std::array<int, 5> handlers_{-1, -1, -1, -1, -1};
     // This sequence has shown its interstitial: the show step does not ask for another.
     bool shown_ = false;
+    // Its interstitial was asked for and has neither shown nor failed to load.
+    bool pending_ = false;
     Platform::RoutineHandle wait_;
     Platform::RoutineHandle guard_;
 };

@@ -29,6 +29,7 @@
 #include "scenes/GameArt.h"
 #include "scenes/OrientationLayout.h"
 #include "scenes/PlayerSettings.h"
+#include "scenes/SaveProblemNotice.h"
 
 namespace Toffola::Scenes {
 
@@ -479,13 +480,29 @@ void MainSceneBuilder::RegisterTemplates(const GameArt* art, bool connectionProb
             auto* banner =
                 UIBuilder::CreateImage("NoConnection", canvas->gameObject(),
                                        ui.Sprite("button_red"), Platform::Image::Type::Sliced);
-            // Along the top edge, over what any scene shows there.
-            UIBuilder::Place(banner, {0.5f, 1}, {560, 46}, {0, -2});
-            auto* text = UIBuilder::CreateText("Text", banner->gameObject(),
-                                               "No connection to the server", 24);
-            text->bold = true;
+            // Along the top edge, over what any scene shows there (the holder and its canvas are
+            // kept across scene loads, so the sign-in screen, the map and the level show it).
+            UIBuilder::Place(banner, {0.5f, 1}, {660, 72}, {0, -4});
+            banner->raycastTarget = false;  // a notice: touches go on to what lies under it
+            auto* text = UIBuilder::CreateText(
+                "Text", banner->gameObject(),
+                "<b>Offline</b>: no connection to the server.\nPlay on: your progress is saved "
+                "when it is back.",
+                22);
+            UIBuilder::Place(text, {0.5f, 0.5f}, {640, 64});
             banner->gameObject()->SetActive(false);
             db->NoConnectionPanel = banner->gameObject();
+            auto* notice = canvas->gameObject()->AddComponent<SaveProblemNotice>();
+            auto* panel =
+                UIBuilder::CreateImage("SaveProblem", canvas->gameObject(), ui.Sprite("panel_dark"),
+                                       Platform::Image::Type::Sliced);
+            // Under the offline banner, clear of the advertising banner along the bottom.
+            UIBuilder::Place(panel, {0.5f, 1}, {660, 96}, {0, -80});
+            panel->raycastTarget = false;
+            notice->Message = UIBuilder::CreateText("Text", panel->gameObject(), "", 22);
+            UIBuilder::Place(notice->Message.Get(), {0.5f, 0.5f}, {630, 86});
+            panel->gameObject()->SetActive(false);
+            notice->Panel = panel->gameObject();
             return canvas->gameObject();
         });
     Platform::Templates::Register("Prefabs/kt_RankingUIPro", [art](GameObject* parent) {

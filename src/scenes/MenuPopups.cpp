@@ -480,7 +480,10 @@ GameObject* MenuPopups::PreFailed() {
     buttons->Stretch(0);
     auto* buy = ui_.Button("Buy", buttons->gameObject(), "", "button_green", {300, 100}, {0, 270});
     buy->onClick.Add(OnObject(p.menu, &AnimationEventManager::BuyFailed, buy->gameObject()));
-    PriceTag(ui_, buy->gameObject(), "Price", "12", {30, 24});
+    // The level's own price of a continue, which is what the button charges.
+    PriceTag(ui_, buy->gameObject(), "FailedPrice", "", {30, 24})
+        ->gameObject()
+        ->AddComponent<Scripts::Level::Counter_>();
     offer->buyButton = buy;
     auto* video = ui_.Button("Video", buttons->gameObject(), "Watch a video", "button_blue",
                              {300, 80}, {0, 385}, On(p.menu, &AnimationEventManager::ShowAds), 26);

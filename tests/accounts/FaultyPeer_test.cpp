@@ -101,16 +101,30 @@ TEST_F(FaultyPeerTest, AServerThatIsDownIsOneLoggedLineAndTheNoConnectionPanel) 
     EXPECT_TRUE(world.Active("kt_DataBase/NoConnection"));
     ExpectRecordKept();
 
-    // A save cannot go out: logged, nothing lost.
+    // A save and two coin stores cannot go out: one line for the outage, nothing lost.
+    kt_DataBase* db = kt_DataBase::Instance;
     record_->Kills = 77;
-    kt_DataBase::Instance->SaveData();
+    db->SaveData();
+    db->SetGameCoins(300);
+    db->SetGameCoins(310);  // the later store carries the balance
     ASSERT_TRUE(world.Settle());
     EXPECT_EQ(Problems(log), 3);
-    EXPECT_EQ(kt_DataBase::Instance->LocalUser->Kills, 77);
+    EXPECT_EQ(db->LocalUser->Kills, 77);
+    EXPECT_TRUE(db->HasUnsentChange());
+    EXPECT_TRUE(db->IsOffline());
+    // Two retries fail quietly; the one line more is the periodic ban re-check's, which
+    // fails once and disarms.
+    world.RunFor(12);
+    EXPECT_EQ(Problems(log), 4);
 
-    // Back up: the panel goes.
+    // Back up: what was kept is stored and the panel goes.
     kt_PortalisDataBase::UseServer(server_->Url());
     ASSERT_TRUE(world.RunUntil([&] { return !world.Active("kt_DataBase/NoConnection"); }, 2));
+    ASSERT_TRUE(world.RunUntil([&] { return !db->HoldsUnsavedChange(); }, 2));
+    const auto line = server_->SignIn("downcase", kPassword);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->kills, 77);
+    EXPECT_EQ(line->coins, 310);
 }
 
 // Ten seconds without a reply: frames go on (the test could not finish otherwise), the screen

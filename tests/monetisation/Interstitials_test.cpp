@@ -11,6 +11,7 @@
 #include "monetisation/InterstitialSequence.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "progress/GuestRecord.h"
 #include "progress/InitScript.h"
@@ -96,6 +97,76 @@ TEST(Interstitials, TheTwelveGemContinueInALevelStartsOneToo) {
     EXPECT_EQ(run.controller->gameStatus(), GameState::Playing);
     EXPECT_EQ(run.controller->levelData->limit, limit + 5);
 }
+
+// The offer's price tag is the level's price of a continue, and that is what it charges.
+TEST(Interstitials, TheContinueOfferShowsAndChargesTheLevelsPrice) {
+    LevelWithAds run(30);
+    run.controller->FailedCost = 20;
+    run.controller->gameStatus(GameState::PreFailed);
+    ASSERT_TRUE(run.menus->Open("PreFailed"));
+    run.world.RunFor(1);
+    EXPECT_EQ(run.world.Text("PreFailed/Image/Banner/Buttons/Buy/FailedPrice"), "20");
+    ASSERT_TRUE(run.world.Click("PreFailed/Image/Banner/Buttons/Buy", false));
+    EXPECT_EQ(Core::GuestRecord::User().Score, 10);
+}
+
+// A popup button that asks the wallet for an interstitial and loads the next scene in the same
+// frame (the wallet goes with the old scene): the interstitial shows in the scene that opens.
+struct SceneButton {
+    const char* what;
+    std::function<bool(MapWithAds&)> before;
+    const char* click;
+    const char* opens;
+};
+
+bool InLevel(MapWithAds& map) {
+    if (!map.world.TapLevel(1) || !map.world.Click("MenuPlay/Image/Play")) return false;
+    const bool playing = map.world.RunUntil([] {
+        auto* controller = Level::LevelManager::THIS;
+        return controller && (controller->gameStatus() == GameState::Playing ||
+                              controller->gameStatus() == GameState::Tutorial);
+    });
+    map.Real(1);
+    if (MapWithAds::HouseAds().cardShown()) MapWithAds::HouseAds().Close();
+    return playing;
+}
+
+bool InLevelWithPopup(MapWithAds& map, const char* popup) {
+    if (!InLevel(map)) return false;
+    auto* menus = GUI::MenuReference::THIS;
+    if (!menus || !menus->Open(popup)) return false;
+    map.world.RunFor(1);
+    return true;
+}
+
+class AButtonThatLoadsAScene : public ::testing::TestWithParam<SceneButton> {};
+
+TEST_P(AButtonThatLoadsAScene, ShowsItsInterstitialInTheSceneItOpens) {
+    MapWithAds map(5, 40);
+    ASSERT_TRUE(GetParam().before(map));
+    ASSERT_FALSE(MapWithAds::HouseAds().cardShown());
+    ASSERT_TRUE(map.world.Click(GetParam().click, false));
+    const std::string opens = GetParam().opens;
+    ASSERT_TRUE(map.world.RunUntil(
+        [&] { return Platform::SceneManager::GetActiveScene().name == opens; }, 5));
+    map.Real(1);
+    EXPECT_TRUE(MapWithAds::HouseAds().cardShown());
+    EXPECT_EQ(MapWithAds::HouseAds().cardFormat(), AdvertisingFormat::Interstitial);
+    EXPECT_TRUE(map.world.Active("CanvasAds/HouseAd/Card/Close"));
+    EXPECT_FALSE(Frozen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Popups, AButtonThatLoadsAScene,
+    ::testing::Values(SceneButton{"Play", [](auto& map) { return map.world.TapLevel(1); },
+                                  "MenuPlay/Image/Play", "game"},
+                      SceneButton{"Next",
+                                  [](auto& map) { return InLevelWithPopup(map, "MenuComplete"); },
+                                  "MenuComplete/Image/Next", "game"},
+                      SceneButton{"BackToMap",
+                                  [](auto& map) { return InLevelWithPopup(map, "Settings"); },
+                                  "Settings/Image/Done", "map"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Interstitials, AnAutoInterstitialShowsOneEachTimeItsObjectBecomesActive) {
     MapWithAds map(5, 0);

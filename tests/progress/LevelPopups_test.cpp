@@ -72,12 +72,18 @@ class LevelPopups : public testing::Test {
         ASSERT_EQ(game_->Wait(0.5), SimGame::kOk);  // the popup has opened
         if (onPopup) onPopup();
         ASSERT_EQ(game_->Click("MenuPlay/Image/Play"), SimGame::kOk) << err_.str();
+        // The interstitial the play button asked for shows over the board; the player closes it.
+        CloseTheAd();
         ASSERT_TRUE(Controller());
         ASSERT_EQ(Controller()->gameStatus(), GameState::Playing);
         ASSERT_EQ(Controller()->currentLevel, n);
     }
     // The fixtures' one move: the item at (2, 4) up into (2, 3) lines up three on row 3.
     void PlayTheMove() { ASSERT_EQ(game_->Swap(2, 4, 2, 3), SimGame::kOk) << err_.str(); }
+    void CloseTheAd() {
+        WaitFor("CanvasAds/HouseAd/Card/Close");
+        Click("CanvasAds/HouseAd/Card/Close");
+    }
     void WaitFor(const std::string& path) {
         ASSERT_EQ(game_->WaitFor(path), SimGame::kOk) << path << "\n" << out_.str();
     }

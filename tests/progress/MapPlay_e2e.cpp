@@ -13,6 +13,7 @@
 #include "platform/storage/Resources.h"
 #include "progress/LevelsMap.h"
 #include "tests/accounts/support/BackendServer.h"
+#include "tests/accounts/support/SimSignIn.h"
 
 namespace Toffola::Scripts::MapScripts {
 namespace {
@@ -41,17 +42,7 @@ TEST(MapPlayE2e, ALevelWonFromTheMapLeadsToTheNextAndBackToTheMapWithItsStars) {
     settings.seed = 3;
     App::SimGame game(settings, out, err);
     ASSERT_EQ(game.Start(), App::SimGame::kOk) << err.str();
-    ASSERT_EQ(game.Type("SignIn/UserName", "maple"), 0);
-    ASSERT_EQ(game.Type("SignIn/Password", kPassword), 0);
-    ASSERT_EQ(game.Click("SignIn/SignInButton"), 0);
-    ASSERT_EQ(game.WaitFor("Welcome/Play"), 0) << out.str();
-    ASSERT_EQ(game.Click("Welcome/Play"), 0);
-    // The first day's reward is offered once the server's time is in.
-    ASSERT_EQ(game.WaitFor("Daily/Image/Claim"), 0) << out.str();
-    ASSERT_EQ(game.Click("Daily/Image/Claim"), 0);
-    ASSERT_EQ(game.Click("Level_1"), 0);
-    ASSERT_EQ(game.Click("MenuPlay/Image/Play"), 0) << err.str() << out.str();
-    ASSERT_EQ(game.WaitFor("Limit"), 0) << out.str();
+    ASSERT_NO_FATAL_FAILURE(Testing::OpenLevelOneFromSignIn(game, out, "maple", kPassword));
     ASSERT_TRUE(game.Controller());
     App::Bot bot(game);
     ASSERT_EQ(bot.Play(), App::SimGame::kOk) << out.str();

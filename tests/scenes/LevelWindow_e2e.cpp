@@ -169,6 +169,10 @@ TEST_F(LevelWindow, AWonLevelShowsItsResultAndNextPlaysTheNextOneToALossAndARetr
     ASSERT_TRUE(Until([this] { return State() == GameState::Playing; }));
     EXPECT_EQ(Controller()->currentLevel, 2);
     EXPECT_EQ(Popup("MenuComplete"), nullptr) << "a fresh scene";
+    // The interstitial the next button asked for shows over the board; the player closes it.
+    ASSERT_TRUE(Until([] { return GameObject::Find("CanvasAds/HouseAd/Card/Close") != nullptr; }));
+    player_->Click(
+        GameObject::Find("CanvasAds/HouseAd/Card/Close")->GetComponent<Platform::Button>());
 
     // Out of moves: the continue offer; given up, the failed menu says why.
     PlayTheMove();

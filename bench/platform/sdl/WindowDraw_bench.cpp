@@ -1,10 +1,12 @@
 // Frame time of the window's drawing: 150 sprites and 40 labels a frame on a 720 x 1280 screen
 // with SDL's software renderer, offscreen and (when a display is set, e.g. Xvfb) in a real
 // window; and the game's level screen on a 540 x 960 window while cascades run. Reports the
-// median, 95th percentile and worst frame in milliseconds.
+// median, 95th and 99th percentile and worst frame in milliseconds, as time passed and as the
+// CPU time of the game's thread (the X server's share of a real window is not in the latter).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -82,21 +84,43 @@ bool Open(benchmark::State& state, Engine& engine, bool offscreen, int width, in
     return true;
 }
 
-double Milliseconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
-        .count();
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-void Report(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) {
-        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))];
-    };
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p95_ms"] = at(0.95);
-    state.counters["max_ms"] = ms.back();
-}
+// The frames' times: passed and on the CPU.
+struct FrameTimes {
+    std::vector<double> ms, cpuMs;
+
+    template <class Frame>
+    void Time(Frame&& frame) {
+        const double cpu = ThreadCpuMs();
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        cpuMs.push_back(ThreadCpuMs() - cpu);
+    }
+
+    void Report(benchmark::State& state) {
+        for (auto [values, prefix] : {std::pair{&ms, ""}, std::pair{&cpuMs, "cpu_"}}) {
+            if (values->empty()) return;
+            std::sort(values->begin(), values->end());
+            auto at = [&](double q) {
+                return (*values)[std::min(values->size() - 1,
+                                          static_cast<std::size_t>(q * values->size()))];
+            };
+            const std::string p = prefix;
+            state.counters[p + "p50_ms"] = at(0.5);
+            state.counters[p + "p95_ms"] = at(0.95);
+            state.counters[p + "p99_ms"] = at(0.99);
+            state.counters[p + "max_ms"] = values->back();
+        }
+    }
+};
 
 void RunFrames(benchmark::State& state, bool offscreen) {
     Engine engine;
@@ -106,17 +130,15 @@ void RunFrames(benchmark::State& state, bool offscreen) {
     scene.Build(art);
     for (int i = 0; i < 10; ++i)
         engine.RunFrame();  // textures and labels uploaded
-    std::vector<double> ms;
+    FrameTimes times;
     int frame = 0;
     for (auto _ : state) {
         for (std::size_t i = 0; i < scene.changing.size(); ++i)
             scene.changing[i]->text = "Score " + std::to_string(frame * 10 + static_cast<int>(i));
-        auto start = std::chrono::steady_clock::now();
-        engine.RunFrame();
-        ms.push_back(Milliseconds(start));
+        times.Time([&] { engine.RunFrame(); });
         ++frame;
     }
-    Report(state, ms);
+    times.Report(state);
 }
 
 // Shipped level 7 on the level screen with the game's art, the built-in player making a move
@@ -140,7 +162,7 @@ void RunLevel(benchmark::State& state, bool offscreen) {
         return LevelManager::THIS && LevelManager::THIS->gameStatus() == GameState::Playing;
     };
     engine.RunUntil(playing, 30.0);
-    std::vector<double> ms;
+    FrameTimes times;
     for (auto _ : state) {
         // Frames until the next cascade runs are played, not counted.
         engine.RunUntil(
@@ -152,11 +174,9 @@ void RunLevel(benchmark::State& state, bool offscreen) {
                 return c && c->findMatchesStarted;
             },
             30.0);
-        auto start = std::chrono::steady_clock::now();
-        engine.RunFrame();
-        ms.push_back(Milliseconds(start));
+        times.Time([&] { engine.RunFrame(); });
     }
-    Report(state, ms);
+    times.Report(state);
 }
 
 void BM_DrawOffscreen(benchmark::State& state) {

@@ -29,6 +29,8 @@ struct Store {
     bool dirty = false;
     std::map<std::string, Value> values;
     std::function<void()> saveHook;
+    std::string saveProblem;
+    unsigned saveProblemRuns = 0;
 };
 
 Store& TheStore() {
@@ -206,22 +208,44 @@ void PlayerPrefs::DeleteAll() {
     store.values.clear();
 }
 
+namespace {
+void NoteSaveProblem(Store& store, const std::string& error) {
+    // One line per run of failures: a full disk would otherwise log at every save.
+    if (store.saveProblem.empty()) {
+        Log::Error("PlayerPrefs: " + error + "; the changes are kept and written at the next save");
+        ++store.saveProblemRuns;
+    }
+    const auto colon = error.rfind(": ");
+    store.saveProblem = colon == std::string::npos ? error : error.substr(colon + 2);
+}
+}  // namespace
+
 void PlayerPrefs::Save() {
     Store& store = Loaded();
     if (!store.dirty) return;
     std::string error;
     if (!PlayerPrefsFile::EnsureDirectory(DataDirectory(), error)) {
-        Log::Error("PlayerPrefs: " + error);
+        NoteSaveProblem(store, error);
         return;
     }
     PlayerPrefsFile::WriteOptions options;
     options.backup = BackupPath();
     options.beforeRename = store.saveHook;
     if (!PlayerPrefsFile::WriteAtomically(PrimaryPath(), Serialize(store.values), options, error)) {
-        Log::Error("PlayerPrefs: " + error);
+        NoteSaveProblem(store, error);
         return;
     }
+    if (!store.saveProblem.empty()) Log::Info("PlayerPrefs: saved again after the failed writes");
+    store.saveProblem.clear();
     store.dirty = false;
+}
+
+const std::string& PlayerPrefs::SaveProblem() {
+    return TheStore().saveProblem;
+}
+
+unsigned PlayerPrefs::SaveProblemRuns() {
+    return TheStore().saveProblemRuns;
 }
 
 std::filesystem::path PlayerPrefs::DataDirectory() {
@@ -231,6 +255,7 @@ std::filesystem::path PlayerPrefs::DataDirectory() {
 
 void PlayerPrefs::SetDataDirectory(const std::filesystem::path& dir) {
     TheStore().explicitDirectory = dir;
+    TheStore().saveProblem.clear();  // a problem of the old place
     Reload();
 }
 

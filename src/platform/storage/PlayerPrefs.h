@@ -23,9 +23,16 @@ class PlayerPrefs {
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    // Writes the store when it changed since it was loaded or last saved. A failed write is
-    // logged and the changes stay pending for the next Save.
+    // Writes the store when it changed since it was loaded or last saved. A failed write (a full
+    // disk, say) is logged, the stored copy stays as it was and the changes stay pending for the
+    // next Save.
     static void Save();
+    // Why the last write of the store failed (the system's words, e.g. "No space left on
+    // device"); empty when it succeeded or none was tried.
+    static const std::string& SaveProblem();
+    // Counts the runs of failed writes: it goes up at a failure that follows a good write (or
+    // the start), so whoever tells the player shows each run once, not once a save.
+    static unsigned SaveProblemRuns();
     // The quit entry: the application calls it when the engine raises quit.
     static void Flush() { Save(); }
 

@@ -40,14 +40,24 @@ BackendServer::BackendServer(const std::vector<Staff>& staff,
         ServerProcess::Run(command);
         std::filesystem::remove(file);
     }
-    auto args = data;
-    args.insert(args.end(), {"--outbox", outbox_.string()});
-    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-    process_ = std::make_unique<ServerProcess>(args, folder_.path() / "server.log");
+    args_ = data;
+    args_.insert(args_.end(), {"--outbox", outbox_.string()});
+    args_.insert(args_.end(), extraArgs.begin(), extraArgs.end());
+    process_ = std::make_unique<ServerProcess>(args_, folder_.path() / "server.log");
+    port_ = process_->port();
+}
+
+void BackendServer::Stop() {
+    process_.reset();
+}
+
+bool BackendServer::Restart() {
+    process_ = std::make_unique<ServerProcess>(args_, folder_.path() / "server.log", port_);
+    return Started() && process_->port() == port_;
 }
 
 std::string BackendServer::Url() const {
-    return "http://127.0.0.1:" + std::to_string(process_->port()) + "/";
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
 }
 
 std::string BackendServer::Sign(const std::string& subject) {
@@ -56,7 +66,7 @@ std::string BackendServer::Sign(const std::string& subject) {
 
 std::string BackendServer::Post(const std::string& script,
                                 const std::map<std::string, std::string>& fields) const {
-    return ServerProcess::Post(process_->Url(script), fields);
+    return ServerProcess::Post(Url() + script, fields);
 }
 
 bool BackendServer::SignUp(const std::string& name, const std::string& password,

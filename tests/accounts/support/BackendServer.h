@@ -39,6 +39,10 @@ class BackendServer {
     // The base URL ("http://127.0.0.1:PORT/").
     std::string Url() const;
     const std::filesystem::path& outbox() const { return outbox_; }
+    // Stops the server (a clean stop) and starts it again on the same port with the same data:
+    // the outage a player meets when the server goes away during play.
+    void Stop();
+    bool Restart();
 
     std::string Post(const std::string& script,
                      const std::map<std::string, std::string>& fields) const;
@@ -57,6 +61,8 @@ class BackendServer {
   private:
     TempFolder folder_;
     std::filesystem::path outbox_;
+    std::vector<std::string> args_;
+    std::uint16_t port_ = 0;
     std::unique_ptr<Server::Testing::ServerProcess> process_;
 };
 

@@ -3,12 +3,17 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -228,6 +233,137 @@ TEST_F(PlayerPrefsTest, UnwritableDirectoryIsLoggedAndChangesStayPending) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "PlayerPrefs"));
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 5);
     PlayerPrefs::SetDataDirectory(dir_);
+}
+
+// Two ways the device runs out of room, each made real in a child process of its own: a full
+// file system (a 64 KiB tmpfs mounted over the data folder in a mount namespace of the child's
+// own, filled to the last block), and a file-size limit (RLIMIT_FSIZE, the system's refusal
+// then arriving in the middle of the temporary file's write). `Fill` takes the room away,
+// `Free` gives it back; both are real writes and refusals of the kernel.
+struct NoRoom {
+    const char* name;
+    bool (*Prepare)(const fs::path& dir);
+    void (*Fill)(const fs::path& dir);
+    void (*Free)(const fs::path& dir);
+};
+
+constexpr int kCannotPrepare = 77;
+
+bool MountSmallFileSystem(const fs::path& dir) {
+    if (::unshare(CLONE_NEWNS) != 0) {
+        // Not root: a user namespace of our own may mount one.
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    return ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k,mode=0700") == 0;
+}
+
+void FillFileSystem(const fs::path& dir) {
+    const int fd = ::open((dir / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool IgnoreFileSizeSignal(const fs::path&) {
+    // Past the limit a write fails with EFBIG instead of the signal ending the process.
+    return ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+}
+
+void LimitFileSize(const fs::path&) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+void LiftFileSizeLimit(const fs::path&) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// In the child: the steps of a full disk met by the store, each check its own exit code so the
+// parent can say which failed.
+int SaveWithNoRoom(const NoRoom& room, const fs::path& dir) {
+    const auto file = dir / "prefs.json";
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const auto temporaries = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(dir))
+            n += entry.path().filename().string().rfind("prefs.json.tmp-", 0) == 0;
+        return n;
+    };
+    PlayerPrefs::SetDataDirectory(dir);
+    PlayerPrefs::SetInt("Coins", 100);
+    PlayerPrefs::SetString("name", "good");
+    PlayerPrefs::Save();
+    PlayerPrefs::SetInt("Coins", 101);
+    PlayerPrefs::Save();  // now a backup exists too
+    const std::string good = read(file), backup = read(dir / "prefs.json.bak");
+    if (!PlayerPrefs::SaveProblem().empty() || good.find("101") == std::string::npos) return 10;
+    const unsigned runs = PlayerPrefs::SaveProblemRuns();
+
+    room.Fill(dir);
+    PlayerPrefs::SetString("name", std::string(20000, 'x'));
+    PlayerPrefs::SetInt("Coins", 102);
+    PlayerPrefs::Save();
+    if (PlayerPrefs::SaveProblem().empty()) return 11;          // the failure is known
+    if (PlayerPrefs::SaveProblemRuns() != runs + 1) return 12;  // and told once
+    if (read(file) != good || read(dir / "prefs.json.bak") != backup) return 13;  // copies kept
+    if (temporaries() != 0) return 14;                   // no half-written file left
+    if (PlayerPrefs::GetInt("Coins") != 102) return 15;  // the change is kept in memory
+    PlayerPrefs::SetInt("Coins", 103);
+    PlayerPrefs::Save();
+    if (PlayerPrefs::SaveProblemRuns() != runs + 1) return 16;  // the same run: not told again
+
+    room.Free(dir);
+    PlayerPrefs::Save();
+    if (!PlayerPrefs::SaveProblem().empty()) return 17;
+    PlayerPrefs::Reload();
+    if (PlayerPrefs::GetInt("Coins") != 103 ||
+        PlayerPrefs::GetString("name") != std::string(20000, 'x'))
+        return 18;
+    if (read(dir / "prefs.json.bak") != good) return 19;  // the last good copy moved on
+    return 0;
+}
+
+TEST_F(PlayerPrefsTest, AFullDiskKeepsTheLastGoodCopyTellsOnceAndALaterSaveSucceeds) {
+    const NoRoom cases[] = {
+        {"a full file system", MountSmallFileSystem, FillFileSystem,
+         [](const fs::path& dir) { fs::remove(dir / "filler"); }},
+        {"a file-size limit", IgnoreFileSizeSignal, LimitFileSize, LiftFileSizeLimit},
+    };
+    for (const NoRoom& room : cases) {
+        SCOPED_TRACE(room.name);
+        const fs::path dir = dir_ / (std::string("case-") + std::to_string(&room - cases));
+        fs::create_directories(dir);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            LogCapture quiet;
+            ::_exit(room.Prepare(dir) ? SaveWithNoRoom(room, dir) : kCannotPrepare);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+        if (WEXITSTATUS(status) == kCannotPrepare) {
+            std::cout << "[  SKIPPED ] " << room.name << ": this machine cannot make it\n";
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed (see SaveWithNoRoom)";
+    }
 }
 
 TEST(PlayerPrefsDirectoryTest, DefaultFollowsXdgThenHome) {

@@ -20,8 +20,8 @@ std::vector<std::string> Command(std::vector<std::string> args) {
     return args;
 }
 
-std::vector<std::string> OnFreePort(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--port", "0"});
+std::vector<std::string> OnPort(std::vector<std::string> args, std::uint16_t port) {
+    args.insert(args.begin(), {"--port", std::to_string(port)});
     return Command(std::move(args));
 }
 
@@ -50,8 +50,9 @@ std::string Transfer(const std::string& url, const std::string* body) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(const std::vector<std::string>& args, std::filesystem::path errorLog)
-    : child_(OnFreePort(args), errorLog.string()) {
+ServerProcess::ServerProcess(const std::vector<std::string>& args, std::filesystem::path errorLog,
+                             std::uint16_t port)
+    : child_(OnPort(args, port), errorLog.string()) {
     const std::regex listening("listening on [0-9.]+:([0-9]+)");
     while (auto line = child_.ReadLine(kBoundMs)) {
         std::smatch match;

@@ -16,8 +16,10 @@ namespace Toffola::Server::Testing {
 // file the test can read. Every wait is bounded; the process is stopped when this is destroyed.
 class ServerProcess {
   public:
-    // Starts the program with `args` after "--port 0" and waits (bounded) for "listening on".
-    explicit ServerProcess(const std::vector<std::string>& args, std::filesystem::path errorLog);
+    // Starts the program with `args` after "--port PORT" (0: a free one) and waits (bounded) for
+    // "listening on".
+    explicit ServerProcess(const std::vector<std::string>& args, std::filesystem::path errorLog,
+                           std::uint16_t port = 0);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
