@@ -408,12 +408,15 @@ Platform::Routine kt_DataBase::ProbeRoutine() {
 
 // --- Offline -----------------------------------------------------------------------------------
 
+void kt_DataBase::RetryLater() {
+    const auto* settings = Data();
+    nextRetryAt_ =
+        Platform::Time::unscaledTime() +
+        (settings ? settings->SaveRetryInterval : kt_PortalisDataBase().SaveRetryInterval);
+}
+
 void kt_DataBase::NoteReached(bool reached) {
-    if (!reached && !storeFailing_) {
-        const auto* settings = Data();
-        nextRetryAt_ =
-            Platform::Time::unscaledTime() + (settings ? settings->SaveRetryInterval : 5);
-    }
+    if (!reached && !storeFailing_) RetryLater();
     storeFailing_ = !reached;
     ShowConnection();
 }
@@ -421,8 +424,7 @@ void kt_DataBase::NoteReached(bool reached) {
 void kt_DataBase::RetryUnsent() {
     // One attempt at a time: what is in flight is answered first.
     if (!CanStore() || isSavingData || storesInFlight_ > 0) return;
-    const auto* settings = Data();
-    nextRetryAt_ = Platform::Time::unscaledTime() + (settings ? settings->SaveRetryInterval : 5);
+    RetryLater();
     if (recordUnsent_) StartCoroutine(SaveRoutine());
     for (StoredField* field : {&coins_, &score_})
         if (field->unsent) StartCoroutine(StoreRoutine(*field, field->issued, field->value));

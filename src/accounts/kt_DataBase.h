@@ -109,6 +109,7 @@ class kt_DataBase : public Platform::Behaviour {
     Platform::Routine StoreRoutine(StoredField& field, unsigned issue, int value);
     // Notes how the server answered a store: reached (any reply) or not.
     void NoteReached(bool reached);
+    void RetryLater();
     void RetryUnsent();
     void ForgetUnsent();
     void ShowConnection();
