@@ -155,8 +155,8 @@ class Phone {
   }
 }
 
-async function openPhone(viewport) {
-  const page = await browser.newPage();
+async function openPhone(viewport, context = browser) {
+  const page = await context.newPage();
   await page.emulate({ viewport, userAgent:
     'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
     'Chrome/156.0 Mobile Safari/537.36' });
@@ -270,7 +270,6 @@ try {
     const times = await page.evaluate((from) => Module.toffolaPage.frameTimes.slice(from), before);
     midCascade = midCascade.concat(times);
     if (moves === 0) await shoot(page, 'web-cascade-portrait.png');
-    await phone.until('settled', (s) => s.gameState !== 'Playing' || s.requests >= 0);
   }
   state = await phone.until('won', (s) => ['Win', 'PreWinAnimations', 'WaitForPopup',
                                              'WaitAfterClose'].includes(s.gameState) ||
@@ -328,6 +327,38 @@ try {
     await shoot(bare, name);
     await bare.close();
   }
+
+  // Without the server: the page comes from the service worker's copy and the game starts on
+  // its sign-in screen (a fresh profile, so that no remembered player signs in by itself). The
+  // game's sign-in screen lets a guest start only once the server answered (as on the desktop).
+  const fresh = await browser.createBrowserContext();
+  const offline = await openPhone(upright, fresh);
+  await offline.goto(origin, { waitUntil: 'load' });
+  await offline.evaluate(() => navigator.serviceWorker.ready);
+  await offline.evaluate(() => new Promise((resolve) => {
+    // The worker has every file once it controls the page.
+    if (navigator.serviceWorker.controller) resolve();
+    else navigator.serviceWorker.addEventListener('controllerchange', resolve);
+  }));
+  server.kill('SIGTERM');
+  await new Promise((resolve) => server.on('exit', resolve));
+  await offline.reload({ waitUntil: 'load' });
+  await waitForFirstFrame(offline);
+  const away = new Phone(offline);
+  check(await away.find('SignIn/Guest'), 'offline, the page loads from its kept copy');
+  await away.tap('SignIn/Guest');
+  let guest = await away.probe('state');
+  for (let i = 0; i < 100 && guest.scene !== 'map'; ++i) {
+    await away.frames(10);
+    guest = await away.probe('state');
+  }
+  await away.frames(30);
+  await shoot(offline, 'web-offline-portrait.png');
+  console.log('note: offline, a guest ' +
+              (guest.scene === 'map' ? 'reaches the map' : 'stays on the sign-in screen') +
+              ' (' + JSON.stringify(guest) + ')');
+  await offline.close();
+  await fresh.close();
 } catch (e) {
   failed = true;
   console.error('FAILED: ' + (e && e.stack ? e.stack : e));
