@@ -124,7 +124,7 @@ void ReplayRecorder::BeginRun(bool inFrame) {
     levelLoaded_ = false;
     skipFrame_ = inFrame;
     pressed_ = false;
-    lastEnd_ = SimGame::EndFields(nullptr);
+    lastEnd_ = {};
 }
 
 void ReplayRecorder::OnLevelLoaded() {
@@ -212,7 +212,7 @@ void ReplayRecorder::ObserveInput() {
 void ReplayRecorder::EndFrame() {
     if (!run_ || run_->cut) return;
     // The level is gone by the time the next scene's load ends the run: its end is kept here.
-    if (levelLoaded_ && LevelManager::THIS) lastEnd_ = SimGame::EndFields(LevelManager::THIS);
+    if (levelLoaded_ && LevelManager::THIS) lastEnd_ = SimGame::EndValues(LevelManager::THIS);
     if (std::exchange(skipFrame_, false)) return;
     const int ticks = clock_->lastTicks();
     auto& steps = run_->steps;
@@ -242,7 +242,8 @@ void ReplayRecorder::EndRun() {
 }
 
 nlohmann::ordered_json ReplayRecorder::EndNow() const {
-    return LevelManager::THIS ? SimGame::EndFields(LevelManager::THIS) : lastEnd_;
+    return SimGame::EndFields(LevelManager::THIS ? SimGame::EndValues(LevelManager::THIS)
+                                                 : lastEnd_);
 }
 
 std::size_t ReplayRecorder::Bytes() const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/LevelEndValues.h"
 #include "app/Replay.h"
 
 namespace Toffola::Platform {
@@ -77,7 +78,7 @@ class ReplayRecorder {
     bool skipFrame_ = false;
     bool pressed_ = false;
     float lastX_ = 0, lastY_ = 0;
-    nlohmann::ordered_json lastEnd_;
+    LevelEndValues lastEnd_;
     std::deque<Replay> ended_;
     std::deque<std::size_t> endedBytes_;
     std::string kinds_;

@@ -632,16 +632,28 @@ void SimGame::End() {
 }
 
 Fields SimGame::EndFields(LevelManager* c) {
-    if (!c)
-        return Fields{{"state", "None"}, {"score", 0},  {"stars", 0},
-                      {"limit", 0},      {"moveID", 0}, {"target", false}};
+    return EndFields(EndValues(c));
+}
+
+LevelEndValues SimGame::EndValues(LevelManager* c) {
+    if (!c) return {};
     auto* target = c->levelData ? c->levelData->GetTargetObject() : nullptr;
-    return Fields{{"state", StateName(c->gameStatus())},
-                  {"score", LevelManager::Score},
-                  {"stars", c->stars},
-                  {"limit", c->levelData ? c->levelData->limit : 0},
-                  {"moveID", c->moveID},
-                  {"target", target && target->IsTotalTargetReached()}};
+    return {true,
+            c->gameStatus(),
+            LevelManager::Score,
+            c->stars,
+            c->levelData ? c->levelData->limit : 0,
+            c->moveID,
+            target && target->IsTotalTargetReached()};
+}
+
+Fields SimGame::EndFields(const LevelEndValues& v) {
+    return Fields{{"state", v.level ? StateName(v.state) : std::string("None")},
+                  {"score", v.score},
+                  {"stars", v.stars},
+                  {"limit", v.limit},
+                  {"moveID", v.moveID},
+                  {"target", v.target}};
 }
 
 int SimGame::SetPref(const std::string& key, int value) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelEndValues.h"
 #include "app/Replay.h"
 #include "app/ReplayRecorder.h"
 #include "app/SimReporter.h"
@@ -126,6 +127,8 @@ class SimGame {
     void End();
     // The `end` line's fields for the level `controller` runs (none: no level).
     static SimReporter::Fields EndFields(Scripts::Level::LevelManager* controller);
+    static LevelEndValues EndValues(Scripts::Level::LevelManager* controller);
+    static SimReporter::Fields EndFields(const LevelEndValues& values);
     int SetPref(const std::string& key, int value);
     const ReplayRecorder& recorder() const { return recorder_; }
     Scripts::Level::LevelManager* Controller() const { return controller_.Get(); }
