@@ -20,9 +20,11 @@ void WalletBanner::Awake() {
 }
 
 void WalletBanner::FixedUpdate() {
-    // Also out of the way while a full-screen advertisement (a rewarded video) is on.
+    // The tutorial's move is play too (its caption lies where the banner would). Also out of
+    // the way while a full-screen advertisement (a rewarded video) is on.
     AdsManager* ads = AdsManager::THIS;
-    if (Core::InitScript::State() == Level::GameState::Playing ||
+    const Level::GameState state = Core::InitScript::State();
+    if (state == Level::GameState::Playing || state == Level::GameState::Tutorial ||
         (ads && ads->HouseAds().cardShown()))
         Hide();
     else

@@ -9,8 +9,8 @@
 namespace Toffola::Scripts::Monetisation {
 
 // The wallet's banner at the bottom of the screen: made and loaded when the wallet is, hidden
-// while a level is being played and shown in every other state (checked every physics step).
-// The rewarded videos hide it while they run.
+// while a level is being played (its tutorial too) and shown in every other state (checked
+// every physics step). The rewarded videos hide it while they run.
 class WalletBanner : public Platform::Behaviour {
   public:
     // Empty: the settings record's.

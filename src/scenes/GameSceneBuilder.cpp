@@ -87,12 +87,14 @@ std::vector<GameObject*> WalletAndMenus(const GameSceneBuilder::Settings& settin
     GameObject* clock = GameObject::Create("ServerTime");
     clock->SetActive(false);
     clock->AddComponent<Scripts::Core::ServerTime>()->fetches = settings.network;
+    // Made before the wallet: objects wake in creation order, and the wallet's banner is made
+    // by the advertising service when the wallet wakes.
+    MonetisationParts::Services();
     GameObject* wallet = GameObject::Create("InitScript");
     wallet->SetActive(false);
     auto* walletScript = wallet->AddComponent<Scripts::Core::InitScript>();
     // The advertising side as on the map: its cards, the wallet's waiting panel and banner, the
     // popups' interstitials and videos (the continue offer's among them).
-    MonetisationParts::Services();
     GameObject* waiting = MonetisationParts::Cards(settings.art);
     MonetisationParts::Wallet(*walletScript, waiting);
     for (GameObject* part : {menus, waiting})

@@ -151,6 +151,13 @@ Platform::Text* Counter(const AccountWidgets& ui, GameObject* bar, const std::st
     return value;
 }
 
+// Light text with a dark rim: readable on the map's grass under the top bar.
+Platform::Text* OnGrass(Platform::Text* text, float outline) {
+    text->outline = outline;
+    text->outlineColor = Platform::Color::FromBytes(40, 60, 20);
+    return text;
+}
+
 }  // namespace
 
 int MapSceneBuilder::ShippedLevels() {
@@ -234,8 +241,10 @@ MapSceneBuilder::Built MapSceneBuilder::Build(const GameArt* art, bool network) 
             if (menuRef) menuRef->OnClickLife();
         });
     lives->gameObject()->AddComponent<Scripts::Core::WalletLabel>()->text = lives;
-    auto* timer = ui.Label("Timer", lives->transform()->parent()->gameObject(), "", 22, {120, 30},
-                           {10, 52}, AccountWidgets::kInk);
+    // Under the panel: inside it the count and the plus button leave no room.
+    auto* timer = OnGrass(ui.Label("Timer", lives->transform()->parent()->gameObject(), "", 22,
+                                   {140, 30}, {10, 80}, AccountWidgets::kLight),
+                          2);
     auto* timerCounter = timer->gameObject()->AddComponent<Scripts::Core::LIFESAddCounter>();
     timerCounter->text = timer;
     auto* gems = Counter(ui, bar, "Gems", "icon_gem", {0.5f, 1}, {0, -20}, [menuRef] {
@@ -246,9 +255,14 @@ MapSceneBuilder::Built MapSceneBuilder::Build(const GameArt* art, bool network) 
     gemsLabel->shows = Scripts::Core::WalletLabel::Shows::Gems;
     auto* coins = Counter(ui, bar, "Coins", "icon_coin", {1, 1}, {-20, -20}, {});
     wallet->Cash = coins;
-    auto* score = ui.Label("HighScore", bar, "0", 26, {300, 40}, {0, 118}, AccountWidgets::kLight);
-    score->outline = 3;
-    score->outlineColor = Platform::Color::FromBytes(40, 60, 20);
+    // The player's total score, named by the words before it; both stay left of "Cash out".
+    auto* scoreName = OnGrass(ui.Label("HighScoreName", bar, "Total score", 22, {150, 40},
+                                       {-80, 118}, AccountWidgets::kLight),
+                              2);
+    scoreName->alignment = Platform::TextAnchor::MiddleRight;
+    auto* score = OnGrass(
+        ui.Label("HighScore", bar, "0", 26, {150, 40}, {80, 118}, AccountWidgets::kLight), 3);
+    score->alignment = Platform::TextAnchor::MiddleLeft;
     wallet->HighScore = score;
     auto* cashOut =
         ui.Button("AddCash", bar, "Cash out", "button_green", {180, 60}, {250, 118}, {}, 24);

@@ -13,6 +13,7 @@
 #include "board/Square.h"
 #include "level_play/HandTutorial.h"
 #include "level_play/LevelManager.h"
+#include "monetisation/WalletBanner.h"
 #include "platform/core/GameObject.h"
 #include "tests/app/support/ShippedGameTest.h"
 
@@ -91,6 +92,21 @@ TEST_F(SimTutorialTest, Level1KeepsTheTutorialUntilTheFirstAcceptedTouch) {
     const auto states = States();
     EXPECT_EQ(std::count(states.begin(), states.end(), "Playing"), 1)
         << "Playing first comes with the accepted touch";
+}
+
+// The tutorial's caption lies at the bottom of the screen where the advertising banner is: the
+// banner keeps away while the tutorial shows and comes back when the level is paused. A level
+// opened by itself has its banner as one reached from the map does.
+TEST_F(SimTutorialTest, TheAdvertisingBannerKeepsOffTheTutorialAndComesBackOnPause) {
+    SimGame& game = Start(1);
+    ASSERT_EQ(game.Wait(1.0), SimGame::kOk);  // the banner has loaded
+    ASSERT_EQ(State(), GameState::Tutorial);
+    auto* wallet = Scripts::Monetisation::WalletBanner::Find();
+    ASSERT_TRUE(wallet && wallet->banner());
+    EXPECT_EQ(Platform::GameObject::Find("CanvasAds/Banner"), nullptr);
+    game.Controller()->gameStatus(GameState::Pause);
+    ASSERT_EQ(game.Wait(0.1), SimGame::kOk);
+    EXPECT_NE(Platform::GameObject::Find("CanvasAds/Banner"), nullptr);
 }
 
 // A level without a tutorial is played at once, as before.

@@ -154,6 +154,12 @@ TEST(Banner, ShowsOnTheMapAndHidesWhileALevelIsPlayed) {
     run.controller->gameStatus(GameState::Playing);
     run.world.Frames(2);
     EXPECT_FALSE(run.world.Active("CanvasAds/Banner"));
+    // The tutorial's move is play: its caption lies at the bottom where the banner would.
+    run.controller->gameStatus(GameState::Pause);
+    run.world.Frames(2);
+    run.controller->gameStatus(GameState::Tutorial);
+    run.world.Frames(2);
+    EXPECT_FALSE(run.world.Active("CanvasAds/Banner"));
 }
 
 }  // namespace
