@@ -32,6 +32,8 @@ constexpr int kFailed = 1;
 constexpr double kPanelSeconds = 10;
 // Game seconds a shown panel gets to come in before it is used.
 constexpr double kSettleSeconds = 0.5;
+// Game seconds an interstitial asked for by a button may take to come over the next scene.
+constexpr double kAdvertSeconds = 3;
 
 // A stream that keeps nothing: the simulator's report lines are not the tour's output.
 class NullBuffer : public std::streambuf {
@@ -268,6 +270,7 @@ class Tour {
                    settings_.maxSeconds))
             return Fail("the map did not show its frontier level");
         if (const int s = game_.RunUntilIdle(); s != 0) return Stop(s, "the map");
+        if (const int s = CloseAdvert(); s != 0) return s;
         const int level = LevelsMap::_instance->CharacterLevel->Number;
         const std::string button = "Level_" + std::to_string(level);
         // The first day's reward is offered once the server's time is in, maybe over the tap.
@@ -280,7 +283,7 @@ class Tour {
             return Fail("level " + std::to_string(level) + " did not offer to play (" +
                         OpenPopups() + ")");
         if (const int s = InOrder([&] { return Click("MenuPlay/Image/Play"); },
-                                  [&] { return WaitFor("Limit"); });
+                                  [&] { return WaitFor("Limit"); }, [&] { return CloseAdvert(); });
             s != 0)
             return s;
         if (const int s = Bot(game_).Play(); s != SimGame::kOk) return Stop(s, "playing");
@@ -302,6 +305,15 @@ class Tour {
             [&] { return state == GameState::PreFailed ? Click("GiveUp") : SimGame::kOk; },
             [&] { return WaitFor("MenuFailed/Image/Map"); },
             [&] { return Click("MenuFailed/Image/Map"); });
+    }
+
+    // The interstitial a button asked for comes over the screen after the scene loads; a player
+    // closes it before going on.
+    int CloseAdvert() {
+        static const std::string close = "CanvasAds/HouseAd/Card/Close";
+        if (!Until([] { return ScenePath::Find(close) != nullptr; }, kAdvertSeconds))
+            return SimGame::kOk;
+        return InOrder([&] { return WaitFor(close); }, [&] { return Click(close); });
     }
 
     static std::string OpenPopups() {
