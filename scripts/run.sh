@@ -7,17 +7,32 @@
 #   server/   the server's data directory and its server.conf (port and shared secret)
 #   game/     the game's saved data and its PortalisSettings.json (server address, shared secret)
 #   staff-password   the password of the staff account "staff" (0600), printed once when made
-# With no display it says so and keeps the server up alone.
-#   TOFFOLA_PORT   port of the local server when it is first set up (default: 8080, else the next free one)
+#   server/outbox/   the server's mail (verification and reset links; no mail is sent out)
+# With no display it says so and runs the built-in player's tour instead: `toffola --headless
+# --autoplay` signs up (or in with the remembered account), opens its mail's link from the
+# outbox and plays the first levels from the map, a line per level (`--levels N`, default 3).
+#   TOFFOLA_PORT        port of the local server when it is first set up (default: 8080, else the
+#                       next free one)
+#   TOFFOLA_BUILD_DIR   a build folder that already holds the programs (e.g. build/release): used
+#                       as it is, nothing is built
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
-cmake --preset play >/dev/null
-cmake --build --preset play -j "$(nproc)"
+build=${TOFFOLA_BUILD_DIR:-build/play}
+if [ -z "${TOFFOLA_BUILD_DIR:-}" ]; then
+  cmake --preset play >/dev/null
+  cmake --build --preset play -j "$(nproc)"
+fi
 
-game=build/play/src/app/toffola
-server=build/play/server/toffola-server
+game=$build/src/app/toffola
+server=$build/server/toffola-server
+for program in "$game" "$server"; do
+  if [ ! -x "$program" ]; then
+    echo "error: $program is not there; build it or unset TOFFOLA_BUILD_DIR" >&2
+    exit 1
+  fi
+done
 home_dir=${XDG_DATA_HOME:-$HOME/.local/share}/toffola
 data=$home_dir/server
 client=$home_dir/game
@@ -45,7 +60,8 @@ if port_in_use "$port"; then
   echo "error: port $port is taken by another program; free it or change it in $data/server.conf" >&2
   exit 1
 fi
-"$server" --config "$data/server.conf" --data-dir "$data" >"$data/server.log" 2>&1 &
+outbox=$data/outbox
+"$server" --config "$data/server.conf" --data-dir "$data" --outbox "$outbox" >"$data/server.log" 2>&1 &
 server_pid=$!
 trap 'kill $server_pid 2>/dev/null || true; wait $server_pid 2>/dev/null || true' EXIT
 for _ in $(seq 1 100); do
@@ -60,9 +76,9 @@ done
 echo "server on http://127.0.0.1:$port/ (data in $data)"
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "no display (DISPLAY and WAYLAND_DISPLAY are unset): the game needs a window;"
-  echo "the server stays up on its own until Ctrl-C"
-  wait "$server_pid"
+  echo "no display (DISPLAY and WAYLAND_DISPLAY are unset): the built-in player tours the game instead"
+  (umask 077 && mkdir -p "$outbox")
+  "$game" --data-dir "$client" --headless --autoplay --outbox "$outbox" "$@"
 else
   "$game" --data-dir "$client" "$@"
 fi

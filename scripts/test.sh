@@ -44,6 +44,11 @@ for preset in release asan; do
   echo "== $preset: test"
   if ! ctest --preset "$preset" -j "$jobs" --timeout 600 "$@"; then status=1; fi
   skip_summary "$preset" "build/$preset"
+  # The README's first command on a fresh clone and home, with this build's programs.
+  if [ "$preset" = release ] && (($# == 0)); then
+    echo "== first run of scripts/run.sh"
+    if ! scripts/first-run-check.sh build/release; then status=1; fi
+  fi
   free_ci_build "$preset"
 done
 

@@ -66,7 +66,14 @@ void AppOptions::AddTo(CLI::App& app) {
     app.add_option("--frame-dt", frameDt,
                    "Seconds of game time per frame on a virtual clock (default: the real clock)")
         ->check(CLI::Range(0.001, 1.0));
-    app.add_flag("--autoplay", autoplay, "The built-in player makes the moves");
+    auto* bot = app.add_flag("--autoplay", autoplay, "The built-in player makes the moves");
+    app.add_option("--levels", levels,
+                   "With --headless --autoplay and no level: levels the tour plays")
+        ->check(CLI::Range(1, 10000))
+        ->needs(bot);
+    app.add_option("--outbox", outbox,
+                   "The server's outbox folder, where the tour finds its verification mail")
+        ->needs(bot);
     auto* shown = app.add_option("--replay", replay, "Show a replay (Space pauses, Right steps)")
                       ->check(CLI::ExistingFile)
                       ->excludes(byNumber);

@@ -23,7 +23,8 @@ struct CommonOptions {
 
 // `toffola [--level N | --level-file PATH] [--headless] [--max-seconds S] [--server URL]
 //  [--screenshot PATH [--after S]] [--script PATH] [--width W --height H] [--frame-dt S]
-//  [--autoplay] [--replay FILE [--pause-at FRAME]] [--replay-out FILE]`.
+//  [--autoplay [--levels N] [--outbox DIR]] [--replay FILE [--pause-at FRAME]]
+//  [--replay-out FILE]`.
 struct AppOptions {
     CommonOptions common;
     int level = 0;          // the level the game opens into play; 0: the sign-in screen
@@ -39,7 +40,11 @@ struct AppOptions {
     int height = 0;
     // Seconds of game time per frame on a virtual clock; 0: the real clock.
     double frameDt = 0.0;
-    bool autoplay = false;   // the built-in player makes the moves
+    bool autoplay = false;  // the built-in player makes the moves
+    // Headless, without a level: the levels the built-in player's tour plays, and the folder
+    // where the server writes its mail (for the new account's verification link).
+    int levels = 3;
+    std::string outbox;
     std::string replay;      // a replay to show instead of playing
     long long pauseAt = -1;  // the replay pauses at this frame
     std::string replayOut;   // where the last level run's replay is written at the end

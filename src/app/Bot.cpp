@@ -21,6 +21,7 @@ using Scripts::Items::Item;
 using Scripts::Items::ItemsTypes;
 using Scripts::Level::FieldBoard;
 using Scripts::Level::GameState;
+using Scripts::Level::LevelManager;
 using Scripts::TargetScripts::TargetComponent;
 
 namespace {
@@ -139,7 +140,7 @@ void Bot::MarkIngredientPaths(FieldBoard& field) {
 }
 
 int Bot::Value(FieldBoard& field, Item& a, Item& b) {
-    auto& finder = game_.Controller()->CombineManager();
+    auto& finder = Controller()->CombineManager();
     int value = PairValue(field, a, b);
     Square* sa = a.square.Get();
     Square* sb = b.square.Get();
@@ -172,9 +173,22 @@ bool Bot::Refused(const Move& move) const {
     return std::find(refused_.begin(), refused_.end(), move) != refused_.end();
 }
 
+LevelManager* Bot::Controller() const {
+    return game_ ? game_->Controller() : LevelManager::THIS;
+}
+
+FieldBoard* Bot::Field() const {
+    if (game_) return game_->Field();
+    return LevelManager::THIS ? LevelManager::THIS->field() : nullptr;
+}
+
+Scripts::Core::AI* Bot::Scanner() const {
+    return game_ ? game_->Scanner() : Scripts::Core::AI::THIS;
+}
+
 std::optional<Bot::Move> Bot::BestMove() {
-    FieldBoard* field = game_.Field();
-    if (!field || !game_.Controller()) return std::nullopt;
+    FieldBoard* field = Field();
+    if (!field || !Controller()) return std::nullopt;
     MarkIngredientPaths(*field);
     std::optional<Move> best;
     for (const auto& ref : field->squaresArray) {
@@ -194,7 +208,7 @@ std::optional<Bot::Move> Bot::BestMove() {
 }
 
 std::optional<Bot::Move> Bot::TutorialMove() {
-    FieldBoard* field = game_.Field();
+    FieldBoard* field = Field();
     if (!field) return std::nullopt;
     for (Item* item : field->GetItems()) {
         if (!item->tutorialUsableItem || !Movable(item)) continue;
@@ -208,7 +222,7 @@ std::optional<Bot::Move> Bot::TutorialMove() {
 }
 
 std::optional<Bot::Move> Bot::HintMove() {
-    Scripts::Core::AI* ai = game_.Scanner();
+    Scripts::Core::AI* ai = Scanner();
     if (!ai || !ai->FindMove()) return std::nullopt;
     const Item* tip = ai->tipItem.Get();
     const Square* square = tip ? tip->square.Get() : nullptr;
@@ -226,38 +240,45 @@ std::optional<Bot::Move> Bot::HintMove() {
     return std::nullopt;
 }
 
+std::optional<Bot::Move> Bot::NextMove() {
+    LevelManager* controller = Controller();
+    if (!controller) return std::nullopt;
+    if (controller->moveID != refusedAtMove_) {
+        refused_.clear();
+        refusedAtMove_ = controller->moveID;
+    }
+    // While a tutorial's hand shows its move, only its item takes a touch.
+    std::optional<Move> move = controller->tutorialTime ? TutorialMove() : BestMove();
+    return move ? move : HintMove();
+}
+
 int Bot::Play() {
-    double stuckSince = game_.GameSeconds();
-    while (!game_.LevelEnded()) {
-        auto* controller = game_.Controller();
+    SimGame& game = *game_;
+    double stuckSince = game.GameSeconds();
+    while (!game.LevelEnded()) {
+        auto* controller = game.Controller();
         if (!controller) return SimGame::kOk;
         const GameState state = controller->gameStatus();
         if (state != GameState::Playing && state != GameState::Tutorial) {
-            if (const int status = game_.RunUntilIdle(); status != SimGame::kOk) return status;
-            if (game_.GameSeconds() - stuckSince > kStuckSeconds) return SimGame::kOk;
+            if (const int status = game.RunUntilIdle(); status != SimGame::kOk) return status;
+            if (game.GameSeconds() - stuckSince > kStuckSeconds) return SimGame::kOk;
             continue;
         }
-        if (controller->moveID != refusedAtMove_) {
-            refused_.clear();
-            refusedAtMove_ = controller->moveID;
-        }
-        // While a tutorial's hand shows its move, only its item takes a touch.
-        std::optional<Move> move = controller->tutorialTime ? TutorialMove() : BestMove();
-        if (!move) move = HintMove();
+        const std::optional<Move> move = NextMove();
         if (!move) {
-            if (game_.GameSeconds() - stuckSince > kStuckSeconds) return SimGame::kOk;
+            if (game.GameSeconds() - stuckSince > kStuckSeconds) return SimGame::kOk;
             // The board may be reshuffled meanwhile: what was refused may fit now.
             refused_.clear();
-            if (const int status = game_.Wait(kNoMoveWait); status != SimGame::kOk) return status;
+            if (const int status = game.Wait(kNoMoveWait); status != SimGame::kOk) return status;
             continue;
         }
-        if (const int status = game_.Swap(move->col1, move->row1, move->col2, move->row2);
+        if (const int status = game.Swap(move->col1, move->row1, move->col2, move->row2);
             status != SimGame::kOk)
             return status;
-        if (game_.LastSwapAccepted())
-            stuckSince = game_.GameSeconds();
+        if (game.LastSwapAccepted())
+            stuckSince = game.GameSeconds();
         else
-            refused_.push_back(*move);
+            Refuse(*move);
     }
     return SimGame::kOk;
 }

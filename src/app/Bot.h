@@ -8,6 +8,10 @@ class Item;
 }
 namespace Toffola::Scripts::Level {
 class FieldBoard;
+class LevelManager;
+}  // namespace Toffola::Scripts::Level
+namespace Toffola::Scripts::Core {
+class AI;
 }
 
 namespace Toffola::App {
@@ -34,7 +38,10 @@ class Bot {
     // Game seconds without an accepted swap after which the bot gives the level up.
     static constexpr double kStuckSeconds = 30.0;
 
-    explicit Bot(SimGame& game) : game_(game) {}
+    explicit Bot(SimGame& game) : game_(&game) {}
+    // Chooses moves for the level the scene runs now (LevelManager::THIS, AI::THIS), for a
+    // player that makes them another way (the window's mouse); Play needs a simulator.
+    Bot() = default;
 
     // The best-valued legal swap of the board as it rests now, or none when no swap forms a
     // group or sets off a bonus pair. Ties go to the first in square order.
@@ -44,6 +51,11 @@ class Bot {
     // A swap of the item a tutorial's hand shows (the only one that takes a touch then), or
     // none.
     std::optional<Move> TutorialMove();
+    // The move to make now: the tutorial's while its hand shows, else the best-valued, else the
+    // hint's; none refused since the last accepted move.
+    std::optional<Move> NextMove();
+    // `move` was not taken on the board as it stands: it is not chosen again until a move is.
+    void Refuse(const Move& move) { refused_.push_back(move); }
     // Plays until the level ends (or the bot is stuck); the simulator's status.
     int Play();
 
@@ -53,9 +65,12 @@ class Bot {
     // marked item and layers, the marked obstacles beside it, an ingredient above it.
     int TargetValue(const Scripts::Items::Item& item) const;
     bool Refused(const Move& move) const;
+    Scripts::Level::LevelManager* Controller() const;
+    Scripts::Level::FieldBoard* Field() const;
+    Scripts::Core::AI* Scanner() const;
     void MarkIngredientPaths(Scripts::Level::FieldBoard& field);
 
-    SimGame& game_;
+    SimGame* game_ = nullptr;    // none: the scene's level
     std::vector<Move> refused_;  // swaps refused on the board as it stands
     int refusedAtMove_ = -1;
     // Per square of the active field (row by row): an ingredient falls through it.

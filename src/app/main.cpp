@@ -7,6 +7,7 @@
 
 #include "accounts/kt_PortalisDataBase.h"
 #include "app/AppOptions.h"
+#include "app/AutoplayTour.h"
 #include "app/LevelFile.h"
 #include "app/LevelsCommand.h"
 #include "app/ReplayFile.h"
@@ -68,6 +69,21 @@ int RunGame(const Toffola::App::AppOptions& options) {
     // never touches the player's saved data.
     std::optional<Toffola::App::ScratchDataDir> scratch;
     if (replay) scratch.emplace();
+    // Headless with the built-in player and no level: its tour of the whole game.
+    if (options.headless && options.autoplay && level == 0 && !replay && options.script.empty() &&
+        options.screenshot.empty()) {
+        Toffola::App::AutoplayTour::Settings tour;
+        const auto* backend = Toffola::Accounts::kt_PortalisDataBase::Instance();
+        tour.server = !options.server.empty() ? options.server
+                      : backend               ? backend->PhpHostPath
+                                              : std::string();
+        tour.outbox = options.outbox;
+        tour.levels = options.levels;
+        if (options.frameDt > 0) tour.frameDt = options.frameDt;
+        const int status = Toffola::App::AutoplayTour::Run(tour, std::cout, std::cerr);
+        PlayerPrefs::Flush();
+        return status;
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     // Outlives the engine, whose objects show its pictures.

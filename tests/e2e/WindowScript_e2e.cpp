@@ -3,44 +3,29 @@
 #include <fstream>
 
 #include "tests/accounts/support/BackendServer.h"
-#include "tests/server/support/ChildProcess.h"
+#include "tests/e2e/support/SimPlayer.h"
 
 namespace Toffola::Testing {
 namespace {
 
 // `toffola --script FILE`: the window's way to a screen before a screenshot, here headless.
-struct Played {
-    int status = -1;
-    std::string err;
-};
-
-Played PlayInTheGame(const BackendServer& server, const TempFolder& folder,
-                     const std::string& script) {
+ProgramRun PlayInTheGame(const BackendServer& server, const TempFolder& folder,
+                         const std::string& script) {
     const auto file = folder.path() / "script.txt";
-    const auto err = folder.path() / "stderr.txt";
     std::ofstream(file) << script;
-    Played played;
-    {
-        Server::Testing::ChildProcess game(
-            {TOFFOLA_BINARY, "--headless", "--server", server.Url(), "--data-dir",
-             (folder.path() / "data").string(), "--script", file.string(), "--max-seconds", "0.2"},
-            err.string());
-        while (game.ReadLine(30000)) {
-        }
-        played.status = game.WaitExit(30000).value_or(-1);
-    }
-    std::ifstream in(err);
-    played.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return played;
+    return RunToffola(
+        {"--headless", "--server", server.Url(), "--data-dir", (folder.path() / "data").string(),
+         "--script", file.string(), "--max-seconds", "0.2"},
+        folder.path(), 30000);
 }
 
 TEST(WindowScriptE2e, TheGameWalksItsScreensByScriptAndRefusesWhatTheWindowCannotDo) {
     BackendServer server;
     ASSERT_TRUE(server.Started());
     TempFolder folder;
-    Played played = PlayInTheGame(server, folder,
-                                  "click SignIn/CreateAccount\nwait-for SignUp/UserName\n"
-                                  "type SignUp/UserName nadia\n");
+    ProgramRun played = PlayInTheGame(server, folder,
+                                      "click SignIn/CreateAccount\nwait-for SignUp/UserName\n"
+                                      "type SignUp/UserName nadia\n");
     EXPECT_EQ(played.status, 0) << played.err;
 
     played = PlayInTheGame(server, folder, "wait 0.1\nswap 0 0 1 0\n");

@@ -1,5 +1,6 @@
 #include "tests/e2e/support/SimPlayer.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -53,29 +54,55 @@ std::string SimRun::Dump() const {
     return text;
 }
 
+bool ProgramRun::Printed(const std::string& part) const {
+    return std::any_of(lines.begin(), lines.end(), [&part](const std::string& line) {
+        return line.find(part) != std::string::npos;
+    });
+}
+
+std::string ProgramRun::Dump() const {
+    std::string text = "status " + std::to_string(status) + "\n" + err;
+    for (const auto& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+ProgramRun RunToffola(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                      int boundMs) {
+    std::random_device seed;
+    const auto errFile = scratch / ("stderr-" + std::to_string(seed()) + ".txt");
+    std::vector<std::string> argv{TOFFOLA_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProgramRun run;
+    {
+        Server::Testing::ChildProcess child(argv, errFile.string());
+        while (auto line = child.ReadLine(boundMs))
+            run.lines.push_back(*line);
+        run.status = child.WaitExit(boundMs).value_or(-1);
+    }
+    std::ifstream err(errFile);
+    run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    std::filesystem::remove(errFile);
+    return run;
+}
+
 SimRun SimPlayer::Play(const std::string& script, double maxSeconds) const {
     std::filesystem::create_directories(dataDir_);
     std::random_device seed;
     const auto scriptFile = dataDir_.parent_path() / ("script-" + std::to_string(seed()) + ".txt");
-    const auto errFile = dataDir_.parent_path() / ("stderr-" + std::to_string(seed()) + ".txt");
     std::ofstream(scriptFile) << script;
+    const ProgramRun program =
+        RunToffola({"sim", "--scene", "main", "--server", url_, "--data-dir", dataDir_.string(),
+                    "--script", scriptFile.string(), "--max-seconds", std::to_string(maxSeconds)},
+                   dataDir_.parent_path(), kBoundMs);
     SimRun run;
-    {
-        Server::Testing::ChildProcess child(
-            {TOFFOLA_BINARY, "sim", "--scene", "main", "--server", url_, "--data-dir",
-             dataDir_.string(), "--script", scriptFile.string(), "--max-seconds",
-             std::to_string(maxSeconds)},
-            errFile.string());
-        while (auto line = child.ReadLine(kBoundMs)) {
-            auto parsed = nlohmann::json::parse(*line, nullptr, false);
-            if (!parsed.is_discarded()) run.lines.push_back(std::move(parsed));
-        }
-        run.status = child.WaitExit(kBoundMs).value_or(-1);
+    for (const auto& line : program.lines) {
+        auto parsed = nlohmann::json::parse(line, nullptr, false);
+        if (!parsed.is_discarded()) run.lines.push_back(std::move(parsed));
     }
-    std::ifstream err(errFile);
-    run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    run.status = program.status;
+    run.err = program.err;
     std::filesystem::remove(scriptFile);
-    std::filesystem::remove(errFile);
     return run;
 }
 

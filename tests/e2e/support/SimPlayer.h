@@ -24,6 +24,22 @@ struct SimRun {
     std::string Dump() const;
 };
 
+// What one run of the toffola program printed: its exit status, the lines of its standard
+// output and its standard error.
+struct ProgramRun {
+    int status = -1;
+    std::vector<std::string> lines;
+    std::string err;
+
+    bool Printed(const std::string& part) const;
+    std::string Dump() const;
+};
+
+// Runs the toffola program with `args` (its scratch files in `scratch`) to its end, each wait
+// bounded by `boundMs`.
+ProgramRun RunToffola(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                      int boundMs = 60000);
+
 // The script lines of a sign-in on the sign-in screen (with the remember toggle switched on
 // when asked), ending when the welcome panel shows unless `wait` is off.
 std::string SignInScript(const std::string& name, const std::string& password,

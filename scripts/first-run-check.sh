@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The README's first command as a new user meets it: scripts/run.sh from a fresh clone of this
+# checkout (its committed files) in a fresh home directory, each run bounded in time. To spare
+# CI a second build it uses the programs of an existing build folder (TOFFOLA_BUILD_DIR);
+# everything else is the real path: first-run configuration, secret, staff password, the
+# server's start and stop.
+#   With a display: the game must reach the sign-in screen (its script waits for the sign-in
+#   button, then the window is written to a PNG) and no server may be left afterwards.
+#   Without one: the built-in player's tour must sign up and print its level line.
+# Usage: scripts/first-run-check.sh [BUILD_DIR]   (default build/release)
+#   TOFFOLA_FIRST_RUN_SHOT   where to keep the sign-in screenshot (default: thrown away)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build/release}")
+work=$(mktemp -d /tmp/toffola-first-run.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "first run: $1" >&2
+  for log in "$work"/*.log "$work"/home/.local/share/toffola/server/server.log; do
+    if [ -s "$log" ]; then echo "--- $log" >&2; tail -n 30 "$log" >&2; fi
+  done
+  exit 1
+}
+port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+git clone -q . "$work/clone"
+home=$work/home
+mkdir -p "$home"
+data=$home/.local/share/toffola
+run() {
+  env -u XDG_DATA_HOME HOME="$home" TOFFOLA_BUILD_DIR="$build" \
+    TOFFOLA_PORT="${TOFFOLA_PORT:-$((20000 + RANDOM % 20000))}" "$@"
+}
+
+server_left() {
+  local port
+  port=$(sed -n 's/^port *= *//p' "$data/server/server.conf" 2>/dev/null)
+  [ -n "$port" ] && port_in_use "$port"
+}
+
+if [ -n "${DISPLAY:-}" ]; then
+  echo "wait-for SignIn/SignInButton" >"$work/sign-in.txt"
+  if ! run timeout 180 "$work/clone/scripts/run.sh" --script "$work/sign-in.txt" \
+      --frame-dt 0.0166667 --screenshot "$work/sign-in.png" --after 0.5 >"$work/window.log" 2>&1; then
+    fail "the game did not reach the sign-in screen"
+  fi
+  [ -s "$work/sign-in.png" ] || fail "no screenshot of the sign-in screen"
+  if [ -n "${TOFFOLA_FIRST_RUN_SHOT:-}" ]; then cp "$work/sign-in.png" "$TOFFOLA_FIRST_RUN_SHOT"; fi
+  if server_left; then fail "a server is still up after the game closed"; fi
+else
+  echo "first run: no DISPLAY, the window run is left out" >&2
+fi
+
+# No display: the tour (after the window run, on the configuration that run made).
+if ! run env -u DISPLAY -u WAYLAND_DISPLAY timeout 300 "$work/clone/scripts/run.sh" --levels 1 \
+    >"$work/headless.log" 2>&1; then
+  fail "the headless tour failed"
+fi
+grep -q "^no display" "$work/headless.log" || fail "the headless run did not say there is no display"
+grep -Eq "^level 1: (won|lost), " "$work/headless.log" || fail "no level line from the tour"
+if server_left; then fail "a server is still up after the tour"; fi
+
+# The first run's configuration: owner-only folders and files, one secret on both sides, the
+# staff password printed once.
+[ -s "$data/server/server.conf" ] || fail "no server.conf"
+[ "$(stat -c %a "$data")" = 700 ] || fail "$data is not 0700"
+[ "$(stat -c %a "$data/staff-password")" = 600 ] || fail "staff-password is not 0600"
+secret=$(sed -n 's/^secret-key *= *//p' "$data/server/server.conf")
+grep -q "\"SecretKey\": \"$secret\"" "$data/game/PortalisSettings.json" || fail "the secrets differ"
+printed=$(cat "$work"/*.log | grep -c "^staff account: staff, password " || true)
+[ "$printed" = 1 ] || fail "the staff password was printed $printed times, not once"
+reached=${DISPLAY:+"sign-in screen reached, "}
+echo "first run: ${reached}the tour played level 1, no server left"
