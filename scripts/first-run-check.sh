@@ -36,7 +36,7 @@ home=$work/home
 mkdir -p "$home"
 data=$home/.local/share/toffola
 run() {
-  env -u XDG_DATA_HOME HOME="$home" TOFFOLA_BUILD_DIR="$build" \
+  env -u XDG_DATA_HOME -u TOFFOLA_WEB_ROOT -u TOFFOLA_LISTEN HOME="$home" TOFFOLA_BUILD_DIR="$build" \
     TOFFOLA_PORT="${TOFFOLA_PORT:-$((20000 + RANDOM % 20000))}" "$@"
 }
 
