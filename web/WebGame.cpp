@@ -17,7 +17,8 @@ namespace Toffola::Web {
 
 using namespace Toffola::Platform;
 
-WebGame::WebGame(const std::string& server, int width, int height) {
+WebGame::WebGame(const std::string& server, const std::string& localSettings, int width,
+                 int height) {
     Instance = this;
     // The page's files are packed into the module's file system under these folders.
     Resources::SetRoot("/Resources");
@@ -33,6 +34,18 @@ WebGame::WebGame(const std::string& server, int width, int height) {
     WebClient::Instance().AttachTo(*engine_);
     art_ = std::make_unique<Scenes::GameArt>();
     Accounts::kt_PortalisDataBase::UseServer(server);
+    if (!localSettings.empty()) {
+        auto record = nlohmann::json::parse(localSettings, nullptr, false);
+        if (record.is_object()) {
+            // The page talks to the server it came from, at the address the browser used (a
+            // phone reaches it by the machine's network address, not the desktop's loopback).
+            record.erase("PhpHostPath");
+            Accounts::kt_PortalisDataBase::Apply(record,
+                                                 *Accounts::kt_PortalisDataBase::Instance());
+        } else {
+            Log::Warning("The server's settings for the page are not a settings record");
+        }
+    }
     Scenes::SceneCatalog::OpenMain({art_.get(), nullptr, true});
 }
 

@@ -22,8 +22,9 @@ class WebGame {
   public:
     static inline WebGame* Instance = nullptr;
 
-    // `server`: the page's own address ("http://host:port/").
-    WebGame(const std::string& server, int width, int height);
+    // `server`: the page's own address ("http://host:port/"); `localSettings`: the settings
+    // record the server hands the page for a local set-up (its shared secret), empty for none.
+    WebGame(const std::string& server, const std::string& localSettings, int width, int height);
     ~WebGame();
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;

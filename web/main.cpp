@@ -1,5 +1,6 @@
 // The web client's entry: the page (index.html, toffola-page.js) loads the module, then calls
-// toffola_start with its address and canvas size and forwards its events to the functions below.
+// toffola_start with its address, the server's settings for it and the canvas size and forwards
+// its events to the functions below.
 
 #include <emscripten.h>
 
@@ -26,9 +27,10 @@ const char* Keep(std::string text) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void toffola_start(const char* server, int width, int height) {
+EMSCRIPTEN_KEEPALIVE void toffola_start(const char* server, const char* settings, int width,
+                                        int height) {
     if (WebGame::Instance) return;
-    new WebGame(server, width, height);  // lives as long as the page
+    new WebGame(server, settings, width, height);  // lives as long as the page
 }
 
 // One frame; the page calls it on each animation frame (and at once after a tap's release).

@@ -323,12 +323,21 @@
     requestAnimationFrame(loop);
   }
 
+  // The settings a local set-up's server hands the page (its fresh shared secret), read before
+  // the game starts; none (404, offline) leaves the packaged ones. Never cached: it is fetched
+  // past the browser's cache and the service worker's.
+  let localSettings = '';
+  async function loadLocalSettings() {
+    const response = await fetch('toffola-settings.json', { cache: 'no-store' });
+    if (response.ok) localSettings = await response.text();
+  }
+
   function start() {
     resize();
     started = true;
     const server = window.location.origin + window.location.pathname.replace(/[^/]*$/, '');
-    Module.ccall('toffola_start', null, ['string', 'number', 'number'],
-                 [server, canvas.width, canvas.height]);
+    Module.ccall('toffola_start', null, ['string', 'string', 'number', 'number'],
+                 [server, localSettings, canvas.width, canvas.height]);
     canvas.focus({ preventScroll: true });
     requestAnimationFrame(loop);
   }
@@ -341,6 +350,10 @@
       openVault()
         .catch((e) => console.warn('No vault for remembered passwords:', e))
         .finally(() => Module.removeRunDependency('toffola-vault'));
+      Module.addRunDependency('toffola-settings');
+      loadLocalSettings()
+        .catch(() => {})
+        .finally(() => Module.removeRunDependency('toffola-settings'));
     }],
     onRuntimeInitialized: start,
     setStatus(text) {

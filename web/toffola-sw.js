@@ -1,6 +1,7 @@
 // Keeps the page's files for play without a connection: every file of the page is fetched
 // from the network when it answers (the server's ETag keeps that cheap) and from the copy kept
-// here when it does not. The game's own requests (*.php) always go to the network.
+// here when it does not. The game's own requests (*.php) and the server's settings for the page
+// (they carry the shared secret) always go to the network and are never kept.
 'use strict';
 
 const kCache = 'toffola-page-v1';
@@ -22,7 +23,7 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   if (event.request.method !== 'GET' || url.origin !== self.location.origin ||
-      url.pathname.endsWith('.php'))
+      url.pathname.endsWith('.php') || url.pathname.endsWith('/toffola-settings.json'))
     return;
   event.respondWith(fetch(event.request)
                       .then((response) => {

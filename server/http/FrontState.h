@@ -31,7 +31,8 @@ struct FrontState {
           limiter(config.rateLimit, config.rateBurst),
           staticFiles(config.webRoot.empty()
                           ? nullptr
-                          : std::make_unique<StaticFiles>(config.webRoot, config.PrivatePaths())) {}
+                          : std::make_unique<StaticFiles>(config.webRoot, config.PrivatePaths(),
+                                                          config.webSettings)) {}
 
     const ServerConfig& config;
     IApplication& app;

@@ -277,24 +277,26 @@ void HttpSession<Stream>::Parse() {
 template <class Stream>
 void HttpSession<Stream>::Respond(Request& request) {
     const bool close = !request.keep_alive() || state_.stopping;
+    // No reply to a HEAD request carries a body, whatever it answers.
+    const bool head = request.method() == http::verb::head;
     const auto client = ClientAddress(request, peer_, state_.config);
-    if (!client) return Write(400, "text/plain", "Bad X-Real-IP from the front", close);
+    if (!client) return Write(400, "text/plain", "Bad X-Real-IP from the front", close, {}, head);
     if (!state_.limiter.Allow(*client, Clock::now()))
-        return Write(429, "text/plain", "Too Many Requests", close);
-    if (state_.staticFiles && request.method() == http::verb::get) {
+        return Write(429, "text/plain", "Too Many Requests", close, {}, head);
+    if (state_.staticFiles && (request.method() == http::verb::get || head)) {
         // Every path that is not a script's is the web root's: the API's routes always win.
         const std::string_view target(request.target().data(), request.target().size());
         const std::string_view rawPath = target.substr(0, target.find('?'));
         const auto decoded = FormDecoder::PercentDecode(rawPath, false);
         if (decoded && !IsScriptPath(*decoded)) {
             const HttpReply reply = state_.staticFiles->Serve(rawPath, LowerCaseHeaders(request));
-            return Write(reply.status, reply.contentType, reply.body, close, reply.headers);
+            return Write(reply.status, reply.contentType, reply.body, close, reply.headers, head);
         }
     }
     Translation translation = Translate(request, *client);
     if (!translation.request)
         return Write(translation.status, "text/plain", translation.why,
-                     close || translation.status == 400);
+                     close || translation.status == 400, {}, head);
     closeAfterReply_ = close;
     awaiting_ = true;
     try {
@@ -334,7 +336,8 @@ void HttpSession<Stream>::Answer(HttpReply reply) {
 template <class Stream>
 void HttpSession<Stream>::Write(int status, const std::string& contentType, const std::string& body,
                                 bool close,
-                                const std::vector<std::pair<std::string, std::string>>& headers) {
+                                const std::vector<std::pair<std::string, std::string>>& headers,
+                                bool headOnly) {
     const auto code =
         status >= 200 && status <= 599 &&
                 http::int_to_status(static_cast<unsigned>(status)) != http::status::unknown
@@ -357,7 +360,8 @@ void HttpSession<Stream>::Write(int status, const std::string& contentType, cons
     // A 304 has no body; its length would be the full representation's, so none is sent.
     if (code != 304) out_.append("\r\nContent-Length: ").append(std::to_string(body.size()));
     out_.append(close ? "\r\nConnection: close\r\n\r\n" : "\r\nConnection: keep-alive\r\n\r\n");
-    out_.append(body);
+    // A HEAD reply keeps the GET reply's length but sends no body.
+    if (!headOnly) out_.append(body);
     net::async_write(stream_, net::buffer(out_),
                      [self = this->shared_from_this(), close](
                          boost::system::error_code ec, std::size_t) { self->OnWrite(ec, close); });

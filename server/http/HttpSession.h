@@ -66,7 +66,8 @@ class HttpSession : public FrontState::Connection,
     // server's loop is alive (through the AnswerGate).
     void Answer(HttpReply reply);
     void Write(int status, const std::string& contentType, const std::string& body, bool close,
-               const std::vector<std::pair<std::string, std::string>>& headers = {});
+               const std::vector<std::pair<std::string, std::string>>& headers = {},
+               bool headOnly = false);
     void OnWrite(boost::system::error_code ec, bool close);
     void Next();
     void FailRequest(boost::system::error_code ec);

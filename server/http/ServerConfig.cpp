@@ -69,7 +69,7 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
     app.allow_config_extras(CLI::config_extras_mode::error);
     app.set_config("--config", "", "Read settings from FILE (name = value lines; flags win)");
 
-    std::string dataDir, outbox, sessionKeyFile, tlsCert, tlsKey, webRoot;
+    std::string dataDir, outbox, sessionKeyFile, tlsCert, tlsKey, webRoot, webSettings;
     app.add_option("--port", c.port, "TCP port (0: a free one)")->capture_default_str();
     app.add_option("--bind", c.bind, "Address to listen on")->capture_default_str();
     app.add_option("--db", c.db,
@@ -144,6 +144,9 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
     app.add_option("--web-root", webRoot,
                    "Serve this folder's files (the web client) at every path that is not a "
                    "script's");
+    app.add_option("--web-settings", webSettings,
+                   "Answer /toffola-settings.json with this file, never cached (the page's "
+                   "settings: the shared secret of a local set-up); needs --web-root");
     app.add_option("--tls-cert", tlsCert, "PEM certificate chain: serve HTTPS");
     app.add_option("--tls-key", tlsKey, "PEM private key of --tls-cert");
 
@@ -165,6 +168,7 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
     c.tlsCert = tlsCert;
     c.tlsKey = tlsKey;
     c.webRoot = webRoot;
+    c.webSettings = webSettings;
     if (const auto* option = app.get_config_ptr(); option && option->count() > 0)
         c.configFile = option->as<std::string>();
     c.command = app.remaining();
@@ -175,6 +179,7 @@ ConfigParseResult ServerConfig::Parse(int argc, const char* const* argv) {
         return result;
     };
     if (c.tlsCert.empty() != c.tlsKey.empty()) return fail("--tls-cert and --tls-key go together");
+    if (!c.webSettings.empty() && c.webRoot.empty()) return fail("--web-settings needs --web-root");
     if (!c.db.empty() && c.db.rfind("sqlite:", 0) != 0 && c.db.rfind("postgresql://", 0) != 0 &&
         c.db.rfind("postgres://", 0) != 0)
         return fail("--db must be sqlite:PATH or postgresql://...");

@@ -62,6 +62,9 @@ struct ServerConfig {
     // A folder whose files are served to GET requests of every path that is not a script's (the
     // web client's page); empty: none.
     std::filesystem::path webRoot;
+    // A settings file for the page (address and shared secret of a local set-up), answered at
+    // /toffola-settings.json beside the web root and never cached; empty: none.
+    std::filesystem::path webSettings;
 
     // TLS: both set serves HTTPS, both empty plain HTTP.
     std::filesystem::path tlsCert;

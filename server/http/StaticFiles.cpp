@@ -143,7 +143,9 @@ struct StaticFiles::Entry {
     std::string etag;
 };
 
-StaticFiles::StaticFiles(const fs::path& root, const std::vector<fs::path>& privatePaths) {
+StaticFiles::StaticFiles(const fs::path& root, const std::vector<fs::path>& privatePaths,
+                         fs::path settingsFile)
+    : settings_(std::move(settingsFile)) {
     std::error_code ec;
     root_ = fs::canonical(root, ec);
     if (ec || !fs::is_directory(root_))
@@ -256,6 +258,14 @@ std::shared_ptr<const StaticFiles::Entry> StaticFiles::Load(const fs::path& file
 
 HttpReply StaticFiles::Serve(std::string_view rawPath,
                              const std::map<std::string, std::string>& headers) const {
+    if (!settings_.empty() && rawPath == kSettingsPath) {
+        // It carries the shared secret: no copy in any cache, no validators to keep one by.
+        auto text = ReadWhole(settings_);
+        if (!text) return NotFound();
+        HttpReply reply{200, "application/json", std::move(*text)};
+        reply.headers = {{"Cache-Control", "no-store"}, {"X-Content-Type-Options", "nosniff"}};
+        return reply;
+    }
     const auto file = Resolve(rawPath);
     if (!file) return NotFound();
     const auto entry = Load(*file);

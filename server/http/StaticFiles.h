@@ -19,13 +19,17 @@ namespace Toffola::Server {
 // content hash ("game.3f2a9c1b.wasm"). A folder is answered by its index.html, never listed.
 // Paths that step out of the folder ("..", a symbolic link leading out, an encoded '/' or '\',
 // NUL, a hidden name) and anything in a private path (the data directory, the key files) get
-// 404. Thread-safe.
+// 404. A settings file given apart from the folder (the local set-up's address and shared secret
+// for the page) is answered at kSettingsPath, read afresh each time and never cached. Thread-safe.
 class StaticFiles {
   public:
     // Throws std::runtime_error when `root` is not a folder or lies inside (or is) one of
     // `privatePaths`; private paths that do not exist are fine.
     StaticFiles(const std::filesystem::path& root,
-                const std::vector<std::filesystem::path>& privatePaths);
+                const std::vector<std::filesystem::path>& privatePaths,
+                std::filesystem::path settingsFile = {});
+
+    static constexpr std::string_view kSettingsPath = "/toffola-settings.json";
 
     // `rawPath`: the request target's path as sent (before '?', not decoded); `headers`: the
     // request's headers with lower-case names.
@@ -49,6 +53,7 @@ class StaticFiles {
 
     std::filesystem::path root_;  // canonical
     std::vector<std::filesystem::path> private_;
+    std::filesystem::path settings_;
     mutable std::mutex mutex_;
     mutable std::map<std::filesystem::path, std::shared_ptr<const Entry>> cache_;
     mutable std::size_t cachedBytes_ = 0;

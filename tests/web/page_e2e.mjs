@@ -9,6 +9,7 @@
 // not installed (npm ci in this folder).
 
 import { spawn } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -47,7 +48,13 @@ if (shots) fs.mkdirSync(shots, { recursive: true });
 
 // --- the server ---------------------------------------------------------------------------
 const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'toffola-web-e2e-'));
-const server = spawn(serverBinary, ['--port', '0', '--data-dir', dataDir, '--web-root', webRoot],
+// A fresh shared secret, as a local set-up has: the page signs with it only if it read the
+// server's settings, else every request of the test is refused.
+const secret = crypto.randomBytes(16).toString('hex');
+const settingsFile = dataDir + '-settings.json';
+fs.writeFileSync(settingsFile, JSON.stringify({ SecretKey: secret }), { mode: 0o600 });
+const server = spawn(serverBinary, ['--port', '0', '--data-dir', dataDir, '--web-root', webRoot,
+                                    '--secret-key', secret, '--web-settings', settingsFile],
                      { stdio: ['ignore', 'pipe', 'inherit'] });
 const origin = await new Promise((resolve, reject) => {
   let text = '';
@@ -366,5 +373,6 @@ try {
   if (browser) await browser.close();
   server.kill('SIGTERM');
   fs.rmSync(dataDir, { recursive: true, force: true });
+  fs.rmSync(settingsFile, { force: true });
 }
 process.exit(failed ? 1 : 0);

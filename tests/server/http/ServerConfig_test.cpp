@@ -83,6 +83,7 @@ TEST(ServerConfigTest, BadFlagsExitWithStatus2AndAMessage) {
         {"--sqlite-sync", "OFF"},
         {"--db", "mysql://x"},
         {"--tls-cert", "/etc/cert.pem"},
+        {"--web-settings", "/tmp/settings.json"},
         {"--secret-key", ""},
         {"--config", "/nonexistent/toffola.ini"},
         {"serve"},

@@ -320,5 +320,47 @@ TEST_F(StaticFilesTest, TheFrontServesTheRootBesideTheScripts) {
     EXPECT_EQ(posted->status, 404);
 }
 
+TEST_F(StaticFilesTest, HeadRequestsGetTheHeadersOfGetAndTheSettingsFileIsNeverCached) {
+    const fs::path settings = outside() / "PortalisSettings.json";
+    WriteFile(settings, R"({"SecretKey": "fresh"})");
+    ServerConfig config;
+    config.port = 0;
+    config.threads = 1;
+    config.webRoot = web();
+    config.webSettings = settings;
+    config.dataDir = web() / "data";
+    ScriptOnly app;
+    HttpServer server(config, app);
+    server.Start();
+    FrontTestClient client(server.Port());
+
+    for (const char* path : {"/", "/game.0123abcd.wasm", "/toffola-settings.json"}) {
+        auto got = client.Request("GET", path, {}, "Accept-Encoding: gzip\r\n");
+        auto head = client.Request("HEAD", path, {}, "Accept-Encoding: gzip\r\n");
+        ASSERT_TRUE(got && head) << path;  // the connection stays in step: no body after HEAD
+        EXPECT_EQ(head->status, 200) << path;
+        EXPECT_EQ(head->body, "") << path;
+        EXPECT_EQ(head->headers, got->headers) << path;
+        EXPECT_EQ(head->headers["content-length"], std::to_string(got->body.size())) << path;
+    }
+    auto read = client.Request("GET", "/toffola-settings.json");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->body, R"({"SecretKey": "fresh"})");
+    EXPECT_EQ(read->headers["cache-control"], "no-store");
+    EXPECT_EQ(read->headers.count("etag"), 0u);
+    EXPECT_EQ(read->headers.count("last-modified"), 0u);
+    WriteFile(settings, R"({"SecretKey": "changed"})");  // read afresh, not kept
+    EXPECT_EQ(client.Request("GET", "/toffola-settings.json")->body, R"({"SecretKey": "changed"})");
+    fs::remove(settings);
+    EXPECT_EQ(client.Request("GET", "/toffola-settings.json")->status, 404);
+
+    auto missing = client.Request("HEAD", "/no-such-file");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+    auto scriptHead = client.Request("HEAD", "/kt_Login.php");  // scripts answer GET and POST only
+    ASSERT_TRUE(scriptHead);
+    EXPECT_EQ(scriptHead->status, 405);
+}
+
 }  // namespace
 }  // namespace Toffola::Server

@@ -67,7 +67,7 @@ bool FrontTestClient::Fill() {
     return true;
 }
 
-std::optional<FrontTestClient::Reply> FrontTestClient::ReadReply() {
+std::optional<FrontTestClient::Reply> FrontTestClient::ReadReply(bool toHead) {
     std::size_t headerEnd;
     while ((headerEnd = buffer_.find("\r\n\r\n")) == std::string::npos)
         if (!Fill()) return std::nullopt;
@@ -90,7 +90,7 @@ std::optional<FrontTestClient::Reply> FrontTestClient::ReadReply() {
         reply.headers[name] = valueStart == std::string::npos ? "" : line.substr(valueStart);
     }
     std::size_t length = 0;
-    if (auto it = reply.headers.find("content-length"); it != reply.headers.end())
+    if (auto it = reply.headers.find("content-length"); it != reply.headers.end() && !toHead)
         std::from_chars(it->second.data(), it->second.data() + it->second.size(), length);
     const std::size_t bodyStart = headerEnd + 4;
     while (buffer_.size() < bodyStart + length)
@@ -131,7 +131,7 @@ std::optional<FrontTestClient::Reply> FrontTestClient::Request(std::string_view 
     request += "\r\n";
     request += body;
     if (!Send(request)) return std::nullopt;
-    return ReadReply();
+    return ReadReply(method == "HEAD");
 }
 
 }  // namespace Toffola::Server::Testing

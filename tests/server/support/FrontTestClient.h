@@ -31,7 +31,8 @@ class FrontTestClient {
     bool Connected() const { return fd_ >= 0; }
     bool Send(std::string_view bytes);
     // The next reply on the connection; none on close, timeout or a reply that does not parse.
-    std::optional<Reply> ReadReply();
+    // `toHead`: the reply to a HEAD request, whose length names a body that is not sent.
+    std::optional<Reply> ReadReply(bool toHead = false);
     // True when the server closes the connection (end of stream or reset) within the bound,
     // discarding anything it still sends.
     bool WaitForClose();
