@@ -97,6 +97,8 @@ Platform::Routine kt_Portalis::StartUpRoutine() {
     if (!(settings = kt_PortalisDataBase::Instance())) co_return;
     if (request.failed()) {
         Log::Warning("Error: " + request.error());
+        // Without a server nothing can be checked; a guest plays on the device's own record.
+        AllowGuestOffline();
         co_return;
     }
     const auto fields = ReplyText::SplitFields(request.text());
@@ -187,6 +189,11 @@ void kt_Portalis::ShowTerms(bool active) {
 
 void kt_Portalis::RemoveLogin() {
     kt_UI::SetActive(LoginUI, false);
+}
+
+void kt_Portalis::AllowGuestOffline() {
+    if (auto* ban = Ban.Get()) ban->ShowChecking(false);
+    kt_UI::SetInteractable(GuestButton, true);
 }
 
 void kt_Portalis::PlayAsGuest() {
