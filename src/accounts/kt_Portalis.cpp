@@ -350,6 +350,7 @@ Platform::Routine kt_Portalis::RefreshRoutine() {
         if (Protocol::kt_DataBaseUtils::TryParseInt(request.text())) {
             refreshRefused_ = true;
             refusedGeneration_ = generation;
+            if (kt_DataBase* holder = Holder()) holder->SessionNotRenewed();
         }
         co_return;
     }
@@ -362,8 +363,12 @@ Platform::Routine kt_Portalis::RefreshRoutine() {
     }
     malformedRefreshLogged_ = false;
     db = Holder();
-    // A change not yet stored (or stored after this reply was asked for) would be lost.
-    if (db && (db->HoldsUnsavedChange() || db->ChangeCount() != changes)) co_return;
+    // A change not yet stored (or stored after this reply was asked for) would be lost: only the
+    // new session is taken, and it sends what waits.
+    if (db && (db->HoldsUnsavedChange() || db->ChangeCount() != changes)) {
+        db->AdoptSession(*info);
+        co_return;
+    }
     HandOver(info, P);
     DontDestroyOnLoad(gameObject());
 }

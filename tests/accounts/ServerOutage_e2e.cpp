@@ -74,8 +74,14 @@ SimGame::Settings AtSignIn(const std::string& url) {
 // the server stops. The game says it is offline in the level and on the map, the level is won
 // and booked, a life is spent going back to the map; nothing reaches the server. The server
 // comes back on the same port with the same data: the game saves what it kept, the notice goes,
-// and the refresh that follows leaves the record as played.
-TEST(ServerOutageE2e, PlayGoesOnOfflineAndTheRecordIsSavedWhenTheServerReturns) {
+// and the refresh that follows leaves the record as played. With the session ended during the
+// outage (the server's session key rotated, as an outage longer than a session ends it), the
+// kept save is refused, the game signs in again with the remembered credentials and then sends
+// it, before any refresh may replace the record.
+class ServerOutageE2e : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ServerOutageE2e, PlayGoesOnOfflineAndTheRecordIsSavedWhenTheServerReturns) {
+    const bool sessionEnds = GetParam();
     BackendServer server;
     ASSERT_TRUE(server.Started());
     ASSERT_TRUE(server.SignUp("outage", kPassword));
@@ -108,6 +114,9 @@ TEST(ServerOutageE2e, PlayGoesOnOfflineAndTheRecordIsSavedWhenTheServerReturns) 
     EXPECT_TRUE(db->HasUnsentChange());
     EXPECT_EQ(db->LocalUser->Deaths, 2);
 
+    if (sessionEnds) {
+        ASSERT_TRUE(server.RotateSessionKey());
+    }
     ASSERT_TRUE(server.Restart());
     ASSERT_TRUE(RunUntil(game, [db] { return !db->IsOffline() && !db->HoldsUnsavedChange(); }))
         << out.str();
@@ -123,10 +132,12 @@ TEST(ServerOutageE2e, PlayGoesOnOfflineAndTheRecordIsSavedWhenTheServerReturns) 
     EXPECT_GT(after->kills, before->kills);
 }
 
+INSTANTIATE_TEST_SUITE_P(SessionEndsDuringTheOutage, ServerOutageE2e, ::testing::Bool());
+
 // No server answers at start (its port is closed): the sign-in screen ends its checks and lets
 // the player in as a guest, who wins level 1 into the device's record. The server comes up on
 // that port during play: the guest stays a guest, nothing is sent, and the progress stays.
-TEST(ServerOutageE2e, AGuestStartsWithoutTheServerAndPlaysOnWhenItComesUp) {
+TEST(ServerOutageGuestE2e, AGuestStartsWithoutTheServerAndPlaysOnWhenItComesUp) {
     BackendServer server;
     ASSERT_TRUE(server.Started());
     server.Stop();
