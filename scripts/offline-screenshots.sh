@@ -54,3 +54,9 @@ for shot in "${!scripts[@]}"; do
   game_pid=
   echo "$out/offline-$shot.png"
 done
+# The sign-in screen with no server at all: the guest button is the way in.
+printf 'wait-for kt_DataBase/NoConnection\n' >"$work/sign-in.txt"
+"$bin/src/app/toffola" --server http://127.0.0.1:9/ --data-dir "$work/device-sign-in" \
+  --width 720 --height 1280 --script "$work/sign-in.txt" --screenshot "$out/offline-sign-in.png" \
+  --after 1 >"$work/sign-in.log" 2>&1 || { echo "sign-in failed:"; cat "$work/sign-in.log"; exit 1; }
+echo "$out/offline-sign-in.png"

@@ -52,6 +52,7 @@ Platform::Routine kt_BanSystem::ProcessRoutine() {
     const std::string& reply = request.text();
     if (request.isNetworkError()) {
         Log::Warning("Error: " + request.error());
+        if (auto* login = Login.Get()) login->AllowGuestOffline();
     } else if (ReplyText::Contains(reply, ReplyText::kResult)) {
         int malformed = 0;
         BanList = ParseList(reply, &malformed);

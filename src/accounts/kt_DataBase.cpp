@@ -76,6 +76,10 @@ void kt_DataBase::OnLogin(std::shared_ptr<LoginUserInfo> info) {
     if (LocalUser && LocalUser->LoginName != info->LoginName) {
         // What another account could not store is not sent on behalf of this one.
         ForgetUnsent();
+    } else if (LocalUser && HasUnsentChange()) {
+        // The same account signed in again while its changes wait: the server's copy is older.
+        AdoptSession(*info);
+        info = LocalUser;
     }
     isLogged_ = true;
     LocalUser = std::move(info);
@@ -173,7 +177,7 @@ Platform::Routine kt_DataBase::SaveRoutine() {
         kt_Request request(URLType::DataBase, form);
         co_await request;
         // The record goes out whole, so only the last attempt's fate matters.
-        recordUnsent_ = request.failed();
+        recordUnsent_ = request.failed() || NoteSessionRefused(request);
         if (request.failed()) {
             if (!storeFailing_) Log::Warning("Error: " + request.error());
         } else if (ReplyText::Contains(request.text(), ReplyText::kSuccess)) {
@@ -239,7 +243,8 @@ Platform::Routine kt_DataBase::StoreRoutine(StoredField& stored, unsigned issue,
     --storesInFlight_;
     const bool coins = &stored == &coins_;
     // A later store of the same field carries a newer value; this answer decides nothing then.
-    if (issue == stored.issued) stored.unsent = request.isNetworkError();
+    const bool refused = !request.isNetworkError() && NoteSessionRefused(request);
+    if (issue == stored.issued) stored.unsent = request.isNetworkError() || refused;
     const bool wasFailing = storeFailing_;
     NoteReached(!request.isNetworkError());
     if (request.isNetworkError()) {
@@ -296,7 +301,7 @@ Platform::Routine kt_DataBase::PlayTimeRoutine(int plusSeconds) {
     const bool saved =
         !request.failed() && ReplyText::Contains(request.text(), ReplyText::kPlayTimeSaved);
     // The seconds are given back below; they go out again with the next report.
-    playTimeUnsent_ = request.failed();
+    playTimeUnsent_ = request.failed() || NoteSessionRefused(request);
     const bool wasFailing = storeFailing_;
     NoteReached(!request.failed());
     if (request.failed()) {
@@ -423,7 +428,7 @@ void kt_DataBase::NoteReached(bool reached) {
 
 void kt_DataBase::RetryUnsent() {
     // One attempt at a time: what is in flight is answered first.
-    if (!CanStore() || isSavingData || storesInFlight_ > 0) return;
+    if (!CanStore() || isSavingData || storesInFlight_ > 0 || sessionEnded_) return;
     RetryLater();
     if (recordUnsent_) StartCoroutine(SaveRoutine());
     for (StoredField* field : {&coins_, &score_})
@@ -436,6 +441,36 @@ void kt_DataBase::RetryUnsent() {
 
 void kt_DataBase::ForgetUnsent() {
     recordUnsent_ = playTimeUnsent_ = coins_.unsent = score_.unsent = false;
+    sessionEnded_ = false;
+}
+
+bool kt_DataBase::NoteSessionRefused(const kt_Request& request) {
+    if (request.failed() || !ReplyText::Contains(request.text(), ReplyText::kNoSession))
+        return false;
+    if (!sessionEnded_)
+        Log::Warning(
+            "The session has ended: the changes are kept until the account signs in "
+            "again");
+    sessionEnded_ = true;
+    return true;
+}
+
+void kt_DataBase::AdoptSession(const LoginUserInfo& signedIn) {
+    if (!LocalUser || LocalUser->LoginName != signedIn.LoginName) return;
+    LocalUser->Session = signedIn.Session;
+    if (!sessionEnded_) return;
+    sessionEnded_ = false;
+    renewRefusedLogged_ = false;
+    nextRetryAt_ = 0;
+    Log::Info("Signed in again: the kept changes are sent");
+}
+
+void kt_DataBase::SessionNotRenewed() {
+    if (!sessionEnded_ || renewRefusedLogged_) return;
+    renewRefusedLogged_ = true;
+    Log::Warning(
+        "Could not sign in again: the changes stay on this device until the account "
+        "signs in");
 }
 
 void kt_DataBase::ShowConnection() {

@@ -18,6 +18,8 @@ namespace Toffola::Accounts {
 // server could not be reached for is kept and sent again (every SaveRetryInterval seconds, and at
 // once when the probe reaches the server again) until it is stored; meanwhile the game is offline
 // and NoConnectionPanel says so.
+class kt_Request;
+
 class kt_DataBase : public Platform::Behaviour {
   public:
     static inline kt_DataBase* Instance = nullptr;
@@ -83,6 +85,14 @@ class kt_DataBase : public Platform::Behaviour {
     // the last one is older than the record.
     unsigned ChangeCount() const { return changeCount_; }
     bool banCheckArmed() const { return banCheckArmed_; }
+    // The server refused a store for an ended session: what waits is kept, and not sent again
+    // until the account signs in again (AdoptSession).
+    bool SessionEnded() const { return sessionEnded_; }
+    // A sign-in again of the same account while changes wait: its session is taken and what
+    // waits is sent at once; the record itself is kept (the server's copy is older).
+    void AdoptSession(const LoginUserInfo& signedIn);
+    // The sign-in again was refused: what waits stays on the device.
+    void SessionNotRenewed();
 
     void Awake() override;
     void Update() override;
@@ -109,6 +119,8 @@ class kt_DataBase : public Platform::Behaviour {
     Platform::Routine StoreRoutine(StoredField& field, unsigned issue, int value);
     // Notes how the server answered a store: reached (any reply) or not.
     void NoteReached(bool reached);
+    // True (and noted) when the server refused `request` for an ended session.
+    bool NoteSessionRefused(const kt_Request& request);
     void RetryLater();
     void RetryUnsent();
     void ForgetUnsent();
@@ -131,6 +143,8 @@ class kt_DataBase : public Platform::Behaviour {
     bool storeFailing_ = false;
     bool recordUnsent_ = false;
     bool playTimeUnsent_ = false;
+    bool sessionEnded_ = false;
+    bool renewRefusedLogged_ = false;
     float nextRetryAt_ = 0;
     StoredField coins_{"coins"};
     StoredField score_{"score"};

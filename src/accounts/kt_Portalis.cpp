@@ -97,6 +97,8 @@ Platform::Routine kt_Portalis::StartUpRoutine() {
     if (!(settings = kt_PortalisDataBase::Instance())) co_return;
     if (request.failed()) {
         Log::Warning("Error: " + request.error());
+        // Without a server nothing can be checked; a guest plays on the device's own record.
+        AllowGuestOffline();
         co_return;
     }
     const auto fields = ReplyText::SplitFields(request.text());
@@ -187,6 +189,11 @@ void kt_Portalis::ShowTerms(bool active) {
 
 void kt_Portalis::RemoveLogin() {
     kt_UI::SetActive(LoginUI, false);
+}
+
+void kt_Portalis::AllowGuestOffline() {
+    if (auto* ban = Ban.Get()) ban->ShowChecking(false);
+    kt_UI::SetInteractable(GuestButton, true);
 }
 
 void kt_Portalis::PlayAsGuest() {
@@ -343,6 +350,7 @@ Platform::Routine kt_Portalis::RefreshRoutine() {
         if (Protocol::kt_DataBaseUtils::TryParseInt(request.text())) {
             refreshRefused_ = true;
             refusedGeneration_ = generation;
+            if (kt_DataBase* holder = Holder()) holder->SessionNotRenewed();
         }
         co_return;
     }
@@ -355,8 +363,12 @@ Platform::Routine kt_Portalis::RefreshRoutine() {
     }
     malformedRefreshLogged_ = false;
     db = Holder();
-    // A change not yet stored (or stored after this reply was asked for) would be lost.
-    if (db && (db->HoldsUnsavedChange() || db->ChangeCount() != changes)) co_return;
+    // A change not yet stored (or stored after this reply was asked for) would be lost: only the
+    // new session is taken, and it sends what waits.
+    if (db && (db->HoldsUnsavedChange() || db->ChangeCount() != changes)) {
+        db->AdoptSession(*info);
+        co_return;
+    }
     HandOver(info, P);
     DontDestroyOnLoad(gameObject());
 }

@@ -78,6 +78,8 @@ class kt_Portalis : public Platform::Behaviour {
     void ResetPassword(const std::string& user, const std::string& pass, const std::string& key);
     void ChangePassword(const std::string& pass, const std::string& newpass);
     void PlayAsGuest();
+    // The server could not be reached at start: the checks end and guest play is offered.
+    void AllowGuestOffline();
     void Continue();
     void LoadAdminPanel();
     void LoadClanMenu();

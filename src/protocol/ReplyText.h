@@ -23,6 +23,9 @@ class ReplyText {
     static constexpr std::string_view kUpdate = "update";
     static constexpr std::string_view kReply = "reply";
     static constexpr std::string_view kNoPlayers = "009";
+    // A request about the own account carried a session the server no longer knows (it
+    // expired, or every session was ended).
+    static constexpr std::string_view kNoSession = "session expired";
 
     // Splits at every "|"; an empty text gives one empty field.
     static std::vector<std::string> SplitFields(std::string_view text);

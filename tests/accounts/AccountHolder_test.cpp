@@ -100,6 +100,42 @@ TEST_F(AccountHolderTest, TheRefreshNeverReplacesARecordWithAChangeNotYetStored)
     EXPECT_EQ(OnServer("holder3").kills, 500);
 }
 
+// Every session ends (the server's session key rotated) while a change is on its way. The save
+// refused for the ended session keeps the change: with remembered credentials the game signs in
+// again and then stores it; without them it says so and keeps the change on the device.
+TEST_F(AccountHolderTest, ASaveRefusedForAnEndedSessionSignsInAgainOrKeepsTheChange) {
+    for (const bool remember : {true, false}) {
+        SCOPED_TRACE(remember ? "remembered" : "not remembered");
+        AccountWorld world(server_->Url());
+        const std::string name = remember ? "holder8" : "holder9";
+        kt_DataBase* db = SignedIn(world, name, remember);
+        ASSERT_TRUE(server_->RotateSessionKey());
+        db->LocalUser->Kills = 777;
+        db->SaveData();
+        if (remember) {
+            ASSERT_TRUE(world.RunUntil([db] { return !db->HoldsUnsavedChange(); }));
+            world.Frames(10);  // refreshes answered after the save
+            EXPECT_EQ(db->LocalUser->Kills, 777);
+            EXPECT_EQ(OnServer(name).kills, 777);
+        } else {
+            ASSERT_TRUE(world.RunUntil([db] { return db->SessionEnded(); }));
+            world.RunFor(5);
+            EXPECT_TRUE(world.log().Contains("The session has ended"));
+            EXPECT_TRUE(db->HasUnsentChange());
+            EXPECT_EQ(db->LocalUser->Kills, 777);
+            EXPECT_EQ(OnServer(name).kills, 0);
+            // Signing in again by hand keeps the change and then stores it.
+            world.OpenSignIn();
+            ASSERT_TRUE(world.Type("SignIn/UserName", name));
+            ASSERT_TRUE(world.Type("SignIn/Password", kPassword));
+            ASSERT_TRUE(world.Click("SignIn/SignInButton"));
+            ASSERT_TRUE(world.RunUntil([db] { return !db->HoldsUnsavedChange(); }));
+            EXPECT_EQ(db->LocalUser->Kills, 777);
+            EXPECT_EQ(OnServer(name).kills, 777);
+        }
+    }
+}
+
 TEST_F(AccountHolderTest, CoinsScoreAndTheWalletThatMayNotGoNegative) {
     AccountWorld world(server_->Url());
     kt_DataBase* db = SignedIn(world, "holder4");

@@ -98,6 +98,19 @@ TEST(SignInE2e, AWrongPasswordIsRefusedAndAGuestPlaysWithoutAnAccount) {
     EXPECT_EQ(run.Scenes().back()["name"], "map");
 }
 
+// No server listens at the address: the screen stops checking and a guest plays.
+TEST(SignInE2e, WithoutTheServerAGuestStillPlays) {
+    BackendServer server;
+    ASSERT_TRUE(server.Started());
+    server.Stop();
+    TempFolder device;
+    const SimPlayer player(server.Url(), device.path() / "data");
+    const SimRun run = player.Play("wait 1\nclick SignIn/Guest\nwait 1\nscene\n");
+    ASSERT_EQ(run.status, 0) << run.Dump();
+    EXPECT_TRUE(run.Logged("Couldn't connect to server")) << run.Dump();
+    EXPECT_EQ(run.Scenes().back()["name"], "map") << run.Dump();
+}
+
 TEST(SignInE2e, AnOutdatedGameIsStoppedAtTheStart) {
     BackendServer server({}, {"--game-version", "2.0"});
     ASSERT_TRUE(server.Started());

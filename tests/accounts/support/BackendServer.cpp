@@ -56,6 +56,11 @@ bool BackendServer::Restart() {
     return Started() && process_->port() == port_;
 }
 
+bool BackendServer::RotateSessionKey() const {
+    return ServerProcess::Run(
+               {"--data-dir", folder_.path().string(), "admin", "rotate-session-key"}) == 0;
+}
+
 std::string BackendServer::Url() const {
     return "http://127.0.0.1:" + std::to_string(port_) + "/";
 }

@@ -43,6 +43,8 @@ class BackendServer {
     // the outage a player meets when the server goes away during play.
     void Stop();
     bool Restart();
+    // Rotates the session key (the server stopped or running): every session ends.
+    bool RotateSessionKey() const;
 
     std::string Post(const std::string& script,
                      const std::map<std::string, std::string>& fields) const;

@@ -17,6 +17,10 @@ void OpenLevelOneFromSignIn(App::SimGame& game, const std::ostringstream& out,
     // The first day's reward is offered once the server's time is in.
     ASSERT_EQ(game.WaitFor("Daily/Image/Claim"), 0) << out.str();
     ASSERT_EQ(game.Click("Daily/Image/Claim"), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenLevelOneFromMap(game, out));
+}
+
+void OpenLevelOneFromMap(App::SimGame& game, const std::ostringstream& out) {
     ASSERT_EQ(game.Click("Level_1"), 0);
     ASSERT_EQ(game.Click("MenuPlay/Image/Play"), 0) << out.str();
     ASSERT_EQ(game.WaitFor("Limit"), 0) << out.str();

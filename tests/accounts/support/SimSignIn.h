@@ -14,5 +14,7 @@ namespace Toffola::Testing {
 void OpenLevelOneFromSignIn(App::SimGame& game, const std::ostringstream& out,
                             const std::string& name, const std::string& password,
                             bool remember = false);
+// The same from the map: level 1 opened from its popup, the interstitial closed.
+void OpenLevelOneFromMap(App::SimGame& game, const std::ostringstream& out);
 
 }  // namespace Toffola::Testing
