@@ -104,6 +104,12 @@ TEST_F(GameWindowE2e, ANewPlayerSignsUpWinsLevelOneFromTheMapAndIsStillSignedInA
             return LevelManager::THIS && LevelManager::THIS->gameStatus() != GameState::Map &&
                    App::ScenePath::Find("Limit") != nullptr;
         })) << "level 1 did not open";
+        // The interstitial the play button asked for may come over the board; a player closes it.
+        static const std::string advert = "CanvasAds/HouseAd/Card/Close";
+        if (g.Until([] { return App::ScenePath::Find(advert) != nullptr; }, 3)) {
+            ASSERT_TRUE(g.WaitFor(advert)) << g.failure();
+            ASSERT_TRUE(g.Click(advert)) << g.failure();
+        }
         ASSERT_TRUE(g.PlayLevel()) << g.failure();
         ASSERT_EQ(LevelManager::THIS->gameStatus(), GameState::Win);
         const int stars = LevelManager::THIS->stars;
