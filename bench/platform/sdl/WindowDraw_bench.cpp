@@ -161,11 +161,14 @@ void RunLevel(benchmark::State& state, bool offscreen) {
     auto playing = [] {
         return LevelManager::THIS && LevelManager::THIS->gameStatus() == GameState::Playing;
     };
-    engine.RunUntil(playing, 30.0);
+    if (!engine.RunUntil(playing, 30.0))
+        return state.SkipWithError("level 7 did not start playing");
     FrameTimes times;
     for (auto _ : state) {
-        // Frames until the next cascade runs are played, not counted.
-        engine.RunUntil(
+        // Frames until the next cascade runs are played, not counted. A level that stops
+        // (paused when another window on the display takes the focus, a popup over the board)
+        // ends the run rather than waiting on it for every iteration.
+        const bool cascade = engine.RunUntil(
             [] {
                 LevelManager* c = LevelManager::THIS;
                 if (c &&
@@ -174,6 +177,10 @@ void RunLevel(benchmark::State& state, bool offscreen) {
                 return c && c->findMatchesStarted;
             },
             30.0);
+        if (!cascade) {
+            state.SkipWithError("no cascade started for 30 s: the level stopped playing");
+            break;
+        }
         times.Time([&] { engine.RunFrame(); });
     }
     times.Report(state);
