@@ -21,15 +21,6 @@ bool HasJelly(const Blocks::Square& s) {
     return s.IsTypeExist(SquareTypes::JellyBlock);
 }
 
-template <class Pred>
-int CountSquares(const std::vector<Level::FieldBoard*>& fields, Pred pred) {
-    int n = 0;
-    for (const auto* field : fields)
-        for (const auto& cell : field->squaresArray)
-            if (cell && pred(*cell)) ++n;
-    return n;
-}
-
 }  // namespace
 
 void JellyBlock::InitTarget() {
@@ -41,37 +32,36 @@ void JellyBlock::InitTarget() {
     sub.preCount = sub.count;
 }
 
-JellyBlock::Fields JellyBlock::AllFields() {
-    return TargetFields::Fields();
-}
-
-JellyBlock::Fields JellyBlock::ActiveField() {
-    auto* field = TargetFields::ActiveField();
-    return field ? Fields{field} : Fields{};
-}
-
-int JellyBlock::Playable(const Fields& fields) {
-    return CountSquares(fields, IsPlayable);
-}
-
-int JellyBlock::Jelly(const Fields& fields) {
-    return CountSquares(fields,
-                        [](const Blocks::Square& s) { return IsPlayable(s) && HasJelly(s); });
+JellyBlock::Tally JellyBlock::Count(Scope scope) {
+    Tally t;
+    auto add = [&t](const Level::FieldBoard& field) {
+        ++t.fields;
+        for (const auto& cell : field.squaresArray) {
+            if (!cell || !IsPlayable(*cell)) continue;
+            ++t.playable;
+            if (HasJelly(*cell)) ++t.jelly;
+        }
+    };
+    if (scope == Scope::All)
+        TargetFields::ForEachField(add);
+    else if (const auto* field = TargetFields::ActiveField())
+        add(*field);
+    return t;
 }
 
 int JellyBlock::GetCount(const std::string&) {
-    const auto fields = AllFields();
-    return Playable(fields) - Jelly(fields);
+    const Tally t = Count(Scope::All);
+    return t.playable - t.jelly;
 }
 
 bool JellyBlock::IsTargetReachedSublevel() {
-    const auto fields = ActiveField();
-    return !fields.empty() && Jelly(fields) >= Playable(fields);
+    const Tally t = Count(Scope::Active);
+    return t.fields > 0 && t.jelly >= t.playable;
 }
 
 bool JellyBlock::IsTotalTargetReached() {
-    const auto fields = AllFields();
-    return !fields.empty() && Jelly(fields) >= Playable(fields);
+    const Tally t = Count(Scope::All);
+    return t.fields > 0 && t.jelly >= t.playable;
 }
 
 void JellyBlock::Spread(std::span<Blocks::Square* const> squares) {

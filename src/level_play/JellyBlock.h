@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "level_play/TargetBase.h"
 
 namespace Toffola::Scripts::Level {
@@ -14,12 +12,12 @@ namespace Toffola::Scripts::TargetScripts {
 // with it.
 class JellyBlock : public TargetBase {
   public:
-    int GetDestinationCount() override { return Playable(AllFields()); }
-    int GetDestinationCountSublevel() override { return Playable(ActiveField()); }
+    int GetDestinationCount() override { return Count(Scope::All).playable; }
+    int GetDestinationCountSublevel() override { return Count(Scope::Active).playable; }
     void InitTarget() override;
-    int CountTarget() override { return Jelly(AllFields()); }
+    int CountTarget() override { return Count(Scope::All).jelly; }
     int GetCount(const std::string&) override;
-    int CountTargetSublevel() override { return Jelly(ActiveField()); }
+    int CountTargetSublevel() override { return Count(Scope::Active).jelly; }
     void FulfillTarget(std::span<Items::Item* const>) override {}
     void FulfillTarget(std::span<Blocks::Square* const> squares) override { Spread(squares); }
     void FulfillTargets(std::span<Blocks::Square* const> squares) override { Spread(squares); }
@@ -27,11 +25,14 @@ class JellyBlock : public TargetBase {
     bool IsTotalTargetReached() override;
 
   private:
-    using Fields = std::vector<Level::FieldBoard*>;
-    static Fields AllFields();
-    static Fields ActiveField();
-    static int Playable(const Fields& fields);
-    static int Jelly(const Fields& fields);
+    enum class Scope { All, Active };
+    // Fields looked at, their playable squares and those of them with jelly.
+    struct Tally {
+        int fields = 0;
+        int playable = 0;
+        int jelly = 0;
+    };
+    static Tally Count(Scope scope);
     static void Spread(std::span<Blocks::Square* const> squares);
 };
 

@@ -38,8 +38,8 @@ void ObstacleTarget::InitTarget() {
 
 int ObstacleTarget::LiveCount() const {
     int n = 0;
-    for (const auto* field : TargetFields::Fields())
-        n += MarkedLayers(*field, kind_);
+    TargetFields::ForEachField(
+        [&](const Level::FieldBoard& field) { n += MarkedLayers(field, kind_); });
     return n;
 }
 

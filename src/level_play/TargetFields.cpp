@@ -14,12 +14,9 @@ Level::LevelData* TargetFields::PlayLevel() {
     return Level::LevelData::THIS.get();
 }
 
-std::vector<Level::FieldBoard*> TargetFields::Fields() {
-    std::vector<Level::FieldBoard*> out;
-    if (auto* controller = LevelManager::THIS)
-        for (const auto& f : controller->fieldBoards)
-            if (f) out.push_back(f.Get());
-    return out;
+std::span<const Platform::Ref<Level::FieldBoard>> TargetFields::FieldRefs() {
+    if (auto* controller = LevelManager::THIS) return controller->fieldBoards;
+    return {};
 }
 
 Level::FieldBoard* TargetFields::ActiveField() {

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <vector>
+#include <span>
+
+#include "platform/core/Ref.h"
 
 namespace Toffola::Scripts::Level {
 class FieldBoard;
@@ -15,12 +17,20 @@ class TargetFields {
   public:
     // The level being played, or LevelData::THIS; none when neither exists.
     static Level::LevelData* PlayLevel();
-    // The field objects of the level run, in order (empty outside a run).
-    static std::vector<Level::FieldBoard*> Fields();
+    // Calls fn(FieldBoard&) for each live field object of the level run, in order (none outside
+    // a run); builds no list, so frame-by-frame counts allocate nothing.
+    template <class Fn>
+    static void ForEachField(Fn&& fn) {
+        for (const auto& f : FieldRefs())
+            if (auto* field = f.Get()) fn(*field);
+    }
     // The field in play, or none.
     static Level::FieldBoard* ActiveField();
     // The 0-based index of the field in play (0 outside a run).
     static int ActiveFieldIndex();
+
+  private:
+    static std::span<const Platform::Ref<Level::FieldBoard>> FieldRefs();
 };
 
 }  // namespace Toffola::Scripts::TargetScripts

@@ -102,7 +102,15 @@ Camera* DrawSystem::mainCamera() const {
 
 void DrawSystem::Layout(int screenWidth, int screenHeight) {
     placements_.clear();
-    std::vector<Canvas*> roots;
+    roots_.clear();
+    // World-space canvases first (over the world's sprites), then the screen's, each by order;
+    // each goes in after its equals, so the order is stable without a sort's scratch buffer.
+    const auto before = [](const Canvas* a, const Canvas* b) {
+        bool wa = a->renderMode == Canvas::RenderMode::WorldSpace,
+             wb = b->renderMode == Canvas::RenderMode::WorldSpace;
+        if (wa != wb) return wa;
+        return a->sortingOrder < b->sortingOrder;
+    };
     for (Canvas* canvas : canvases_) {
         if (!canvas->isActiveAndEnabled()) continue;
         bool nested = false;
@@ -111,16 +119,10 @@ void DrawSystem::Layout(int screenWidth, int screenHeight) {
             const UINode* node = FindNode(up);
             nested = node != nullptr && node->canvas != nullptr;
         }
-        if (!nested) roots.push_back(canvas);
+        if (!nested)
+            roots_.insert(std::upper_bound(roots_.begin(), roots_.end(), canvas, before), canvas);
     }
-    // World-space canvases first (over the world's sprites), then the screen's, each by order.
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        bool wa = a->renderMode == Canvas::RenderMode::WorldSpace,
-             wb = b->renderMode == Canvas::RenderMode::WorldSpace;
-        if (wa != wb) return wa;
-        return a->sortingOrder < b->sortingOrder;
-    });
-    for (Canvas* canvas : roots) {
+    for (Canvas* canvas : roots_) {
         GameObject* go = canvas->gameObject();
         UINode& node = Node(go);
         float scale = canvas->ScaleFactor(screenWidth, screenHeight);

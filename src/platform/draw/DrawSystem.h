@@ -102,6 +102,7 @@ class DrawSystem : public Behaviour {
     std::vector<Canvas*> canvases_;
     std::unordered_map<const GameObject*, UINode> nodes_;
     std::vector<UIPlacement> placements_;
+    std::vector<Canvas*> roots_;  // the layout pass's top canvases, kept for its capacity
     std::vector<const Entry*> sorted_;
     std::uint64_t sequence_ = 0;
     EventSystem events_;

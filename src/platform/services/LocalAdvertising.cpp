@@ -45,12 +45,16 @@ bool LocalAdvertising::Fills() {
 
 void LocalAdvertising::Update() {
     const double now = Now();
-    // Handlers may create, load or drop ads: work on a snapshot.
-    std::vector<std::shared_ptr<LocalAdvertisingAd>> live;
+    // Handlers may create, load or drop ads: work on a snapshot, in storage taken from the last
+    // frame's (an Update from a handler finds none and makes its own).
+    std::vector<std::shared_ptr<LocalAdvertisingAd>> live = std::move(snapshot_);
+    live.clear();
     for (const auto& weak : ads_)
         if (auto ad = weak.lock()) live.push_back(std::move(ad));
     for (const auto& ad : live)
         ad->Update(now);
+    live.clear();
+    snapshot_ = std::move(live);
 }
 
 void LocalAdvertising::OpenCard(LocalAdvertisingAd& ad) {

@@ -69,6 +69,7 @@ class LocalAdvertising final : public IAdvertising {
     std::string appId_;
     std::shared_ptr<LocalAdvertisingAd> rewarded_;
     std::vector<std::weak_ptr<LocalAdvertisingAd>> ads_;
+    std::vector<std::shared_ptr<LocalAdvertisingAd>> snapshot_;  // Update's, kept for its capacity
     std::weak_ptr<LocalAdvertisingAd> card_;
     bool cardShown_ = false;
     AdvertisingFormat cardFormat_ = AdvertisingFormat::Interstitial;
