@@ -291,6 +291,11 @@ TEST_F(EditorWindow, APlayTestReturnsToTheEditorWhereItWasAndTheBotRunsBesideIt)
     player_->Click(quit->GetComponent<Platform::Button>());
     ASSERT_TRUE(BackInTheEditor());
     EXPECT_FALSE(engine_.quitRequested());
+    // Quitting a level asks for an interstitial, which may come over the editor once loaded;
+    // it is closed as a player would before the editor is used again.
+    if (Until([] { return GameObject::Find("CanvasAds/HouseAd/Card/Close") != nullptr; }, 3.0))
+        player_->Click(
+            GameObject::Find("CanvasAds/HouseAd/Card/Close")->GetComponent<Platform::Button>());
 
     // The bot's games run while the editor goes on taking clicks.
     Press("Bot");
