@@ -35,19 +35,26 @@ free_ci_build() {
   if [ "${CI:-}" = true ]; then rm -rf "build/$1"; fi
 }
 
+# What failed, repeated at the very end: a long log's tail is often all that is read.
+failures=()
+failed() {
+  local list="$2/Testing/Temporary/LastTestsFailed.log" names=""
+  if [ -f "$list" ]; then names=$(cut -d: -f2- "$list" | paste -sd ' ' -); fi
+  failures+=("$1 tests: ${names:-(see its run above)}")
+}
+
 echo "== disk: $(df -h --output=avail . | tail -n 1 | tr -d ' ') free here"
-status=0
 for preset in release asan; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: test"
-  if ! ctest --preset "$preset" -j "$jobs" --timeout 600 "$@"; then status=1; fi
+  if ! ctest --preset "$preset" -j "$jobs" --timeout 600 "$@"; then failed "$preset" "build/$preset"; fi
   skip_summary "$preset" "build/$preset"
   # The README's first command on a fresh clone and home, with this build's programs.
   if [ "$preset" = release ] && (($# == 0)); then
     echo "== first run of scripts/run.sh"
-    if ! scripts/first-run-check.sh build/release; then status=1; fi
+    if ! scripts/first-run-check.sh build/release; then failures+=("first run of scripts/run.sh"); fi
   fi
   free_ci_build "$preset"
 done
@@ -56,13 +63,20 @@ echo "== tsan: configure and build (the server and its tests)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 echo "== tsan: test (the server's tests)"
-if ! ctest --preset tsan -j "$jobs" --timeout 600 "$@"; then status=1; fi
+if ! ctest --preset tsan -j "$jobs" --timeout 600 "$@"; then failed tsan build/tsan; fi
 skip_summary tsan build/tsan
 free_ci_build tsan
 
 # A short fuzz pass over every parser of outside input (skipped when only some tests were asked for).
 if (($# == 0)); then
   echo "== fuzz"
-  if ! scripts/fuzz.sh "${TOFFOLA_FUZZ_SECONDS:-10}"; then status=1; fi
+  if ! scripts/fuzz.sh "${TOFFOLA_FUZZ_SECONDS:-10}"; then failures+=(fuzz); fi
 fi
-exit $status
+
+if ((${#failures[@]} == 0)); then
+  echo "== all passed"
+  exit 0
+fi
+echo "== FAILED:"
+printf '   %s\n' "${failures[@]}"
+exit 1

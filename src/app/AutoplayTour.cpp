@@ -13,6 +13,7 @@
 #include "app/SimGame.h"
 #include "level_play/GameState.h"
 #include "level_play/LevelManager.h"
+#include "monetisation/AdCardView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/net/WebRequest.h"
@@ -310,7 +311,7 @@ class Tour {
     // The interstitial a button asked for comes over the screen after the scene loads; a player
     // closes it before going on.
     int CloseAdvert() {
-        static const std::string close = "CanvasAds/HouseAd/Card/Close";
+        static const std::string close = Scripts::Monetisation::AdCardView::kClosePath;
         if (!Until([] { return ScenePath::Find(close) != nullptr; }, kAdvertSeconds))
             return SimGame::kOk;
         return InOrder([&] { return WaitFor(close); }, [&] { return Click(close); });

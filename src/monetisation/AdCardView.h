@@ -15,6 +15,10 @@ namespace Toffola::Scripts::Monetisation {
 // service's view while it exists; a card still up from the scene before shows again here.
 class AdCardView : public Platform::Behaviour, public Platform::IAdvertisingView {
   public:
+    // Where the card's close button sits in every scene: what a player (or a test) clicks to
+    // dismiss an advert.
+    static constexpr const char* kClosePath = "CanvasAds/HouseAd/Card/Close";
+
     Platform::Ref<Platform::GameObject> card;
     Platform::Ref<Platform::Text> title;
     Platform::Ref<Platform::Text> countdown;

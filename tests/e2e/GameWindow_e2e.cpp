@@ -5,6 +5,7 @@
 #include "accounts/kt_PortalisDataBase.h"
 #include "app/ScenePath.h"
 #include "level_play/LevelManager.h"
+#include "monetisation/AdCardView.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Resources.h"
@@ -105,7 +106,7 @@ TEST_F(GameWindowE2e, ANewPlayerSignsUpWinsLevelOneFromTheMapAndIsStillSignedInA
                    App::ScenePath::Find("Limit") != nullptr;
         })) << "level 1 did not open";
         // The interstitial the play button asked for may come over the board; a player closes it.
-        static const std::string advert = "CanvasAds/HouseAd/Card/Close";
+        static const std::string advert = Scripts::Monetisation::AdCardView::kClosePath;
         if (g.Until([] { return App::ScenePath::Find(advert) != nullptr; }, 3)) {
             ASSERT_TRUE(g.WaitFor(advert)) << g.failure();
             ASSERT_TRUE(g.Click(advert)) << g.failure();

@@ -11,6 +11,7 @@
 #include "app/ScenePath.h"
 #include "app/SimGame.h"
 #include "level_play/TargetRegistry.h"
+#include "monetisation/AdCardView.h"
 #include "platform/core/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Resources.h"
@@ -61,8 +62,8 @@ TEST(ReplayE2e, ABugReportsReplayDownloadedByStaffPlaysBackToThePlayersEnd) {
         ASSERT_EQ(game.Click("MenuPlay/Image/Play"), 0) << err.str() << out.str();
         ASSERT_EQ(game.WaitFor("Limit"), 0) << out.str();
         // The interstitial the play button asked for shows over the board; closed first.
-        ASSERT_EQ(game.WaitFor("CanvasAds/HouseAd/Card/Close"), 0) << out.str();
-        ASSERT_EQ(game.Click("CanvasAds/HouseAd/Card/Close"), 0);
+        ASSERT_EQ(game.WaitFor(Scripts::Monetisation::AdCardView::kClosePath), 0) << out.str();
+        ASSERT_EQ(game.Click(Scripts::Monetisation::AdCardView::kClosePath), 0);
         ASSERT_EQ(App::Bot(game).Play(), App::SimGame::kOk) << out.str();
         ASSERT_EQ(game.RunFrames(60), 0);
         reached = App::SimGame::EndFields(game.Controller());

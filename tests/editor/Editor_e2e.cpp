@@ -16,6 +16,7 @@
 #include "level_play/GameState.h"
 #include "level_play/LevelManager.h"
 #include "level_play/TargetRegistry.h"
+#include "monetisation/AdCardView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -34,6 +35,8 @@
 
 namespace Toffola::Editor {
 namespace {
+
+constexpr const char* kAdvertClose = Scripts::Monetisation::AdCardView::kClosePath;
 
 namespace fs = std::filesystem;
 using Platform::GameObject;
@@ -293,9 +296,8 @@ TEST_F(EditorWindow, APlayTestReturnsToTheEditorWhereItWasAndTheBotRunsBesideIt)
     EXPECT_FALSE(engine_.quitRequested());
     // Quitting a level asks for an interstitial, which may come over the editor once loaded;
     // it is closed as a player would before the editor is used again.
-    if (Until([] { return GameObject::Find("CanvasAds/HouseAd/Card/Close") != nullptr; }, 3.0))
-        player_->Click(
-            GameObject::Find("CanvasAds/HouseAd/Card/Close")->GetComponent<Platform::Button>());
+    if (Until([] { return GameObject::Find(kAdvertClose) != nullptr; }, 3.0))
+        player_->Click(GameObject::Find(kAdvertClose)->GetComponent<Platform::Button>());
 
     // The bot's games run while the editor goes on taking clicks.
     Press("Bot");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "level_play/LevelManager.h"
+#include "monetisation/AdCardView.h"
 #include "monetisation/AdManagerScriptable.h"
 #include "monetisation/AdsManager.h"
 #include "monetisation/AutoInterstitial.h"
@@ -58,12 +59,12 @@ TEST_P(EveryGemSpend, FreezesTheMapUntilItsInterstitialHasLoadedAndShowsItOnce) 
     map.Real(0.3);  // the house ad's latency is 0.5 s
     ASSERT_TRUE(MapWithAds::HouseAds().cardShown());
     EXPECT_EQ(MapWithAds::HouseAds().cardFormat(), AdvertisingFormat::Interstitial);
-    EXPECT_TRUE(map.world.Active("CanvasAds/HouseAd/Card/Close"));
+    EXPECT_TRUE(map.world.Active(AdCardView::kClosePath));
     EXPECT_FALSE(map.world.Active("CanvasAds/WaitingAds"));
     EXPECT_FALSE(Frozen());
     EXPECT_TRUE(log.Contains(LogLevel::Info, "HandleAdLoaded event received"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "HandleAdOpened event received"));
-    ASSERT_TRUE(map.world.Click("CanvasAds/HouseAd/Card/Close"));
+    ASSERT_TRUE(map.world.Click(AdCardView::kClosePath));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "HandleAdClosed event received"));
     // The show step a second later finds the ad used up: it does not fetch a second one.
     map.Real(3);
@@ -152,7 +153,7 @@ TEST_P(AButtonThatLoadsAScene, ShowsItsInterstitialInTheSceneItOpens) {
     map.Real(1);
     EXPECT_TRUE(MapWithAds::HouseAds().cardShown());
     EXPECT_EQ(MapWithAds::HouseAds().cardFormat(), AdvertisingFormat::Interstitial);
-    EXPECT_TRUE(map.world.Active("CanvasAds/HouseAd/Card/Close"));
+    EXPECT_TRUE(map.world.Active(AdCardView::kClosePath));
     EXPECT_FALSE(Frozen());
 }
 

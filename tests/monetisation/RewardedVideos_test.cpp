@@ -3,6 +3,7 @@
 #include <string>
 
 #include "level_play/LevelManager.h"
+#include "monetisation/AdCardView.h"
 #include "monetisation/AdsRewardBase.h"
 #include "platform/core/Time.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -35,7 +36,7 @@ void Watch(MapWithAds& map, const std::string& button, bool toTheEnd = true) {
     ASSERT_TRUE(MapWithAds::HouseAds().cardShown());
     ASSERT_EQ(MapWithAds::HouseAds().cardFormat(), AdvertisingFormat::RewardedVideo);
     map.Real(toTheEnd ? 3.1 : 1);
-    ASSERT_TRUE(map.world.Click("CanvasAds/HouseAd/Card/Close"));
+    ASSERT_TRUE(map.world.Click(AdCardView::kClosePath));
 }
 
 TEST(RewardedVideos,
@@ -131,7 +132,7 @@ TEST(RewardedVideos, TheContinueVideoReturnsTheFailedLevelToPlayingWithFiveMoreM
     EXPECT_TRUE(run.menus->PreFailed->activeSelf());
     EXPECT_EQ(run.controller->gameStatus(), GameState::PreFailed);
     run.Real(3.1);
-    ASSERT_TRUE(run.world.Click("CanvasAds/HouseAd/Card/Close"));
+    ASSERT_TRUE(run.world.Click(AdCardView::kClosePath));
     run.world.RunFor(1);
     EXPECT_EQ(run.controller->gameStatus(), GameState::Playing);
     EXPECT_EQ(run.controller->levelData->limit, limit + 5);

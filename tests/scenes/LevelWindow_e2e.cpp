@@ -12,6 +12,7 @@
 #include "level_play/GameState.h"
 #include "level_play/LevelEnd.h"
 #include "level_play/LevelManager.h"
+#include "monetisation/AdCardView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -33,6 +34,8 @@
 
 namespace Toffola::Scenes {
 namespace {
+
+constexpr const char* kAdvertClose = Scripts::Monetisation::AdCardView::kClosePath;
 
 using Platform::GameObject;
 using Scripts::Level::GameState;
@@ -170,9 +173,8 @@ TEST_F(LevelWindow, AWonLevelShowsItsResultAndNextPlaysTheNextOneToALossAndARetr
     EXPECT_EQ(Controller()->currentLevel, 2);
     EXPECT_EQ(Popup("MenuComplete"), nullptr) << "a fresh scene";
     // The interstitial the next button asked for shows over the board; the player closes it.
-    ASSERT_TRUE(Until([] { return GameObject::Find("CanvasAds/HouseAd/Card/Close") != nullptr; }));
-    player_->Click(
-        GameObject::Find("CanvasAds/HouseAd/Card/Close")->GetComponent<Platform::Button>());
+    ASSERT_TRUE(Until([] { return GameObject::Find(kAdvertClose) != nullptr; }));
+    player_->Click(GameObject::Find(kAdvertClose)->GetComponent<Platform::Button>());
 
     // Out of moves: the continue offer; given up, the failed menu says why.
     PlayTheMove();
