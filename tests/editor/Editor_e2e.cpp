@@ -29,6 +29,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameArt.h"
+#include "tests/platform/support/OwnDisplay.h"
 #include "tests/scenes/support/ScreenTempDir.h"
 #include "tests/scenes/support/SdlEvents.h"
 #include "tests/server/support/ChildProcess.h"
@@ -163,6 +164,7 @@ class EditorWindow : public testing::Test {
         EXPECT_GT(shot.CountColors(500), 100);
     }
 
+    Testing::OwnDisplay display_;
     Testing::ScreenTempDir dir_;
     fs::path root_ = dir_.File("resources");
     fs::path saved_ = dir_.File("made.json");

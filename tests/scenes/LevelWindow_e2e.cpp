@@ -28,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameSceneBuilder.h"
+#include "tests/platform/support/OwnDisplay.h"
 #include "tests/scenes/support/FixtureLevels.h"
 #include "tests/scenes/support/ScreenTempDir.h"
 #include "tests/scenes/support/SdlEvents.h"
@@ -142,6 +143,7 @@ class LevelWindow : public testing::Test {
         EXPECT_GT(shot.CountColors(500), 100);
     }
 
+    Testing::OwnDisplay display_;
     Testing::ScreenTempDir dir_;
     Platform::Engine engine_;
     Platform::SdlRenderer* renderer_ = nullptr;

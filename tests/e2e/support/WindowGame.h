@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Vector2.h"
 #include "scenes/GameArt.h"
+#include "tests/platform/support/OwnDisplay.h"
 #include "tests/scenes/support/SdlEvents.h"
 
 namespace Toffola::Platform {
@@ -56,6 +57,7 @@ class WindowGame {
     Platform::Vector2 ScreenPointOf(Platform::GameObject& target) const;
     bool Fail(const std::string& why);
 
+    OwnDisplay display_;
     // The painted art outlives the objects that show it.
     std::optional<Scenes::GameArt> art_;
     Platform::Engine engine_;
