@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "tests/server/support/ChildProcess.h"
 
 namespace Toffola::Testing {
 
@@ -21,7 +24,7 @@ class OwnDisplay {
     const std::string& name() const { return name_; }
 
   private:
-    int pid_ = -1;
+    std::optional<Server::Testing::ChildProcess> xvfb_;
     std::string name_;
     std::string shared_;
 };
