@@ -21,6 +21,15 @@
     noticeBar.parentNode.style.display = 'none';
   }
 
+  // A write refused because the page's share is used up (browsers name it differently).
+  function isFull(e) {
+    return e instanceof DOMException &&
+           (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' ||
+            e.code === 22 || e.code === 1014);
+  }
+
+  // Whether the page has storage at all: a storage that is only full still is, and the game
+  // says so at its first save instead of not starting.
   function storageWorks() {
     try {
       const probe = kStoragePrefix + 'probe';
@@ -28,7 +37,7 @@
       window.localStorage.removeItem(probe);
       return true;
     } catch (e) {
-      return false;
+      return isFull(e);
     }
   }
 
@@ -174,8 +183,8 @@
         localStorage.setItem(key, text);
         return true;
       } catch (e) {
-        setError(e && e.name === 'QuotaExceededError' ? "the browser's storage for this page is full"
-                                                       : "the browser's storage refused the write");
+        setError(isFull(e) ? "the browser's storage for this page is full"
+                           : "the browser's storage refused the write");
         return false;
       }
     },
