@@ -96,6 +96,60 @@
     return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
   }
 
+  // --- sound: WebAudio, started by the player's first touch or key (browsers allow no sooner) --
+  const sound = { context: null, master: null, music: null, musicSource: null, samples: new Map(),
+                  buffers: new Map(), masterVolume: 1, musicVolume: 1, wanted: null, started: 0 };
+
+  function soundBuffer(name) {
+    let buffer = sound.buffers.get(name);
+    if (!buffer) {
+      const clip = sound.samples.get(name);
+      buffer = sound.context.createBuffer(1, Math.max(1, clip.data.length), clip.rate);
+      buffer.copyToChannel(clip.data, 0);
+      sound.buffers.set(name, buffer);
+    }
+    return buffer;
+  }
+
+  function startMusic() {
+    if (sound.musicSource) {
+      sound.musicSource.stop();
+      sound.musicSource = null;
+    }
+    if (!sound.wanted || !sound.context) return;
+    const source = sound.context.createBufferSource();
+    source.buffer = soundBuffer(sound.wanted.name);
+    source.loop = sound.wanted.loop;
+    source.connect(sound.music);
+    source.start();
+    sound.musicSource = source;
+    ++sound.started;
+  }
+
+  function unlockSound() {
+    if (sound.context) {
+      if (sound.context.state === 'suspended') sound.context.resume().catch(() => {});
+      return;
+    }
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;  // the game plays on silent
+    try {
+      sound.context = new Context();
+    } catch (e) {
+      console.warn('No sound: the browser refused an audio context:', e);
+      return;
+    }
+    sound.master = sound.context.createGain();
+    sound.master.gain.value = sound.masterVolume;
+    sound.master.connect(sound.context.destination);
+    sound.music = sound.context.createGain();
+    sound.music.gain.value = sound.musicVolume;
+    sound.music.connect(sound.master);
+    startMusic();
+  }
+  for (const type of ['pointerdown', 'keydown'])
+    window.addEventListener(type, unlockSound, { capture: true });
+
   // --- what the module calls ------------------------------------------------------------------
   const replies = new Map();
   const inFlight = new Map();
@@ -222,9 +276,45 @@
       return vault.opened.has(name) ? vault.opened.get(name) : null;
     },
 
+    // The clip's samples (a view into the module's memory: copied now).
+    audioClip(name, samples, rate) {
+      const data = new Float32Array(samples.length);
+      for (let i = 0; i < samples.length; ++i) data[i] = samples[i] / 32768;
+      sound.samples.set(name, { data: data, rate: rate });
+    },
+    audioPlay(name, volume) {
+      if (!sound.context || sound.context.state !== 'running' || !sound.samples.has(name))
+        return;
+      const source = sound.context.createBufferSource();
+      source.buffer = soundBuffer(name);
+      const gain = sound.context.createGain();
+      gain.gain.value = volume;
+      source.connect(gain).connect(sound.master);
+      source.start();
+      ++sound.started;
+    },
+    // `name` null stops the music.
+    audioMusic(name, loop, volume) {
+      sound.wanted = name !== null && sound.samples.has(name) ? { name: name, loop: loop } : null;
+      if (name !== null) page.audioVolume(-1, volume);
+      startMusic();
+    },
+    // A negative volume leaves that one as it is.
+    audioVolume(master, music) {
+      if (master >= 0) sound.masterVolume = master;
+      if (music >= 0) sound.musicVolume = music;
+      if (sound.master) sound.master.gain.value = sound.masterVolume;
+      if (sound.music) sound.music.gain.value = sound.musicVolume;
+    },
+
     // For tests and figures.
     vaultIdle() { return vault.pending; },
     vaultReady() { return vault.key !== null; },
+    soundState() {
+      return { context: sound.context ? sound.context.state : 'none', started: sound.started,
+               music: sound.wanted ? sound.wanted.name : null,
+               volumes: [sound.masterVolume, sound.musicVolume] };
+    },
     frameTimes: frameTimes,
     firstFrameAt() { return firstFrameAt; },
     probe(what, ...args) {
