@@ -97,8 +97,11 @@
   }
 
   // --- sound: WebAudio, started by the player's first touch or key (browsers allow no sooner) --
+  // Effects sounding at once, at most (as the desktop's mixer channels): more are dropped.
+  const kEffectVoices = 23;
   const sound = { context: null, master: null, music: null, musicSource: null, samples: new Map(),
-                  buffers: new Map(), masterVolume: 1, musicVolume: 1, wanted: null, started: 0 };
+                  buffers: new Map(), masterVolume: 1, musicVolume: 1, wanted: null, started: 0,
+                  sounding: 0, dropped: 0 };
 
   function soundBuffer(name) {
     let buffer = sound.buffers.get(name);
@@ -285,7 +288,13 @@
     audioPlay(name, volume) {
       if (!sound.context || sound.context.state !== 'running' || !sound.samples.has(name))
         return;
+      if (sound.sounding >= kEffectVoices) {
+        ++sound.dropped;
+        return;
+      }
       const source = sound.context.createBufferSource();
+      ++sound.sounding;
+      source.onended = () => --sound.sounding;
       source.buffer = soundBuffer(name);
       const gain = sound.context.createGain();
       gain.gain.value = volume;
@@ -312,6 +321,7 @@
     vaultReady() { return vault.key !== null; },
     soundState() {
       return { context: sound.context ? sound.context.state : 'none', started: sound.started,
+               dropped: sound.dropped,
                music: sound.wanted ? sound.wanted.name : null,
                volumes: [sound.masterVolume, sound.musicVolume] };
     },
