@@ -415,6 +415,11 @@
   if (window.visualViewport) window.visualViewport.addEventListener('resize', resize);
   document.addEventListener('visibilitychange', () => {
     if (started) Module._toffola_hidden(document.hidden ? 1 : 0);
+    // A hidden page is silent (the game is paused; its tune would play on behind other apps).
+    if (sound.context) {
+      const change = document.hidden ? sound.context.suspend() : sound.context.resume();
+      change.catch(() => {});
+    }
   });
   window.addEventListener('pagehide', () => {
     if (started) Module._toffola_hidden(1);

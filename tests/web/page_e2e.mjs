@@ -364,6 +364,18 @@ try {
   check(heard.context === 'running' && heard.music === 'music_game' &&
         heard.started > quiet.started + 1,
         'the level is heard (' + JSON.stringify(quiet) + ' then ' + JSON.stringify(heard) + ')');
+  // The page hidden (the player switched to another app) is silent until shown again.
+  const hide = async (hidden, expected) => {
+    await page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await page.waitForFunction((e) => Module.toffolaPage.soundState().context === e,
+                               { timeout: kBound, polling: 20 }, expected);
+  };
+  await hide(true, 'suspended');
+  await hide(false, 'running');
+  check(true, 'hidden, the page is silent; shown again it sounds');
   figure('frame time p95 mid-cascade', percentile(play.frameTimes, 0.95), 'ms');
   figure('frame time median mid-cascade', percentile(play.frameTimes, 0.5), 'ms');
   await phone.find('MenuComplete/Image/Next');
