@@ -21,6 +21,8 @@
 #include "platform/draw/Camera.h"
 #include "platform/net/WebClient.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "progress/LevelsMap.h"
 #include "progress/MapLevel.h"
 
@@ -71,11 +73,22 @@ std::string PageProbe::State() {
 std::string PageProbe::Locate(const std::string& path) {
     GameObject* target = App::ScenePath::Find(path);
     if (!target) return "null";
+    json at;
     if (auto* rect = target->GetComponent<RectTransform>(); rect && rect->laidOut()) {
         const Vector2 centre = rect->screenCenter();
-        return json{{"x", centre.x}, {"y", ScreenHeight() - centre.y}}.dump();
+        at = json{{"x", centre.x}, {"y", ScreenHeight() - centre.y}};
+    } else {
+        at = OnCanvas(target->transform()->position());
     }
-    return OnCanvas(target->transform()->position()).dump();
+    if (auto* control = target->GetComponent<Selectable>(); control && at.is_object())
+        at["interactable"] = control->IsInteractable();
+    return at.dump();
+}
+
+std::string PageProbe::Text(const std::string& path) {
+    GameObject* target = App::ScenePath::Find(path);
+    auto* label = target ? target->GetComponent<Platform::Text>() : nullptr;
+    return label ? json(label->text).dump() : "null";
 }
 
 std::string PageProbe::Square(int col, int row) {

@@ -12,8 +12,11 @@ class PageProbe {
   public:
     // {"scene", "popups", "gameState", "signedIn", "guest", "login", "frontier", "requests"}
     static std::string State();
-    // {"x", "y"} of the active object at PATH (names joined by "/"), or null.
+    // {"x", "y"} of the active object at PATH (names joined by "/"), or null; a control also
+    // says whether it takes a touch now ("interactable").
     static std::string Locate(const std::string& path);
+    // The text the label at PATH shows, or null.
+    static std::string Text(const std::string& path);
     // {"x", "y", "size"} of the board's square (col, row) and a square's size on screen, or null.
     static std::string Square(int col, int row);
     // {"tip": [col, row], "direction": [x, y]} of the hint scanner's move, or null.

@@ -1,6 +1,7 @@
 #include "web/WebGame.h"
 
 #include "accounts/kt_PortalisDataBase.h"
+#include "platform/audio/SoundLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/RealClock.h"
@@ -8,6 +9,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Resources.h"
 #include "platform/web/TextRasteriser.h"
+#include "platform/web/WebAudioDevice.h"
 #include "platform/web/WebInputDevice.h"
 #include "platform/web/WebRenderer.h"
 #include "scenes/GameArt.h"
@@ -30,7 +32,7 @@ WebGame::WebGame(const std::string& server, const std::string& localSettings, in
     renderer_->Resize(width, height);
     engine_->SetRenderer(std::move(renderer));
     engine_->SetInputDevice(std::make_unique<WebInputDevice>(height));
-    Log::Info("Sound is off in the browser version of the game");
+    engine_->SetAudioDevice(std::make_unique<WebAudioDevice>(SoundLibrary::GameClips()));
     WebClient::Instance().AttachTo(*engine_);
     art_ = std::make_unique<Scenes::GameArt>();
     Accounts::kt_PortalisDataBase::UseServer(server);

@@ -66,6 +66,10 @@ EMSCRIPTEN_KEEPALIVE const char* toffola_probe_locate(const char* path) {
     return Keep(PageProbe::Locate(path));
 }
 
+EMSCRIPTEN_KEEPALIVE const char* toffola_probe_text(const char* path) {
+    return Keep(PageProbe::Text(path));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* toffola_probe_square(int col, int row) {
     return Keep(PageProbe::Square(col, row));
 }

@@ -21,6 +21,15 @@
     noticeBar.parentNode.style.display = 'none';
   }
 
+  // A write refused because the page's share is used up (browsers name it differently).
+  function isFull(e) {
+    return e instanceof DOMException &&
+           (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' ||
+            e.code === 22 || e.code === 1014);
+  }
+
+  // Whether the page has storage at all: a storage that is only full still is, and the game
+  // says so at its first save instead of not starting.
   function storageWorks() {
     try {
       const probe = kStoragePrefix + 'probe';
@@ -28,7 +37,7 @@
       window.localStorage.removeItem(probe);
       return true;
     } catch (e) {
-      return false;
+      return isFull(e);
     }
   }
 
@@ -86,6 +95,63 @@
     const bytes = crypto.getRandomValues(new Uint8Array(16));
     return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
   }
+
+  // --- sound: WebAudio, started by the player's first touch or key (browsers allow no sooner) --
+  // Effects sounding at once, at most (as the desktop's mixer channels): more are dropped.
+  const kEffectVoices = 23;
+  const sound = { context: null, master: null, music: null, musicSource: null, samples: new Map(),
+                  buffers: new Map(), masterVolume: 1, musicVolume: 1, wanted: null, started: 0,
+                  sounding: 0, dropped: 0 };
+
+  function soundBuffer(name) {
+    let buffer = sound.buffers.get(name);
+    if (!buffer) {
+      const clip = sound.samples.get(name);
+      buffer = sound.context.createBuffer(1, Math.max(1, clip.data.length), clip.rate);
+      buffer.copyToChannel(clip.data, 0);
+      sound.buffers.set(name, buffer);
+    }
+    return buffer;
+  }
+
+  function startMusic() {
+    if (sound.musicSource) {
+      sound.musicSource.stop();
+      sound.musicSource = null;
+    }
+    if (!sound.wanted || !sound.context) return;
+    const source = sound.context.createBufferSource();
+    source.buffer = soundBuffer(sound.wanted.name);
+    source.loop = sound.wanted.loop;
+    source.connect(sound.music);
+    source.start();
+    sound.musicSource = source;
+    ++sound.started;
+  }
+
+  function unlockSound() {
+    if (sound.context) {
+      if (sound.context.state === 'suspended') sound.context.resume().catch(() => {});
+      return;
+    }
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;  // the game plays on silent
+    try {
+      sound.context = new Context();
+    } catch (e) {
+      console.warn('No sound: the browser refused an audio context:', e);
+      return;
+    }
+    sound.master = sound.context.createGain();
+    sound.master.gain.value = sound.masterVolume;
+    sound.master.connect(sound.context.destination);
+    sound.music = sound.context.createGain();
+    sound.music.gain.value = sound.musicVolume;
+    sound.music.connect(sound.master);
+    startMusic();
+  }
+  for (const type of ['pointerdown', 'keydown'])
+    window.addEventListener(type, unlockSound, { capture: true });
 
   // --- what the module calls ------------------------------------------------------------------
   const replies = new Map();
@@ -174,8 +240,8 @@
         localStorage.setItem(key, text);
         return true;
       } catch (e) {
-        setError(e && e.name === 'QuotaExceededError' ? "the browser's storage for this page is full"
-                                                       : "the browser's storage refused the write");
+        setError(isFull(e) ? "the browser's storage for this page is full"
+                           : "the browser's storage refused the write");
         return false;
       }
     },
@@ -213,9 +279,52 @@
       return vault.opened.has(name) ? vault.opened.get(name) : null;
     },
 
+    // The clip's samples (a view into the module's memory: copied now).
+    audioClip(name, samples, rate) {
+      const data = new Float32Array(samples.length);
+      for (let i = 0; i < samples.length; ++i) data[i] = samples[i] / 32768;
+      sound.samples.set(name, { data: data, rate: rate });
+    },
+    audioPlay(name, volume) {
+      if (!sound.context || sound.context.state !== 'running' || !sound.samples.has(name))
+        return;
+      if (sound.sounding >= kEffectVoices) {
+        ++sound.dropped;
+        return;
+      }
+      const source = sound.context.createBufferSource();
+      ++sound.sounding;
+      source.onended = () => --sound.sounding;
+      source.buffer = soundBuffer(name);
+      const gain = sound.context.createGain();
+      gain.gain.value = volume;
+      source.connect(gain).connect(sound.master);
+      source.start();
+      ++sound.started;
+    },
+    // `name` null stops the music.
+    audioMusic(name, loop, volume) {
+      sound.wanted = name !== null && sound.samples.has(name) ? { name: name, loop: loop } : null;
+      if (name !== null) page.audioVolume(-1, volume);
+      startMusic();
+    },
+    // A negative volume leaves that one as it is.
+    audioVolume(master, music) {
+      if (master >= 0) sound.masterVolume = master;
+      if (music >= 0) sound.musicVolume = music;
+      if (sound.master) sound.master.gain.value = sound.masterVolume;
+      if (sound.music) sound.music.gain.value = sound.musicVolume;
+    },
+
     // For tests and figures.
     vaultIdle() { return vault.pending; },
     vaultReady() { return vault.key !== null; },
+    soundState() {
+      return { context: sound.context ? sound.context.state : 'none', started: sound.started,
+               dropped: sound.dropped,
+               music: sound.wanted ? sound.wanted.name : null,
+               volumes: [sound.masterVolume, sound.musicVolume] };
+    },
     frameTimes: frameTimes,
     firstFrameAt() { return firstFrameAt; },
     probe(what, ...args) {
@@ -306,6 +415,11 @@
   if (window.visualViewport) window.visualViewport.addEventListener('resize', resize);
   document.addEventListener('visibilitychange', () => {
     if (started) Module._toffola_hidden(document.hidden ? 1 : 0);
+    // A hidden page is silent (the game is paused; its tune would play on behind other apps).
+    if (sound.context) {
+      const change = document.hidden ? sound.context.suspend() : sound.context.resume();
+      change.catch(() => {});
+    }
   });
   window.addEventListener('pagehide', () => {
     if (started) Module._toffola_hidden(1);

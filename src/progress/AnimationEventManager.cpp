@@ -498,9 +498,11 @@ void AnimationEventManager::MusicOff(GameObject* off) {
 void AnimationEventManager::ShowSwitch(GameObject* off, bool on) {
     if (!off) return;
     off->SetActive(!on);
-    // The switch's own picture shows while it is on.
+    // The switch's own picture shows while it is on. Off, it is see-through rather than
+    // turned off: it still takes the tap that turns the switch on again (the cross over it
+    // takes none).
     if (GameObject* owner = off->parent())
-        if (auto* image = owner->GetComponent<Platform::Image>()) image->SetEnabled(on);
+        if (auto* image = owner->GetComponent<Platform::Image>()) image->color.a = on ? 1.0f : 0.0f;
 }
 
 void AnimationEventManager::SyncSwitches() {

@@ -48,9 +48,9 @@ Pixel Shade(Pixel c, float f) {
                  : Pixel::Lerp(c, kWhite.WithAlpha(c.a / 255.0f), f - 1);
 }
 
-Bitmap Blank(float w, float h, float scale) {
+Bitmap Blank(float w, float h, float scale, Pixel fill = {}) {
     return Bitmap(std::max(1, static_cast<int>(std::ceil(w * scale))),
-                  std::max(1, static_cast<int>(std::ceil(h * scale))));
+                  std::max(1, static_cast<int>(std::ceil(h * scale))), fill);
 }
 
 void ItemShape(Painter& p, int color, PaintPoint c, float r, const Paint& paint) {
@@ -438,6 +438,12 @@ void GameArt::Repaint(float pixelsPerUnit, float uiScale) {
         paint(p);
         Add(name, std::move(image), uppu, static_cast<int>(std::lround(border * us)));
     };
+    // A plain colour fills every pixel: painted as a shape, a scale that does not give whole
+    // pixels leaves the last row and column partly covered, and stretched over the screen (a
+    // popup's dimming) that edge becomes a lighter band along two sides.
+    auto flat = [&](const std::string& name, float w, float h, Pixel colour) {
+        Add(name, Blank(w, h, us, colour), uppu);
+    };
 
     PaintItems();
     world("item_multicolor", 100, 100, [&](Painter& p) {
@@ -597,8 +603,7 @@ void GameArt::Repaint(float pixelsPerUnit, float uiScale) {
                     Paint::Vertical(Pixel::Hex(0xff7ab8ff), Pixel::Hex(0xd83c86ff), 0, 56)
                         .Outlined(4, Pixel::Hex(0x8a1d52ff)));
     });
-    ui("panel_dark", 8, 8, 0,
-       [&](Painter& p) { p.RoundRect(0, 0, 8, 8, 0, Paint::Solid(Pixel::Hex(0x0a0618b0))); });
+    flat("panel_dark", 8, 8, Pixel::Hex(0x0a0618b0));
     ui("input_field", 64, 48, 18, [&](Painter& p) {
         p.RoundRect(0, 0, 64, 48, 14, Paint::Solid(kWhite).Outlined(2.5f, Pixel::Hex(0xb8a58aff)));
     });
@@ -616,7 +621,7 @@ void GameArt::Repaint(float pixelsPerUnit, float uiScale) {
     });
     ui("scroll_handle", 16, 48, 7,
        [&](Painter& p) { p.RoundRect(2, 0, 12, 48, 6, Paint::Solid(Pixel::Hex(0xb89a74c0))); });
-    ui("white", 4, 4, 0, [&](Painter& p) { p.RoundRect(0, 0, 4, 4, 0, Paint::Solid(kWhite)); });
+    flat("white", 4, 4, kWhite);
 
     // Icons.
     ui("icon_heart", 64, 64, 0, [&](Painter& p) {

@@ -73,5 +73,22 @@ TEST(GameArt, RepaintingForABiggerWindowKeepsSpritesAndTheirWorldSize) {
     EXPECT_EQ(GameArt::Instance, &art);
 }
 
+// The plain pictures that popups and the tutorial stretch over the whole screen are one colour
+// to their last pixel at any window size, also where the scale gives no whole pixels (780 px
+// wide: 1.083; 1280x720: 0.5625); a lighter last row or column would show as a band along two
+// edges of the screen.
+TEST(GameArt, PlainPicturesAreOneColourToTheEdgeAtAnyScale) {
+    for (const float scale : {1.0f, 1083.0f / 1000, 0.5625f, 0.609f, 1.7f}) {
+        const GameArt art(50, scale);
+        for (const char* name : {"panel_dark", "white"}) {
+            const Platform::Bitmap& image = art.Get(name)->image();
+            const int first = image.At(0, 0).a,
+                      last = image.At(image.width() - 1, image.height() - 1).a;
+            EXPECT_TRUE(image.IsUniform())
+                << name << " at " << scale << ": alpha " << first << " to " << last;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Toffola::Scenes

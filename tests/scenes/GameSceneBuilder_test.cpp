@@ -172,6 +172,40 @@ TEST_F(GameSceneTest, TheItemSetSwitchChangesTheBoardAtOnceAndBack) {
     EXPECT_EQ(DifferentPixels(standard, Platform::Screenshot::Capture(*engine)), 0);
 }
 
+// The settings' switches take a player's tap (press and release on the switch) both ways: a
+// switch turned off shows only its cross, and the tap there must still reach it. (The full
+// screen is left out: an offscreen window may not change to it.)
+TEST_F(GameSceneTest, TheSettingsSwitchesTakeATapWhenOffAsWhenOn) {
+    auto engine = MakeEngine();
+    if (!AttachWindow(*engine)) GTEST_SKIP() << "SDL has no offscreen video driver here";
+    GameArt art(60, 0.5f);
+    ASSERT_TRUE(Open(*engine, &art).controller);
+    auto* menus = Scripts::GUI::MenuReference::THIS;
+    ASSERT_TRUE(menus && menus->Settings);
+    menus->Settings->SetActive(true);
+    engine->RunFor(1.0);  // the popup's opening
+    const auto tap = [&](Platform::RectTransform* target) {
+        const Platform::Vector2 at = target->screenCenter();
+        Platform::Input::InjectPointerMove(at);
+        Platform::Input::InjectPointerDown(at);
+        engine->RunFrame();
+        Platform::Input::InjectPointerUp(at);
+        engine->RunFrame();
+    };
+    for (const char* name : {"Sound", "Music", "ItemSet"}) {
+        SCOPED_TRACE(name);
+        auto* flip = menus->Settings->transform()->Find(std::string("Image/") + name);
+        ASSERT_NE(flip, nullptr);
+        auto* box = flip->gameObject()->GetComponent<Platform::RectTransform>();
+        GameObject* off = flip->Find("Off")->gameObject();
+        const bool wasOff = off->activeSelf();
+        tap(box);
+        EXPECT_NE(off->activeSelf(), wasOff) << "the first tap flips the switch";
+        tap(box);
+        EXPECT_EQ(off->activeSelf(), wasOff) << "the second tap flips it back";
+    }
+}
+
 // Every laid-out box of the scene has a finite place; false names the first that has not.
 testing::AssertionResult LaidOutFinite() {
     for (GameObject* root : Platform::SceneManager::GetActiveScene().GetRootGameObjects())
