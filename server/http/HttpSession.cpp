@@ -29,8 +29,8 @@ constexpr std::chrono::milliseconds kDrainTime{1000};
 constexpr std::size_t kReadChunk = 8192;
 
 // A header value the application chose must not break the reply's framing.
-std::string SafeHeaderValue(const std::string& value, const char* fallback) {
-    return value.find_first_of("\r\n") == std::string::npos ? value : fallback;
+std::string_view SafeHeaderValue(std::string_view value, const char* fallback) {
+    return value.find_first_of("\r\n") == std::string_view::npos ? value : fallback;
 }
 
 std::string PeerAddress(const SessionSocket& socket) {
@@ -352,7 +352,9 @@ void HttpSession<Stream>::Write(int status, const std::string& contentType, cons
         .append(std::to_string(code))
         .append(" ")
         .append(reason.data(), reason.size());
-    out_.append("\r\nContent-Type: ").append(SafeHeaderValue(contentType, "text/plain"));
+    out_.append("\r\nContent-Type: ")
+        .append(contentType.empty() ? HttpReply::kDefaultContentType
+                                    : SafeHeaderValue(contentType, "text/plain"));
     for (const auto& [name, value] : headers)
         if (name.find_first_of("\r\n:") == std::string::npos &&
             value.find_first_of("\r\n") == std::string::npos)

@@ -349,12 +349,14 @@ bool SqlStorage::SaveRecordIfLive(long long id, long long generation, const std:
 void SqlStorage::SaveRecordIfLiveAsync(long long id, long long generation,
                                        const std::string& loginName, const RecordFields& f,
                                        SaveDone done) {
-    if (!writer_) return IStorage::SaveRecordIfLiveAsync(id, generation, loginName, f, done);
-    writer_->Submit(kSaveRecord,
-                    {f.kills, f.deaths, f.score, f.life, f.checkMessage, id, generation, loginName},
-                    [done = std::move(done)](long long affected, const std::exception_ptr& error) {
-                        done(affected > 0 && !error, error);
-                    });
+    if (!writer_)
+        return IStorage::SaveRecordIfLiveAsync(id, generation, loginName, f, std::move(done));
+    writer_->Submit(
+        kSaveRecord,
+        {f.kills, f.deaths, f.score, f.life, f.checkMessage, id, generation, loginName},
+        [done = std::move(done)](long long affected, const std::exception_ptr& error) mutable {
+            done(affected > 0 && !error, error);
+        });
 }
 
 void SqlStorage::Drain() {
