@@ -21,7 +21,7 @@ void SaveRecord(const FormReader& form, AppContext& context, const std::string& 
                 ScriptReply& reply) {
     const IStorage::RecordFields fields{form.Int("kills"), form.Int("deaths"), form.Int("score"),
                                         form.Int("Life"), form.Int("CheckMessage")};
-    const std::string* token = form.Find("session");
+    const std::string_view* token = form.Find("session");
     const auto claims = token ? context.sessions.Read(*token, context.clock.Now()) : std::nullopt;
     if (!claims) throw ScriptError(Kind::NoSession, "no live session");
     context.storage.SaveRecordIfLiveAsync(

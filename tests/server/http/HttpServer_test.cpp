@@ -25,14 +25,14 @@ class EchoApplication : public IApplication {
         if (request.path == "/throw.php") throw std::runtime_error("handler failure");
         if (request.path == "/inject.php") return {200, "text/plain\r\nSet-Cookie: taken=1", "x"};
         if (request.path == "/teapot.php") return {1234, "text/plain", "odd status"};
-        std::string body =
-            request.method + " " + request.path + " from " + request.peerAddress + ";";
+        std::string body = std::string(request.method) + " " + std::string(request.path) +
+                           " from " + std::string(request.peerAddress) + ";";
         for (const auto& [name, value] : request.form)
-            body += " form[" + name + "]=" + value;
+            body += " form[" + std::string(name) + "]=" + std::string(value);
         for (const auto& [name, value] : request.query)
-            body += " query[" + name + "]=" + value;
-        if (auto it = request.headers.find("x-probe"); it != request.headers.end())
-            body += " x-probe=" + it->second;
+            body += " query[" + std::string(name) + "]=" + std::string(value);
+        if (const auto* probe = request.headers.Find("x-probe"))
+            body += " x-probe=" + std::string(*probe);
         return {200, "text/plain", body};
     }
     std::atomic<int> calls{0};
@@ -370,7 +370,7 @@ class LaterApplication : public IApplication {
     HttpReply Handle(const HttpRequest&) override { return {500, "text/plain", "unused"}; }
     void HandleAsync(const HttpRequest& request, Done done) override {
         std::lock_guard lock(mutex_);
-        held_.push_back({request.path, std::move(done)});
+        held_.push_back({std::string(request.path), std::move(done)});
         arrived_.notify_all();
     }
     void Drain() override {
