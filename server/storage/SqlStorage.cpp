@@ -191,10 +191,16 @@ bool SqlStorage::InTransaction(const std::function<bool(ISqlConnection&)>& body)
 }
 
 std::optional<Account> SqlStorage::FindOne(std::string_view sql,
-                                           const std::vector<SqlValue>& params) {
-    const auto result = Run(sql, params);
-    if (result.rows.empty()) return std::nullopt;
-    return ReadAccount(result.rows.front());
+                                           std::initializer_list<SqlValue> params) {
+    auto lease = pool_.Acquire();
+    try {
+        const SqlResult& result = lease->Query(sql, {params.begin(), params.size()});
+        if (result.rows.empty()) return std::nullopt;
+        return ReadAccount(result.rows.front());
+    } catch (...) {
+        lease.Discard();
+        throw;
+    }
 }
 
 std::optional<Account> SqlStorage::FindByName(const std::string& loginName) {

@@ -6,21 +6,32 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace Toffola::Protocol {
 
-std::string kt_DataBaseUtils::Md5Sum(std::string_view input) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
+std::array<unsigned char, 16> kt_DataBaseUtils::Md5(std::initializer_list<std::string_view> parts) {
+    std::array<unsigned char, 16> digest{};
     unsigned int length = 0;
-    if (EVP_Digest(input.data(), input.size(), digest, &length, EVP_md5(), nullptr) != 1)
+    const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(),
+                                                                     EVP_MD_CTX_free);
+    bool ok = context && EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) == 1;
+    for (const std::string_view part : parts)
+        ok = ok && EVP_DigestUpdate(context.get(), part.data(), part.size()) == 1;
+    if (!ok || EVP_DigestFinal_ex(context.get(), digest.data(), &length) != 1 ||
+        length != digest.size())
         throw std::runtime_error("MD5 digest failed");
+    return digest;
+}
+
+std::string kt_DataBaseUtils::Md5Sum(std::string_view input) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
-    out.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        out.push_back(kHex[digest[i] >> 4]);
-        out.push_back(kHex[digest[i] & 0xF]);
+    out.reserve(32);
+    for (const unsigned char byte : Md5({input})) {
+        out.push_back(kHex[byte >> 4]);
+        out.push_back(kHex[byte & 0xF]);
     }
     return out;
 }

@@ -113,6 +113,27 @@ TEST_F(HttpServerTest, KeepAliveServesSeveralRequestsOnOneConnectionAndPipelined
     EXPECT_EQ(second->body, "POST /b.php from 127.0.0.1; form[n]=2");
 }
 
+// Each request of a connection is parsed into memory the connection reuses: a request far larger
+// than that memory, and the small ones around it, still arrive whole and unmixed.
+TEST_F(HttpServerTest, RequestsOfEverySizeFollowEachOtherOnOneConnection) {
+    Start();
+    FrontTestClient client(Port());
+    ASSERT_TRUE(client.Connected());
+    for (const std::size_t size : {3u, 60'000u, 5u, 9'000u, 40'000u, 1u}) {
+        const std::string value(size, static_cast<char>('a' + size % 26));
+        auto reply = client.Request("POST", "/kt_Bugs.php?q=" + std::to_string(size),
+                                    "b=%41&a=" + value + "&b=" + value.substr(0, 2),
+                                    "Content-Type: application/x-www-form-urlencoded\r\n"
+                                    "X-Probe: " +
+                                        std::string(size % 3000, 'h') + "\r\n");
+        ASSERT_TRUE(reply) << size;
+        EXPECT_EQ(reply->body, "POST /kt_Bugs.php from 127.0.0.1; form[a]=" + value + " form[b]=" +
+                                   value.substr(0, 2) + " query[q]=" + std::to_string(size) +
+                                   " x-probe=" + std::string(size % 3000, 'h'))
+            << size;
+    }
+}
+
 TEST_F(HttpServerTest, DecodesFormQueryAndHeadersForTheApplication) {
     Start();
     FrontTestClient client(Port());
