@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -206,6 +207,17 @@ class SqliteConnection : public ISqlConnection {
             row.resize(columns);
             for (std::size_t c = 0; c < columns; ++c) {
                 const int column = static_cast<int>(c);
+                if (sqlite3_column_type(statement, column) == SQLITE_INTEGER) {
+                    // The same digits SQLite would print, without its conversion and buffer.
+                    char digits[24];
+                    const auto end =
+                        std::to_chars(
+                            digits, digits + sizeof digits,
+                            static_cast<long long>(sqlite3_column_int64(statement, column)))
+                            .ptr;
+                    row[c].assign(digits, end);
+                    continue;
+                }
                 const auto* text = sqlite3_column_text(statement, column);
                 row[c].assign(text ? reinterpret_cast<const char*>(text) : "",
                               static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
