@@ -3,26 +3,39 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <stdexcept>
 
 namespace Toffola::Protocol {
 
 std::array<unsigned char, 16> kt_DataBaseUtils::Md5(std::initializer_list<std::string_view> parts) {
-    std::array<unsigned char, 16> digest{};
-    unsigned int length = 0;
-    const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(),
-                                                                     EVP_MD_CTX_free);
-    bool ok = context && EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) == 1;
+    // One EVP_Digest call (the web build's stand-in has no other), over the parts joined in a
+    // buffer on the stack when they fit: a signature's subject and key always do.
+    std::size_t total = 0;
     for (const std::string_view part : parts)
-        ok = ok && EVP_DigestUpdate(context.get(), part.data(), part.size()) == 1;
-    if (!ok || EVP_DigestFinal_ex(context.get(), digest.data(), &length) != 1 ||
-        length != digest.size())
+        total += part.size();
+    std::array<char, 256> small;
+    std::string large;
+    char* joined = small.data();
+    if (total > small.size()) {
+        large.resize(total);
+        joined = large.data();
+    }
+    std::size_t at = 0;
+    for (const std::string_view part : parts) {
+        std::copy(part.begin(), part.end(), joined + at);
+        at += part.size();
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(joined, total, digest, &length, EVP_md5(), nullptr) != 1 || length != 16)
         throw std::runtime_error("MD5 digest failed");
-    return digest;
+    std::array<unsigned char, 16> out{};
+    std::copy(digest, digest + out.size(), out.begin());
+    return out;
 }
 
 std::string kt_DataBaseUtils::Md5Sum(std::string_view input) {
