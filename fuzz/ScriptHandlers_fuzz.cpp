@@ -98,7 +98,10 @@ class Harness {
         request.target = script.path;
         request.peerAddress = "127.0.0.1";
         request.contentType = "application/x-www-form-urlencoded";
-        (request.method == std::string("GET") ? request.query : request.form) = std::move(*fields);
+        FieldList& sent = request.method == std::string("GET") ? request.query : request.form;
+        for (const auto& [name, value] : *fields)
+            sent.Add(name, value);
+        sent.Settle();
         const HttpReply reply = app_->Handle(request);
         if (reply.status < 200 || reply.status > 599) __builtin_trap();
         // A changed password, a ban or a new nick ends a session: sign in again, so that the

@@ -11,59 +11,62 @@ using Kind = ScriptError::Kind;
 FormReader::FormReader(const HttpRequest& request)
     : fields_(request.method == "GET" ? request.query : request.form), request_(request) {}
 
-bool FormReader::Has(const std::string& name) const {
-    return fields_.count(name) > 0;
+bool FormReader::Has(std::string_view name) const {
+    return fields_.Has(name);
 }
 
-const std::string* FormReader::Find(const std::string& name) const {
-    const auto found = fields_.find(name);
-    return found == fields_.end() ? nullptr : &found->second;
+const std::string_view* FormReader::Find(std::string_view name) const {
+    return fields_.Find(name);
 }
 
-std::string FormReader::Text(const std::string& name, std::size_t maxBytes) const {
-    const std::string* value = Find(name);
+std::string_view FormReader::CheckedText(std::string_view name, std::size_t maxBytes) const {
+    const std::string_view* value = Find(name);
     if (!value) throw ScriptError(Kind::BadRequest, "missing field");
     if (value->size() > maxBytes || !ValidUtf8(*value))
         throw ScriptError(Kind::BadRequest, "field is not valid text");
     return *value;
 }
 
-std::string FormReader::LineText(const std::string& name, std::size_t maxBytes) const {
-    std::string value = Text(name, maxBytes);
+std::string FormReader::Text(std::string_view name, std::size_t maxBytes) const {
+    return std::string(CheckedText(name, maxBytes));
+}
+
+std::string FormReader::LineText(std::string_view name, std::size_t maxBytes) const {
+    const std::string_view value = CheckedText(name, maxBytes);
     for (unsigned char c : value)
         if (c == '|' || c < 0x20 || c == 0x7F)
             throw ScriptError(Kind::BadRequest, "field holds a separator or control character");
-    return value;
+    return std::string(value);
 }
 
-std::string FormReader::FreeText(const std::string& name, std::size_t maxBytes) const {
-    std::string value = Text(name, maxBytes);
-    if (value.find('\0') != std::string::npos)
+std::string FormReader::FreeText(std::string_view name, std::size_t maxBytes) const {
+    const std::string_view value = CheckedText(name, maxBytes);
+    if (value.find('\0') != std::string_view::npos)
         throw ScriptError(Kind::BadRequest, "field holds a NUL character");
-    return value;
+    return std::string(value);
 }
 
-std::optional<std::string> FormReader::OptionalLineText(const std::string& name,
+std::optional<std::string> FormReader::OptionalLineText(std::string_view name,
                                                         std::size_t maxBytes) const {
     if (!Has(name)) return std::nullopt;
     return LineText(name, maxBytes);
 }
 
-long long FormReader::Int(const std::string& name) const {
-    const std::string* value = Find(name);
+long long FormReader::Int(std::string_view name) const {
+    const std::string_view* value = Find(name);
     if (!value) throw ScriptError(Kind::BadRequest, "missing field");
     const auto number = Protocol::kt_DataBaseUtils::TryParseInt(*value);
     if (!number) throw ScriptError(Kind::BadRequest, "field is not an integer");
     return *number;
 }
 
-std::optional<long long> FormReader::OptionalInt(const std::string& name) const {
+std::optional<long long> FormReader::OptionalInt(std::string_view name) const {
     if (!Has(name)) return std::nullopt;
     return Int(name);
 }
 
-void FormReader::CheckSignature(const std::string& subject, const std::string& secretKey) const {
-    const std::string* hash = Find("hash");
+void FormReader::CheckSignature(std::string_view subject, std::string_view secretKey) const {
+    const std::string_view* hash = Find("hash");
     if (!hash || !Protocol::RequestSignature::Matches(*hash, subject, secretKey))
         throw ScriptError(Kind::BadSignature, "bad signature");
 }

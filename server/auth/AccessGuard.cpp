@@ -9,7 +9,7 @@ using Kind = ScriptError::Kind;
 
 Account AccessGuard::Live(const FormReader& form, AppContext& context,
                           const std::optional<Account>& account) {
-    const std::string* token = form.Find("session");
+    const std::string_view* token = form.Find("session");
     if (!account || !token || account->IsBanned() ||
         !context.sessions.IsLiveFor(*token, *account, context.clock.Now()))
         throw ScriptError(Kind::NoSession, "no live session");
@@ -26,16 +26,16 @@ Account AccessGuard::OwnById(const FormReader& form, AppContext& context, long l
 }
 
 Account AccessGuard::OwnBySession(const FormReader& form, AppContext& context) {
-    const std::string* token = form.Find("session");
+    const std::string_view* token = form.Find("session");
     const auto claims = token ? context.sessions.Read(*token, context.clock.Now()) : std::nullopt;
     if (!claims) throw ScriptError(Kind::NoSession, "no live session");
     return Live(form, context, context.storage.FindById(claims->accountId));
 }
 
 Account AccessGuard::Staff(const FormReader& form, AppContext& context) {
-    const std::string* staff = form.Find("staff");
+    const std::string_view* staff = form.Find("staff");
     if (!staff) throw ScriptError(Kind::NotPermitted, "not a staff request");
-    std::optional<Account> account = context.storage.FindByName(*staff);
+    std::optional<Account> account = context.storage.FindByName(std::string(*staff));
     try {
         account = Live(form, context, account);
     } catch (const ScriptError&) {

@@ -11,7 +11,8 @@ CredentialCache::CredentialCache() {
     randombytes_buf(key_.data(), key_.size());
 }
 
-std::string CredentialCache::Key(std::string_view name, std::string_view password) const {
+CredentialCache::Digest CredentialCache::Key(std::string_view name,
+                                             std::string_view password) const {
     crypto_generichash_state state;
     crypto_generichash_init(&state, key_.data(), key_.size(), 32);
     // The name's length goes first so that ("ab", "c") and ("a", "bc") differ.
@@ -22,16 +23,16 @@ std::string CredentialCache::Key(std::string_view name, std::string_view passwor
                               name.size());
     crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(password.data()),
                               password.size());
-    std::string digest(32, '\0');
-    crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(digest.data()), 32);
+    Digest digest{};
+    crypto_generichash_final(&state, digest.data(), digest.size());
     return digest;
 }
 
 std::optional<CredentialCache::Entry> CredentialCache::Find(std::string_view name,
                                                             std::string_view password,
                                                             long long now) {
-    const std::string key = Key(name, password);
-    auto& shard = shards_[static_cast<unsigned char>(key[0]) % kShards];
+    const Digest key = Key(name, password);
+    auto& shard = shards_[key[31] % kShards];
     std::lock_guard lock(shard.mutex);
     const auto found = shard.entries.find(key);
     if (found == shard.entries.end()) return std::nullopt;
@@ -44,8 +45,8 @@ std::optional<CredentialCache::Entry> CredentialCache::Find(std::string_view nam
 
 void CredentialCache::Remember(std::string_view name, std::string_view password,
                                long long accountId, long long generation, long long now) {
-    const std::string key = Key(name, password);
-    auto& shard = shards_[static_cast<unsigned char>(key[0]) % kShards];
+    const Digest key = Key(name, password);
+    auto& shard = shards_[key[31] % kShards];
     std::lock_guard lock(shard.mutex);
     if (shard.entries.size() >= kMaxPerShard) {
         std::erase_if(shard.entries, [&](const auto& item) { return item.second.expires < now; });
@@ -55,8 +56,8 @@ void CredentialCache::Remember(std::string_view name, std::string_view password,
 }
 
 void CredentialCache::Forget(std::string_view name, std::string_view password) {
-    const std::string key = Key(name, password);
-    auto& shard = shards_[static_cast<unsigned char>(key[0]) % kShards];
+    const Digest key = Key(name, password);
+    auto& shard = shards_[key[31] % kShards];
     std::lock_guard lock(shard.mutex);
     shard.entries.erase(key);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -30,13 +31,22 @@ class CredentialCache {
     void Forget(std::string_view name, std::string_view password);
 
   private:
-    std::string Key(std::string_view name, std::string_view password) const;
+    using Digest = std::array<unsigned char, 32>;
+    // Keyed digests are uniform: their first bytes are hash enough.
+    struct DigestHash {
+        std::size_t operator()(const Digest& digest) const {
+            std::size_t value;
+            std::memcpy(&value, digest.data(), sizeof value);
+            return value;
+        }
+    };
+    Digest Key(std::string_view name, std::string_view password) const;
 
     static constexpr std::size_t kShards = 16;
     static constexpr std::size_t kMaxPerShard = 16384;
     struct Shard {
         std::mutex mutex;
-        std::unordered_map<std::string, Entry> entries;
+        std::unordered_map<Digest, Entry, DigestHash> entries;
     };
     std::array<unsigned char, 32> key_{};
     std::array<Shard, kShards> shards_;

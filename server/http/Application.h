@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include "server/http/HttpReply.h"
 #include "server/http/HttpRequest.h"
+#include "server/http/InlineFunction.h"
 
 namespace Toffola::Server {
 
@@ -15,8 +14,8 @@ class IApplication {
   public:
     // Takes the reply of one request; callable from any thread, once. The reply is written on
     // the connection's own strand; a reply for a connection closed meanwhile (its deadline
-    // passed, the server stopped) is dropped.
-    using Done = std::function<void(HttpReply)>;
+    // passed, the server stopped) is dropped. Move-only; the front's callback fits inline.
+    using Done = InlineFunction<void(HttpReply), 48>;
 
     virtual ~IApplication() = default;
     virtual HttpReply Handle(const HttpRequest& request) = 0;

@@ -21,6 +21,14 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
+// True when `text` in lower case is `lower`.
+bool EqualsLower(std::string_view text, std::string_view lower) {
+    return text.size() == lower.size() &&
+           std::equal(text.begin(), text.end(), lower.begin(), [](unsigned char a, char b) {
+               return static_cast<char>(std::tolower(a)) == b;
+           });
+}
+
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
@@ -62,9 +70,9 @@ std::optional<std::string> HeaderParameter(std::string_view value, std::string_v
 
 }  // namespace
 
-std::optional<std::string> FormDecoder::PercentDecode(std::string_view text, bool plusIsSpace) {
-    std::string out;
-    out.reserve(text.size());
+std::optional<std::size_t> FormDecoder::PercentDecodeTo(std::string_view text, bool plusIsSpace,
+                                                        char* out) {
+    std::size_t length = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '%') {
@@ -72,38 +80,50 @@ std::optional<std::string> FormDecoder::PercentDecode(std::string_view text, boo
             const int hi = HexValue(text[i + 1]);
             const int lo = HexValue(text[i + 2]);
             if (hi < 0 || lo < 0) return std::nullopt;
-            out.push_back(static_cast<char>(hi * 16 + lo));
+            out[length++] = static_cast<char>(hi * 16 + lo);
             i += 2;
-        } else if (c == '+' && plusIsSpace) {
-            out.push_back(' ');
         } else {
-            out.push_back(c);
+            out[length++] = c == '+' && plusIsSpace ? ' ' : c;
         }
     }
+    return length;
+}
+
+std::optional<std::string> FormDecoder::PercentDecode(std::string_view text, bool plusIsSpace) {
+    std::string out(text.size(), '\0');
+    const auto length = PercentDecodeTo(text, plusIsSpace, out.data());
+    if (!length) return std::nullopt;
+    out.resize(*length);
     return out;
 }
 
-std::optional<FormDecoder::Fields> FormDecoder::ParseUrlEncoded(std::string_view text) {
-    Fields fields;
+bool FormDecoder::ParseUrlEncoded(std::string_view text, FieldList& fields) {
+    // Decoded text is never longer than the input: one buffer holds every name and value.
+    char* out = text.empty() ? nullptr : fields.Buffer(text.size());
     while (!text.empty()) {
         const std::size_t amp = text.find('&');
         const std::string_view pair = text.substr(0, amp);
         text = amp == std::string_view::npos ? std::string_view{} : text.substr(amp + 1);
         if (pair.empty()) continue;
         const std::size_t eq = pair.find('=');
-        auto name = PercentDecode(pair.substr(0, eq), true);
-        auto value = PercentDecode(
-            eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1), true);
-        if (!name || !value) return std::nullopt;
-        fields[std::move(*name)] = std::move(*value);
+        const auto name = PercentDecodeTo(pair.substr(0, eq), true, out);
+        if (!name) return false;
+        const std::string_view decodedName(out, *name);
+        out += *name;
+        const auto value = PercentDecodeTo(
+            eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1), true, out);
+        if (!value) return false;
+        fields.Add(decodedName, {out, *value});
+        out += *value;
     }
-    return fields;
+    fields.Settle();
+    return true;
 }
 
-std::optional<FormDecoder::Fields> FormDecoder::ParseMultipart(std::string_view body,
-                                                               std::string_view contentType) {
+bool FormDecoder::ParseMultipart(std::string_view body, std::string_view contentType,
+                                 FieldList& fields) {
     const auto boundary = HeaderParameter(contentType, "boundary");
-    if (!boundary || boundary->empty() || boundary->size() > 200) return std::nullopt;
+    if (!boundary || boundary->empty() || boundary->size() > 200) return false;
     const std::string delimiter = "--" + *boundary;
     const std::string nextDelimiter = "\r\n" + delimiter;
 
@@ -114,41 +134,71 @@ std::optional<FormDecoder::Fields> FormDecoder::ParseMultipart(std::string_view 
     else if (const std::size_t first = body.find(nextDelimiter); first != std::string_view::npos)
         pos = first + nextDelimiter.size();
     else
-        return std::nullopt;
+        return false;
 
-    Fields fields;
     for (;;) {
         const std::string_view after = body.substr(pos);
-        if (after.substr(0, 2) == "--") return fields;  // closing delimiter
-        if (after.substr(0, 2) != "\r\n") return std::nullopt;
+        if (after.substr(0, 2) == "--") {  // closing delimiter
+            fields.Settle();
+            return true;
+        }
+        if (after.substr(0, 2) != "\r\n") return false;
         pos += 2;
         const std::size_t headersEnd = body.find("\r\n\r\n", pos);
-        if (headersEnd == std::string_view::npos) return std::nullopt;
+        if (headersEnd == std::string_view::npos) return false;
         std::optional<std::string> name;
         for (std::string_view headers = body.substr(pos, headersEnd - pos); !headers.empty();) {
             const std::size_t eol = headers.find("\r\n");
             const std::string_view line = headers.substr(0, eol);
             headers = eol == std::string_view::npos ? std::string_view{} : headers.substr(eol + 2);
             const std::size_t colon = line.find(':');
-            if (colon == std::string_view::npos) return std::nullopt;
+            if (colon == std::string_view::npos) return false;
             if (Lower(Trim(line.substr(0, colon))) == "content-disposition")
                 name = HeaderParameter(line.substr(colon + 1), "name");
         }
-        if (!name) return std::nullopt;
+        if (!name) return false;
         const std::size_t valueStart = headersEnd + 4;
         const std::size_t valueEnd = body.find(nextDelimiter, valueStart);
-        if (valueEnd == std::string_view::npos) return std::nullopt;
-        fields[std::move(*name)] = std::string(body.substr(valueStart, valueEnd - valueStart));
+        if (valueEnd == std::string_view::npos) return false;
+        fields.Add(fields.Keep(*name), body.substr(valueStart, valueEnd - valueStart));
         pos = valueEnd + nextDelimiter.size();
     }
 }
 
+bool FormDecoder::ParseBody(std::string_view contentType, std::string_view body,
+                            FieldList& fields) {
+    const std::string_view type = Trim(contentType.substr(0, contentType.find(';')));
+    if (type.empty() || EqualsLower(type, "application/x-www-form-urlencoded"))
+        return ParseUrlEncoded(body, fields);
+    if (EqualsLower(type, "multipart/form-data")) return ParseMultipart(body, contentType, fields);
+    return true;
+}
+
+namespace {
+// A copy of what `parse` decodes into a list, for callers that keep the fields.
+template <class Parse>
+std::optional<FormDecoder::Fields> Copied(Parse&& parse) {
+    FieldList list;
+    if (!parse(list)) return std::nullopt;
+    FormDecoder::Fields fields;
+    for (const auto& [name, value] : list)
+        fields.emplace(name, value);
+    return fields;
+}
+}  // namespace
+
+std::optional<FormDecoder::Fields> FormDecoder::ParseUrlEncoded(std::string_view text) {
+    return Copied([&](FieldList& list) { return ParseUrlEncoded(text, list); });
+}
+
+std::optional<FormDecoder::Fields> FormDecoder::ParseMultipart(std::string_view body,
+                                                               std::string_view contentType) {
+    return Copied([&](FieldList& list) { return ParseMultipart(body, contentType, list); });
+}
+
 std::optional<FormDecoder::Fields> FormDecoder::ParseBody(std::string_view contentType,
                                                           std::string_view body) {
-    const std::string type = Lower(Trim(contentType.substr(0, contentType.find(';'))));
-    if (type.empty() || type == "application/x-www-form-urlencoded") return ParseUrlEncoded(body);
-    if (type == "multipart/form-data") return ParseMultipart(body, contentType);
-    return Fields{};
+    return Copied([&](FieldList& list) { return ParseBody(contentType, body, list); });
 }
 
 }  // namespace Toffola::Server

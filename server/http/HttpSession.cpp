@@ -29,8 +29,8 @@ constexpr std::chrono::milliseconds kDrainTime{1000};
 constexpr std::size_t kReadChunk = 8192;
 
 // A header value the application chose must not break the reply's framing.
-std::string SafeHeaderValue(const std::string& value, const char* fallback) {
-    return value.find_first_of("\r\n") == std::string::npos ? value : fallback;
+std::string_view SafeHeaderValue(std::string_view value, const char* fallback) {
+    return value.find_first_of("\r\n") == std::string_view::npos ? value : fallback;
 }
 
 std::string PeerAddress(const SessionSocket& socket) {
@@ -46,20 +46,13 @@ std::string PeerAddress(const SessionSocket& socket) {
 // The client's address: the peer's, or the X-Real-IP header of a trusted front (as an address
 // prints, so that one client counts as one); none when a trusted front's header is not an
 // address. Without the header the request is the front host's own (a local tool's).
-std::optional<std::string> ClientAddress(const http::request<http::string_body>& in,
-                                         const std::string& peer, const ServerConfig& config) {
+std::optional<std::string> ClientAddress(const SessionRequest& in, const std::string& peer,
+                                         const ServerConfig& config) {
     const auto& trusted = config.trustedProxies;
     if (std::find(trusted.begin(), trusted.end(), peer) == trusted.end()) return peer;
     const auto header = in.find("X-Real-IP");
     if (header == in.end()) return peer;
     return ServerConfig::CanonicalAddress(std::string(header->value()));
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return out;
 }
 
 // A script path: "/" then letters, digits, '_' or '-', then ".php".
@@ -72,67 +65,69 @@ bool IsScriptPath(std::string_view path) {
                        [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
 }
 
-std::map<std::string, std::string> LowerCaseHeaders(const http::request<http::string_body>& in) {
+std::string_view View(boost::beast::string_view text) {
+    return {text.data(), text.size()};
+}
+
+// The header fields with their names lower-cased (a name with capitals is copied into the
+// list's buffer); the last one of a name wins.
+void ReadHeaders(const SessionRequest& in, FieldList& headers) {
+    for (const auto& field : in) {
+        std::string_view name = View(field.name_string());
+        if (std::any_of(name.begin(), name.end(),
+                        [](unsigned char c) { return std::isupper(c); })) {
+            char* lower = headers.Buffer(name.size());
+            std::transform(name.begin(), name.end(), lower,
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            name = {lower, name.size()};
+        }
+        headers.Add(name, View(field.value()));
+    }
+    headers.Settle();
+}
+
+std::map<std::string, std::string> LowerCaseHeaders(const SessionRequest& in) {
+    HttpRequest views;
+    ReadHeaders(in, views.headers);
     std::map<std::string, std::string> headers;
-    for (const auto& field : in)
-        headers[Lower({field.name_string().data(), field.name_string().size()})] =
-            std::string(field.value());
+    for (const auto& [name, value] : views.headers)
+        headers.emplace(name, value);
     return headers;
 }
 
-struct Translation {
-    std::optional<HttpRequest> request;
-    int status = 400;  // when there is no request
-    std::string why;
+// Why a request does not reach the application, when it does not.
+struct Refusal {
+    int status = 0;  // 0: the request is for the application
+    const char* why = "";
 };
 
-// Takes the body out of `in` (no copy of it per request).
-Translation Translate(http::request<http::string_body>& in, const std::string& peer) {
-    Translation out;
-    HttpRequest req;
-    req.method = std::string(in.method_string());
-    req.target = std::string(in.target());
+// Fills `req` with views of `in`, whose bytes stay where they are (in the connection's arena,
+// as does the decoded path); `peer` must outlive `req`.
+Refusal Translate(const SessionRequest& in, const std::string& peer,
+                  std::pmr::memory_resource& arena, HttpRequest& req) {
+    req.method = View(in.method_string());
+    req.target = View(in.target());
     const std::size_t question = req.target.find('?');
-    auto path = FormDecoder::PercentDecode(std::string_view(req.target).substr(0, question), false);
-    if (!path || path->empty() || path->front() != '/') {
-        out.why = "Bad request target";
-        return out;
-    }
-    req.path = std::move(*path);
-    if (question != std::string::npos) {
-        auto query =
-            FormDecoder::ParseUrlEncoded(std::string_view(req.target).substr(question + 1));
-        if (!query) {
-            out.why = "Bad query string";
-            return out;
-        }
-        req.query = std::move(*query);
-    }
-    req.headers = LowerCaseHeaders(in);
-    req.contentType = std::string(in[http::field::content_type]);
-    req.body = std::move(in.body());
+    const std::string_view rawPath = req.target.substr(0, question);
+    char* decoded = static_cast<char*>(arena.allocate(rawPath.size(), 1));
+    const auto length = FormDecoder::PercentDecodeTo(rawPath, false, decoded);
+    if (!length || *length == 0 || decoded[0] != '/') return {400, "Bad request target"};
+    req.path = {decoded, *length};
+    if (question != std::string_view::npos &&
+        !FormDecoder::ParseUrlEncoded(req.target.substr(question + 1), req.query))
+        return {400, "Bad query string"};
+    ReadHeaders(in, req.headers);
+    req.contentType = View(in[http::field::content_type]);
+    req.body = in.body();
     req.peerAddress = peer;
 
-    if (in.method() != http::verb::get && in.method() != http::verb::post) {
-        out.status = 405;
-        out.why = "Method Not Allowed";
-        return out;
-    }
-    if (!IsScriptPath(req.path)) {
-        out.status = 404;
-        out.why = "Not Found";
-        return out;
-    }
-    if (in.method() == http::verb::post || !req.body.empty()) {
-        auto form = FormDecoder::ParseBody(req.contentType, req.body);
-        if (!form) {
-            out.why = "Bad form body";
-            return out;
-        }
-        req.form = std::move(*form);
-    }
-    out.request = std::move(req);
-    return out;
+    if (in.method() != http::verb::get && in.method() != http::verb::post)
+        return {405, "Method Not Allowed"};
+    if (!IsScriptPath(req.path)) return {404, "Not Found"};
+    if ((in.method() == http::verb::post || !req.body.empty()) &&
+        !FormDecoder::ParseBody(req.contentType, req.body, req.form))
+        return {400, "Bad form body"};
+    return {};
 }
 
 }  // namespace
@@ -236,7 +231,11 @@ void HttpSession<Stream>::OnRead(boost::system::error_code ec, std::size_t bytes
 template <class Stream>
 void HttpSession<Stream>::BeginRequest() {
     SetDeadline(std::chrono::milliseconds(state_.config.requestTimeoutMs));
-    parser_.emplace();
+    // Nothing of the previous request is alive now: its parser, message and views are gone.
+    parser_.reset();
+    arena_.Reset();
+    const SessionArena::Allocator<char> memory(arena_);
+    parser_.emplace(std::piecewise_construct, std::make_tuple(memory), std::make_tuple(memory));
     parser_->eager(true);
     parser_->header_limit(static_cast<std::uint32_t>(
         std::min<std::size_t>(state_.config.maxHeaderBytes, UINT32_MAX)));
@@ -293,28 +292,27 @@ void HttpSession<Stream>::Respond(Request& request) {
             return Write(reply.status, reply.contentType, reply.body, close, reply.headers, head);
         }
     }
-    Translation translation = Translate(request, *client);
-    if (!translation.request)
-        return Write(translation.status, "text/plain", translation.why,
-                     close || translation.status == 400, {}, head);
+    HttpRequest translated(arena_.Memory());
+    if (const Refusal refused = Translate(request, *client, *arena_.Memory(), translated);
+        refused.status != 0)
+        return Write(refused.status, "text/plain", refused.why, close || refused.status == 400, {},
+                     head);
     closeAfterReply_ = close;
     awaiting_ = true;
     try {
         state_.app.HandleAsync(
-            *translation.request,
-            [gate = state_.gate, session = this->weak_from_this()](HttpReply reply) {
+            translated, [gate = state_.gate, session = this->weak_from_this()](HttpReply reply) {
                 gate->Through([&] {
                     if (auto self = session.lock()) self->Answer(std::move(reply));
                 });
             });
     } catch (const std::exception& e) {
         // The path only: bodies carry passwords and tokens.
-        std::cerr << "toffola-server: handler for " << translation.request->path
-                  << " failed: " << e.what() << std::endl;
+        std::cerr << "toffola-server: handler for " << translated.path << " failed: " << e.what()
+                  << std::endl;
         Answer({500, "text/plain", "Internal Server Error"});
     } catch (...) {
-        std::cerr << "toffola-server: handler for " << translation.request->path << " failed"
-                  << std::endl;
+        std::cerr << "toffola-server: handler for " << translated.path << " failed" << std::endl;
         Answer({500, "text/plain", "Internal Server Error"});
     }
 }
@@ -334,7 +332,7 @@ void HttpSession<Stream>::Answer(HttpReply reply) {
 }
 
 template <class Stream>
-void HttpSession<Stream>::Write(int status, const std::string& contentType, const std::string& body,
+void HttpSession<Stream>::Write(int status, std::string_view contentType, std::string_view body,
                                 bool close,
                                 const std::vector<std::pair<std::string, std::string>>& headers,
                                 bool headOnly) {
@@ -352,7 +350,9 @@ void HttpSession<Stream>::Write(int status, const std::string& contentType, cons
         .append(std::to_string(code))
         .append(" ")
         .append(reason.data(), reason.size());
-    out_.append("\r\nContent-Type: ").append(SafeHeaderValue(contentType, "text/plain"));
+    out_.append("\r\nContent-Type: ")
+        .append(contentType.empty() ? HttpReply::kDefaultContentType
+                                    : SafeHeaderValue(contentType, "text/plain"));
     for (const auto& [name, value] : headers)
         if (name.find_first_of("\r\n:") == std::string::npos &&
             value.find_first_of("\r\n") == std::string::npos)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/http/FrontState.h"
+#include "server/http/SessionArena.h"
 
 #include <boost/asio/basic_stream_socket.hpp>
 #include <boost/asio/basic_waitable_timer.hpp>
@@ -25,6 +26,13 @@ namespace Toffola::Server {
 using SessionSocket =
     boost::asio::basic_stream_socket<boost::asio::ip::tcp,
                                      boost::asio::strand<boost::asio::io_context::executor_type>>;
+
+// A request as a connection parses it: header fields and body in the connection's arena.
+using SessionBody = boost::beast::http::basic_string_body<char, std::char_traits<char>,
+                                                          SessionArena::Allocator<char>>;
+using SessionRequest =
+    boost::beast::http::request<SessionBody,
+                                boost::beast::http::basic_fields<SessionArena::Allocator<char>>>;
 
 // One keep-alive connection: waits for a request (idle timeout), reads it within the request
 // deadline and the size limits, hands it to the application and writes the reply, then waits
@@ -52,7 +60,7 @@ class HttpSession : public FrontState::Connection,
     using Clock = std::chrono::steady_clock;
 
     static Stream MakeStream(SessionSocket&& socket, boost::asio::ssl::context* tls);
-    using Request = boost::beast::http::request<boost::beast::http::string_body>;
+    using Request = SessionRequest;
 
     SessionSocket& Socket();
     void SetDeadline(std::chrono::milliseconds fromNow);
@@ -65,7 +73,7 @@ class HttpSession : public FrontState::Connection,
     // The application's reply, from any thread: written on the strand. Called only while the
     // server's loop is alive (through the AnswerGate).
     void Answer(HttpReply reply);
-    void Write(int status, const std::string& contentType, const std::string& body, bool close,
+    void Write(int status, std::string_view contentType, std::string_view body, bool close,
                const std::vector<std::pair<std::string, std::string>>& headers = {},
                bool headOnly = false);
     void OnWrite(boost::system::error_code ec, bool close);
@@ -88,7 +96,10 @@ class HttpSession : public FrontState::Connection,
     Clock::time_point deadline_;
     std::chrono::milliseconds tick_;
     boost::beast::flat_buffer buffer_;
-    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+    // Holds the current request: destroyed after the parser, emptied as each request begins.
+    SessionArena arena_;
+    std::optional<boost::beast::http::request_parser<SessionBody, SessionArena::Allocator<char>>>
+        parser_;
     std::string out_;
     std::string drainBuffer_;
     std::size_t drained_ = 0;

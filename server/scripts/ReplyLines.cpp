@@ -20,7 +20,7 @@ std::string ReplyLines::Clean(const std::string& text) {
     return out;
 }
 
-std::string ReplyLines::UserRecord(const Account& a, const std::string& session) {
+std::string ReplyLines::UserRecord(const Account& a, std::string session) {
     Protocol::UserRecordLine line;
     line.loginName = Clean(a.loginName);
     line.nickName = Clean(a.nickName);
@@ -36,7 +36,7 @@ std::string ReplyLines::UserRecord(const Account& a, const std::string& session)
     line.life = a.life;
     line.checkMessage = a.checkMessage;
     line.message = Clean(a.message);
-    line.session = session;
+    line.session = std::move(session);
     return line.Format();
 }
 

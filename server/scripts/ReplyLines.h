@@ -15,7 +15,7 @@ namespace Toffola::Server {
 class ReplyLines {
   public:
     // "success|" + the 15 record fields + "|" + session token.
-    static std::string UserRecord(const Account& account, const std::string& session);
+    static std::string UserRecord(const Account& account, std::string session);
     // login|nick|kills|level|kills|role
     static std::string RankingLine(const Account& account);
     // success|login|kills|level|gems|ip|role|playTime|nick|coins

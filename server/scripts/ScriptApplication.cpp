@@ -12,10 +12,10 @@ using Kind = ScriptError::Kind;
 ScriptApplication::ScriptApplication(std::unique_ptr<ServerParts> parts)
     : parts_(std::move(parts)), context_(parts_->Context()) {
     const auto now = [](const char* path, const char* method, Handler handler, bool signIn) {
-        return std::pair{std::string(path), Route{{path, method, signIn}, handler, nullptr}};
+        return std::pair{std::string_view(path), Route{{path, method, signIn}, handler, nullptr}};
     };
     const auto later = [](const char* path, LaterHandler handler, bool signIn) {
-        return std::pair{std::string(path), Route{{path, "POST", signIn}, nullptr, handler}};
+        return std::pair{std::string_view(path), Route{{path, "POST", signIn}, nullptr, handler}};
     };
     routes_ = {
         later("/kt_Login.php", Scripts::Login, true),

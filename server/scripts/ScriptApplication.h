@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "server/app/FormReader.h"
@@ -39,7 +39,7 @@ class ScriptApplication : public IApplication {
 
     std::unique_ptr<ServerParts> parts_;
     AppContext context_;
-    std::unordered_map<std::string, Route> routes_;
+    std::unordered_map<std::string_view, Route> routes_;
 };
 
 }  // namespace Toffola::Server

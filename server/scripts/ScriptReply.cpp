@@ -43,16 +43,6 @@ void ScriptReply::Fail(const std::exception_ptr& error) {
     Send(Scripts::Text("error: server", 500));
 }
 
-void ScriptReply::Run(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const ScriptError& error) {
-        if (Pending()) Refuse(error.kind());
-    } catch (...) {
-        if (Pending()) Fail(std::current_exception());
-    }
-}
-
 void ScriptReply::SendFromHashPool(HashPool& pool, const std::string& address,
                                    std::function<HttpReply()> work) {
     // std::function needs a copyable callable; the reply itself answers once.

@@ -43,7 +43,16 @@ class ScriptReply {
     void Fail(const std::exception_ptr& error);
     // Runs `step`; a ScriptError it throws becomes the refusal, anything else the failure,
     // unless it answered (or handed the reply on) before it threw.
-    void Run(const std::function<void()>& step);
+    template <class Step>
+    void Run(Step&& step) {
+        try {
+            step();
+        } catch (const ScriptError& error) {
+            if (Pending()) Refuse(error.kind());
+        } catch (...) {
+            if (Pending()) Fail(std::current_exception());
+        }
+    }
     // Hands the reply to `work` on the password hash pool, queued for `address`; `work` runs
     // there as under Run and its reply is sent. A full queue answers Busy at once.
     void SendFromHashPool(HashPool& pool, const std::string& address,

@@ -29,13 +29,14 @@ HttpReply BanAccount(const FormReader& form, AppContext& context, const std::str
     const Account actor =
         byStaff ? AccessGuard::Staff(form, context) : AccessGuard::OwnByName(form, context, name);
     const Account target = actor.loginName == name ? actor : Target(context, name);
-    BanEntry entry{target.id,
-                   target.loginName,
-                   reason,
-                   byStaff ? (ip.empty() ? target.savedIp : ip) : form.request().peerAddress,
-                   byStaff ? by : kSelfBanBy,
-                   actor.loginName,
-                   context.clock.Now()};
+    BanEntry entry{
+        target.id,
+        target.loginName,
+        reason,
+        byStaff ? (ip.empty() ? target.savedIp : ip) : std::string(form.request().peerAddress),
+        byStaff ? by : kSelfBanBy,
+        actor.loginName,
+        context.clock.Now()};
     if (!context.storage.Ban(entry)) throw ScriptError(Kind::NotFound, "account is gone");
     context.log.Write("account " + name + " banned by " + actor.loginName);
     return Text("success");

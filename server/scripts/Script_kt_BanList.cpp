@@ -18,7 +18,7 @@ HttpReply BanList(const FormReader& form, AppContext& context) {
     const auto entries = context.storage.BanList();
     if (entries.empty()) return Text("empty");
     const bool staff = AccessGuard::StaffIfAny(form, context).has_value();
-    const std::string& address = form.request().peerAddress;
+    const std::string address(form.request().peerAddress);
     std::string body = "result\n";
     for (const auto& entry : entries)
         body +=

@@ -20,7 +20,7 @@ void ChangePassword(const FormReader& form, AppContext& context, ScriptReply& re
     if (next.empty()) throw ScriptError(ScriptError::Kind::BadRequest, "empty password");
     const Account account = AccessGuard::OwnById(form, context, id);
     const long long now = context.clock.Now();
-    const std::string address = form.request().peerAddress;
+    const std::string address(form.request().peerAddress);
     auto attempt = context.throttle.Begin(account.loginName, address, now);
     if (!attempt) return reply.Send(Text(SignInErrorText::Reply(SignInError::TooManyAttempts)));
     auto held = std::make_shared<LoginThrottle::Attempt>(std::move(*attempt));

@@ -21,17 +21,16 @@ void SaveRecord(const FormReader& form, AppContext& context, const std::string& 
                 ScriptReply& reply) {
     const IStorage::RecordFields fields{form.Int("kills"), form.Int("deaths"), form.Int("score"),
                                         form.Int("Life"), form.Int("CheckMessage")};
-    const std::string* token = form.Find("session");
+    const std::string_view* token = form.Find("session");
     const auto claims = token ? context.sessions.Read(*token, context.clock.Now()) : std::nullopt;
     if (!claims) throw ScriptError(Kind::NoSession, "no live session");
-    // std::function needs a copyable callable; the reply itself answers once.
-    context.storage.SaveRecordIfLiveAsync(claims->accountId, claims->generation, name, fields,
-                                          [reply = std::make_shared<ScriptReply>(std::move(reply))](
-                                              bool saved, const std::exception_ptr& error) {
-                                              if (error) return reply->Fail(error);
-                                              if (!saved) return reply->Refuse(Kind::NoSession);
-                                              reply->Send(Text("success"));
-                                          });
+    context.storage.SaveRecordIfLiveAsync(
+        claims->accountId, claims->generation, name, fields,
+        [reply = std::move(reply)](bool saved, const std::exception_ptr& error) mutable {
+            if (error) return reply.Fail(error);
+            if (!saved) return reply.Refuse(Kind::NoSession);
+            reply.Send(Text("success"));
+        });
 }
 
 // typ 3: seconds played since tracking began are added to the total.

@@ -4,7 +4,7 @@ namespace Toffola::Server::Scripts {
 
 // "address|version": the client's address as this server sees it, and the current game version.
 HttpReply Init(const FormReader& form, AppContext& context) {
-    return Text(form.request().peerAddress + "|" + context.config.gameVersion);
+    return Text(std::string(form.request().peerAddress) + "|" + context.config.gameVersion);
 }
 
 }  // namespace Toffola::Server::Scripts

@@ -18,7 +18,7 @@ void Login(const FormReader& form, AppContext& context, ScriptReply& reply) {
     if (name.empty()) return reply.Send(Text(SignInErrorText::Reply(SignInError::UnknownUser)));
     const long long now = context.clock.Now();
     // The throttle comes first: a guess must not succeed through the cache either.
-    const std::string address = form.request().peerAddress;
+    const std::string address(form.request().peerAddress);
     if (context.throttle.Blocked(name, address, now))
         return reply.Send(Text(SignInErrorText::Reply(SignInError::TooManyAttempts)));
 

@@ -48,7 +48,7 @@ void Register(const FormReader& form, AppContext& context, ScriptReply& reply) {
         return reply.Send(Error(SignInError::InvalidEmail));
 
     const long long now = context.clock.Now();
-    const std::string address = form.request().peerAddress;
+    const std::string address(form.request().peerAddress);
     if (context.throttle.AddressBlocked(address, now))
         return reply.Send(Error(SignInError::TooManyAttempts));
     if (context.storage.FindByName(name)) return reply.Send(Error(SignInError::NameTaken));

@@ -49,7 +49,7 @@ void SetWithKey(const FormReader& form, AppContext& context, ScriptReply& reply)
     const std::string key = form.Text("key", 128);
     if (password.empty()) throw ScriptError(ScriptError::Kind::BadRequest, "empty password");
     const long long now = context.clock.Now();
-    const std::string address = form.request().peerAddress;
+    const std::string address(form.request().peerAddress);
     if (context.throttle.Blocked(name, address, now))
         return reply.Send(Error(SignInError::TooManyAttempts));
     const auto account = context.storage.FindByName(name);

@@ -5,7 +5,7 @@ namespace Toffola::Server::Scripts {
 
 // The link of the verification mail: activates the account once.
 HttpReply Verify(const FormReader& form, AppContext& context) {
-    const std::string* key = form.Find("key");
+    const std::string_view* key = form.Find("key");
     if (key && !key->empty() && key->size() <= 128) {
         if (const auto account =
                 context.storage.ActivateByVerifyKey(AccountRules::KeyDigest(*key))) {

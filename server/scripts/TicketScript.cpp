@@ -44,9 +44,10 @@ HttpReply TicketScript::Handle(const FormReader& form, AppContext& context, Tick
             // A bug report may carry the replay of the game that shows it. One that is too
             // large, or not what it claims, is refused while the report's text is kept.
             std::string refused;
-            if (const std::string* packed = form.Find("replay");
+            if (const std::string_view* packed = form.Find("replay");
                 packed && kind == TicketKind::Bug && !packed->empty()) {
-                if (Protocol::ReplayPacking::Unpack(*packed, refused)) ticket.replay = *packed;
+                if (Protocol::ReplayPacking::Unpack(*packed, refused))
+                    ticket.replay = std::string(*packed);
             }
             context.storage.AddTicket(ticket);
             if (!refused.empty()) return Text("error: replay refused: " + refused);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <exception>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "server/http/InlineFunction.h"
 #include "server/storage/Account.h"
 #include "server/storage/BanEntry.h"
 #include "server/storage/ServerStatistics.h"
@@ -40,8 +40,9 @@ class IStorage {
     virtual bool SaveRecordIfLive(long long id, long long generation, const std::string& loginName,
                                   const RecordFields& fields) = 0;
     // The same save without waiting for it: `done` gets its result, or the error, once the write
-    // has committed, possibly on a storage thread (keep it short). Here: done at once.
-    using SaveDone = std::function<void(bool saved, const std::exception_ptr& error)>;
+    // has committed, possibly on a storage thread (keep it short). Here: done at once. Move-only;
+    // a script's pending reply fits inline.
+    using SaveDone = InlineFunction<void(bool saved, const std::exception_ptr& error), 96>;
     virtual void SaveRecordIfLiveAsync(long long id, long long generation,
                                        const std::string& loginName, const RecordFields& fields,
                                        SaveDone done) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,6 +23,12 @@ class ISqlConnection {
   public:
     virtual ~ISqlConnection() = default;
     virtual SqlResult Execute(std::string_view sql, const std::vector<SqlValue>& params) = 0;
+    // The same, into a result the connection keeps: valid until its next call. Where the engine
+    // allows, its rows and texts are reused, so a frequent lookup allocates nothing for them.
+    virtual const SqlResult& Query(std::string_view sql, std::span<const SqlValue> params) {
+        kept_ = Execute(sql, std::vector<SqlValue>(params.begin(), params.end()));
+        return kept_;
+    }
     // A transaction that will write: takes the write lock up front where the engine has one,
     // so two writers never deadlock upgrading a read lock.
     virtual void BeginWrite() = 0;
@@ -30,6 +37,9 @@ class ISqlConnection {
     // True where a failed statement spoils the whole open transaction (PostgreSQL), false where
     // the engine undoes that statement alone (SQLite).
     virtual bool FailureSpoilsTransaction() const { return false; }
+
+  protected:
+    SqlResult kept_;  // what Query returned last
 };
 
 }  // namespace Toffola::Server

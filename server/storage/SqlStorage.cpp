@@ -191,10 +191,16 @@ bool SqlStorage::InTransaction(const std::function<bool(ISqlConnection&)>& body)
 }
 
 std::optional<Account> SqlStorage::FindOne(std::string_view sql,
-                                           const std::vector<SqlValue>& params) {
-    const auto result = Run(sql, params);
-    if (result.rows.empty()) return std::nullopt;
-    return ReadAccount(result.rows.front());
+                                           std::initializer_list<SqlValue> params) {
+    auto lease = pool_.Acquire();
+    try {
+        const SqlResult& result = lease->Query(sql, {params.begin(), params.size()});
+        if (result.rows.empty()) return std::nullopt;
+        return ReadAccount(result.rows.front());
+    } catch (...) {
+        lease.Discard();
+        throw;
+    }
 }
 
 std::optional<Account> SqlStorage::FindByName(const std::string& loginName) {
@@ -349,12 +355,14 @@ bool SqlStorage::SaveRecordIfLive(long long id, long long generation, const std:
 void SqlStorage::SaveRecordIfLiveAsync(long long id, long long generation,
                                        const std::string& loginName, const RecordFields& f,
                                        SaveDone done) {
-    if (!writer_) return IStorage::SaveRecordIfLiveAsync(id, generation, loginName, f, done);
-    writer_->Submit(kSaveRecord,
-                    {f.kills, f.deaths, f.score, f.life, f.checkMessage, id, generation, loginName},
-                    [done = std::move(done)](long long affected, const std::exception_ptr& error) {
-                        done(affected > 0 && !error, error);
-                    });
+    if (!writer_)
+        return IStorage::SaveRecordIfLiveAsync(id, generation, loginName, f, std::move(done));
+    writer_->Submit(
+        kSaveRecord,
+        {f.kills, f.deaths, f.score, f.life, f.checkMessage, id, generation, loginName},
+        [done = std::move(done)](long long affected, const std::exception_ptr& error) mutable {
+            done(affected > 0 && !error, error);
+        });
 }
 
 void SqlStorage::Drain() {

@@ -60,7 +60,7 @@ class SqlStorage : public IStorage {
     SqlResult Run(std::string_view sql, const std::vector<SqlValue>& params);
     // `body` inside a write transaction; rolled back when it throws or returns false.
     bool InTransaction(const std::function<bool(ISqlConnection&)>& body);
-    std::optional<Account> FindOne(std::string_view sql, const std::vector<SqlValue>& params);
+    std::optional<Account> FindOne(std::string_view sql, std::initializer_list<SqlValue> params);
 
     SqlConnectionPool pool_;
     std::unique_ptr<SqlWriter> writer_;  // declared after the pool: stops before it

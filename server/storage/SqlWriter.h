@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/http/InlineFunction.h"
 #include "server/storage/SqlConnection.h"
 
 namespace Toffola::Server {
@@ -25,8 +26,9 @@ namespace Toffola::Server {
 // threads.
 class SqlWriter {
   public:
-    // The statement's result (rows it changed), or the error.
-    using Done = std::function<void(long long affected, const std::exception_ptr& error)>;
+    // The statement's result (rows it changed), or the error. Move-only; a storage call's own
+    // completion fits inline.
+    using Done = InlineFunction<void(long long affected, const std::exception_ptr& error), 112>;
 
     struct Write {
         std::string_view sql;

@@ -5,10 +5,12 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <condition_variable>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
@@ -22,7 +24,7 @@ struct SqliteDatabase::Writers {
     // One write statement waiting for a group commit.
     struct Pending {
         std::string_view sql;
-        const std::vector<SqlValue>* params;
+        std::span<const SqlValue> params;
         SqlResult result;
         std::exception_ptr error;
         bool finished = false;
@@ -63,15 +65,29 @@ class SqliteConnection : public ISqlConnection {
 
     SqlResult Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
         sqlite3_stmt* statement = Prepare(sql);
-        if (writing_.owns_lock() || sqlite3_stmt_readonly(statement))
-            return Step(statement, params);
+        if (writing_.owns_lock() || sqlite3_stmt_readonly(statement)) {
+            SqlResult result;
+            Step(statement, params, result);
+            return result;
+        }
         return GroupCommit(sql, params);
+    }
+
+    const SqlResult& Query(std::string_view sql, std::span<const SqlValue> params) override {
+        sqlite3_stmt* statement = Prepare(sql);
+        if (writing_.owns_lock() || sqlite3_stmt_readonly(statement))
+            Step(statement, params, kept_);
+        else
+            kept_ = GroupCommit(sql, params);
+        return kept_;
     }
 
     void BeginWrite() override {
         writing_.lock();
         try {
-            Step(Prepare("BEGIN IMMEDIATE"), {});  // prepared once: no parse per transaction
+            SqlResult ignored;
+            Step(Prepare("BEGIN IMMEDIATE"), {},
+                 ignored);  // prepared once: no parse per transaction
         } catch (...) {
             writing_.unlock();
             throw;
@@ -89,9 +105,9 @@ class SqliteConnection : public ISqlConnection {
   private:
     // Queues the statement; the first waiting thread that finds no batch under way commits
     // everything queued so far on its own connection, the others wait for it.
-    SqlResult GroupCommit(std::string_view sql, const std::vector<SqlValue>& params) {
+    SqlResult GroupCommit(std::string_view sql, std::span<const SqlValue> params) {
         auto& w = *writers_;
-        SqliteDatabase::Writers::Pending mine{sql, &params};
+        SqliteDatabase::Writers::Pending mine{sql, params};
         std::unique_lock queue(w.queueLock);
         w.queue.push_back(&mine);
         while (!mine.finished) {
@@ -122,16 +138,17 @@ class SqliteConnection : public ISqlConnection {
 
     void CommitBatch(const std::vector<SqliteDatabase::Writers::Pending*>& batch) {
         std::lock_guard lock(writers_->writeLock);
+        SqlResult ignored;
         if (batch.size() == 1) {  // alone: its own autocommit is the cheapest transaction
             try {
-                batch.front()->result = Step(Prepare(batch.front()->sql), *batch.front()->params);
+                Step(Prepare(batch.front()->sql), batch.front()->params, batch.front()->result);
             } catch (...) {
                 batch.front()->error = std::current_exception();
             }
             return;
         }
         try {
-            Step(Prepare("BEGIN IMMEDIATE"), {});
+            Step(Prepare("BEGIN IMMEDIATE"), {}, ignored);
         } catch (...) {
             for (auto* pending : batch)
                 pending->error = std::current_exception();
@@ -140,13 +157,13 @@ class SqliteConnection : public ISqlConnection {
         for (auto* pending : batch) {
             // A failing statement is undone by SQLite alone; the others still commit.
             try {
-                pending->result = Step(Prepare(pending->sql), *pending->params);
+                Step(Prepare(pending->sql), pending->params, pending->result);
             } catch (...) {
                 pending->error = std::current_exception();
             }
         }
         try {
-            Step(Prepare("COMMIT"), {});
+            Step(Prepare("COMMIT"), {}, ignored);
         } catch (...) {
             const auto error = std::current_exception();
             for (auto* pending : batch)
@@ -158,7 +175,8 @@ class SqliteConnection : public ISqlConnection {
         }
     }
 
-    SqlResult Step(sqlite3_stmt* statement, const std::vector<SqlValue>& params) {
+    // The rows into `result`, whose rows and texts are reused.
+    void Step(sqlite3_stmt* statement, std::span<const SqlValue> params, SqlResult& result) {
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
         for (std::size_t i = 0; i < params.size(); ++i) {
@@ -174,7 +192,7 @@ class SqliteConnection : public ISqlConnection {
             }
             if (rc != SQLITE_OK) Fail("bind");
         }
-        SqlResult result;
+        std::size_t rows = 0;
         while (true) {
             const int rc = sqlite3_step(statement);
             if (rc == SQLITE_DONE) break;
@@ -183,19 +201,32 @@ class SqliteConnection : public ISqlConnection {
                 sqlite3_clear_bindings(statement);
                 Fail("step");
             }
-            const int columns = sqlite3_column_count(statement);
-            auto& row = result.rows.emplace_back();
-            row.reserve(static_cast<std::size_t>(columns));
-            for (int c = 0; c < columns; ++c) {
-                const auto* text = sqlite3_column_text(statement, c);
-                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "",
-                                 static_cast<std::size_t>(sqlite3_column_bytes(statement, c)));
+            const auto columns = static_cast<std::size_t>(sqlite3_column_count(statement));
+            if (rows == result.rows.size()) result.rows.emplace_back();
+            auto& row = result.rows[rows++];
+            row.resize(columns);
+            for (std::size_t c = 0; c < columns; ++c) {
+                const int column = static_cast<int>(c);
+                if (sqlite3_column_type(statement, column) == SQLITE_INTEGER) {
+                    // The same digits SQLite would print, without its conversion and buffer.
+                    char digits[24];
+                    const auto end =
+                        std::to_chars(
+                            digits, digits + sizeof digits,
+                            static_cast<long long>(sqlite3_column_int64(statement, column)))
+                            .ptr;
+                    row[c].assign(digits, end);
+                    continue;
+                }
+                const auto* text = sqlite3_column_text(statement, column);
+                row[c].assign(text ? reinterpret_cast<const char*>(text) : "",
+                              static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
             }
         }
+        result.rows.resize(rows);
         result.affected = sqlite3_stmt_readonly(statement) ? 0 : sqlite3_changes(db_);
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
-        return result;
     }
 
     // Our statements number their parameters $1, $2...; SQLite's numbered form is ?1, ?2...
@@ -230,7 +261,8 @@ class SqliteConnection : public ISqlConnection {
     void Finish(const char* sql) {
         if (!writing_.owns_lock()) return;
         try {
-            Step(Prepare(sql), {});
+            SqlResult ignored;
+            Step(Prepare(sql), {}, ignored);
         } catch (...) {
             writing_.unlock();
             throw;

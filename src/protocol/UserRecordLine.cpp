@@ -1,16 +1,42 @@
 #include "protocol/UserRecordLine.h"
 
+#include <charconv>
+
 #include "protocol/ReplyText.h"
 #include "protocol/kt_DataBaseUtils.h"
 
 namespace Toffola::Protocol {
 
 std::string UserRecordLine::Format() const {
-    return ReplyText::JoinFields(
-        {std::string(ReplyText::kSuccess), loginName, nickName, std::to_string(kills),
-         std::to_string(deaths), std::to_string(score), std::to_string(playTime),
-         std::to_string(userStatus), std::to_string(id), friends, std::to_string(coins), savedIp,
-         std::to_string(life), std::to_string(checkMessage), message, session});
+    // Built in one buffer: the server answers every refresh sign-in with this line.
+    constexpr std::size_t kNumbers = 10, kDigits = 21;
+    std::string out;
+    out.reserve(ReplyText::kSuccess.size() + kNumbers * kDigits + loginName.size() +
+                nickName.size() + friends.size() + savedIp.size() + message.size() +
+                session.size() + kRecordFields);
+    const auto text = [&](std::string_view field) { out.append(1, '|').append(field); };
+    const auto number = [&](long long value) {
+        char digits[kDigits];
+        const auto end = std::to_chars(digits, digits + kDigits, value).ptr;
+        out.append(1, '|').append(digits, end);
+    };
+    out.append(ReplyText::kSuccess);
+    text(loginName);
+    text(nickName);
+    number(kills);
+    number(deaths);
+    number(score);
+    number(playTime);
+    number(userStatus);
+    number(id);
+    text(friends);
+    number(coins);
+    text(savedIp);
+    number(life);
+    number(checkMessage);
+    text(message);
+    text(session);
+    return out;
 }
 
 std::optional<UserRecordLine> UserRecordLine::Parse(const std::vector<std::string>& fields) {

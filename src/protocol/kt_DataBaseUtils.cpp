@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,17 +11,40 @@
 
 namespace Toffola::Protocol {
 
-std::string kt_DataBaseUtils::Md5Sum(std::string_view input) {
+std::array<unsigned char, 16> kt_DataBaseUtils::Md5(std::initializer_list<std::string_view> parts) {
+    // One EVP_Digest call (the web build's stand-in has no other), over the parts joined in a
+    // buffer on the stack when they fit: a signature's subject and key always do.
+    std::size_t total = 0;
+    for (const std::string_view part : parts)
+        total += part.size();
+    std::array<char, 256> small;
+    std::string large;
+    char* joined = small.data();
+    if (total > small.size()) {
+        large.resize(total);
+        joined = large.data();
+    }
+    std::size_t at = 0;
+    for (const std::string_view part : parts) {
+        std::copy(part.begin(), part.end(), joined + at);
+        at += part.size();
+    }
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(input.data(), input.size(), digest, &length, EVP_md5(), nullptr) != 1)
+    if (EVP_Digest(joined, total, digest, &length, EVP_md5(), nullptr) != 1 || length != 16)
         throw std::runtime_error("MD5 digest failed");
+    std::array<unsigned char, 16> out{};
+    std::copy(digest, digest + out.size(), out.begin());
+    return out;
+}
+
+std::string kt_DataBaseUtils::Md5Sum(std::string_view input) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
-    out.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        out.push_back(kHex[digest[i] >> 4]);
-        out.push_back(kHex[digest[i] & 0xF]);
+    out.reserve(32);
+    for (const unsigned char byte : Md5({input})) {
+        out.push_back(kHex[byte >> 4]);
+        out.push_back(kHex[byte & 0xF]);
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,8 @@ class kt_DataBaseUtils {
   public:
     // MD5 over the bytes of `input` as 32 upper-case hexadecimal digits.
     static std::string Md5Sum(std::string_view input);
+    // The MD5 digest of the parts one after another, without building their concatenation.
+    static std::array<unsigned char, 16> Md5(std::initializer_list<std::string_view> parts);
 
     // "{hh}h:{mm}m" of a duration in seconds; whole days are dropped (90060 s gives "01h:01m").
     static std::string TimeFormat(double seconds);

@@ -25,14 +25,14 @@ class EchoApplication : public IApplication {
         if (request.path == "/throw.php") throw std::runtime_error("handler failure");
         if (request.path == "/inject.php") return {200, "text/plain\r\nSet-Cookie: taken=1", "x"};
         if (request.path == "/teapot.php") return {1234, "text/plain", "odd status"};
-        std::string body =
-            request.method + " " + request.path + " from " + request.peerAddress + ";";
+        std::string body = std::string(request.method) + " " + std::string(request.path) +
+                           " from " + std::string(request.peerAddress) + ";";
         for (const auto& [name, value] : request.form)
-            body += " form[" + name + "]=" + value;
+            body += " form[" + std::string(name) + "]=" + std::string(value);
         for (const auto& [name, value] : request.query)
-            body += " query[" + name + "]=" + value;
-        if (auto it = request.headers.find("x-probe"); it != request.headers.end())
-            body += " x-probe=" + it->second;
+            body += " query[" + std::string(name) + "]=" + std::string(value);
+        if (const auto* probe = request.headers.Find("x-probe"))
+            body += " x-probe=" + std::string(*probe);
         return {200, "text/plain", body};
     }
     std::atomic<int> calls{0};
@@ -111,6 +111,27 @@ TEST_F(HttpServerTest, KeepAliveServesSeveralRequestsOnOneConnectionAndPipelined
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->body, "POST /a.php from 127.0.0.1; form[n]=1");
     EXPECT_EQ(second->body, "POST /b.php from 127.0.0.1; form[n]=2");
+}
+
+// Each request of a connection is parsed into memory the connection reuses: a request far larger
+// than that memory, and the small ones around it, still arrive whole and unmixed.
+TEST_F(HttpServerTest, RequestsOfEverySizeFollowEachOtherOnOneConnection) {
+    Start();
+    FrontTestClient client(Port());
+    ASSERT_TRUE(client.Connected());
+    for (const std::size_t size : {3u, 60'000u, 5u, 9'000u, 40'000u, 1u}) {
+        const std::string value(size, static_cast<char>('a' + size % 26));
+        auto reply = client.Request("POST", "/kt_Bugs.php?q=" + std::to_string(size),
+                                    "b=%41&a=" + value + "&b=" + value.substr(0, 2),
+                                    "Content-Type: application/x-www-form-urlencoded\r\n"
+                                    "X-Probe: " +
+                                        std::string(size % 3000, 'h') + "\r\n");
+        ASSERT_TRUE(reply) << size;
+        EXPECT_EQ(reply->body, "POST /kt_Bugs.php from 127.0.0.1; form[a]=" + value + " form[b]=" +
+                                   value.substr(0, 2) + " query[q]=" + std::to_string(size) +
+                                   " x-probe=" + std::string(size % 3000, 'h'))
+            << size;
+    }
 }
 
 TEST_F(HttpServerTest, DecodesFormQueryAndHeadersForTheApplication) {
@@ -370,7 +391,7 @@ class LaterApplication : public IApplication {
     HttpReply Handle(const HttpRequest&) override { return {500, "text/plain", "unused"}; }
     void HandleAsync(const HttpRequest& request, Done done) override {
         std::lock_guard lock(mutex_);
-        held_.push_back({request.path, std::move(done)});
+        held_.push_back({std::string(request.path), std::move(done)});
         arrived_.notify_all();
     }
     void Drain() override {

@@ -268,7 +268,7 @@ TEST_F(StaticFilesTest, CacheHeadersAndConditionalRequests) {
 class ScriptOnly : public IApplication {
   public:
     HttpReply Handle(const HttpRequest& request) override {
-        return {200, "text/plain", "script " + request.path};
+        return {200, "text/plain", "script " + std::string(request.path)};
     }
 };
 

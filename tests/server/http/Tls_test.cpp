@@ -29,7 +29,7 @@ namespace net = boost::asio;
 class FixedApplication : public IApplication {
   public:
     HttpReply Handle(const HttpRequest& request) override {
-        return {200, "text/plain", "secure " + request.path};
+        return {200, "text/plain", "secure " + std::string(request.path)};
     }
 };
 
