@@ -144,6 +144,7 @@ Square* FieldBoard::CreateSquare(int col, int row, bool chessColor) {
         square->type = SquareTypes::NONE;
     else
         square->SetType(cell);
+    LayerChanged();
     return square;
 }
 

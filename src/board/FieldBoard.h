@@ -122,6 +122,13 @@ class FieldBoard : public Platform::Behaviour {
     // that found no way to fall at one count need not look again until it has changed.
     void CellChanged() { ++cellChanges_; }
     std::uint64_t CellChanges() const { return cellChanges_; }
+    // A square's kind or layers changed (a cell change too): what is worked out from the
+    // squares alone (the jelly count) holds while this count stays.
+    void LayerChanged() {
+        ++layerChanges_;
+        CellChanged();
+    }
+    std::uint64_t LayerChanges() const { return layerChanges_; }
     // Every cell holds its square's item and that item's colour, kind and state as they are
     // (a check for debug builds: a write that bypassed the item's setters shows here).
     bool CellsMatchItems() const;
@@ -153,6 +160,7 @@ class FieldBoard : public Platform::Behaviour {
     void PruneLongDestroyables();
     bool refused_ = false;
     std::uint64_t cellChanges_ = 1;
+    std::uint64_t layerChanges_ = 1;
     // Indexed by kind number, grown to the kind asked for.
     std::vector<std::optional<std::vector<std::string>>> blockTemplates_;
 };

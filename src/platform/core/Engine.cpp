@@ -186,11 +186,14 @@ void Engine::ForEachLive(int hook) {
     // the list may grow while a hook runs.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        // The next live entry; the flags may move while a hook runs.
+        // The next live entry (most entries are: memchr only past a gap); the flags may move
+        // while a hook runs.
         const std::uint8_t* active = frameActive_[hook].data();
-        const void* next = std::memchr(active + i, 1, n - i);
-        if (!next) break;
-        i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - active);
+        if (!active[i]) {
+            const void* next = std::memchr(active + i, 1, n - i);
+            if (!next) break;
+            i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - active);
+        }
         Behaviour* b = list[i];
         if (!b || !b->live_ || !b->started_) continue;
         Call(*b, kHooks[hook], kNames[hook]);
