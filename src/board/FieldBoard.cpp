@@ -203,6 +203,18 @@ void FieldBoard::LinkFallGraph() {
     }
 }
 
+void FieldBoard::AddSleeper(Item& item) {
+    sleepers_.emplace_back(&item);
+}
+
+void FieldBoard::WakeSleepers() {
+    // Waking changes no cell, but the list is swapped out first all the same.
+    waking_.swap(sleepers_);
+    for (const auto& ref : waking_)
+        if (Item* it = ref.Get()) it->WakeFrom(*this);
+    waking_.clear();
+}
+
 void FieldBoard::OnItemSet(const Square& square, Item* item) {
     CellChanged();
     const int index = square.row * fieldData.maxCols + square.col;

@@ -195,7 +195,8 @@ void Engine::ForEachLive(int hook) {
             i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - active);
         }
         Behaviour* b = list[i];
-        if (!b || !b->live_ || !b->started_) continue;
+        if (!b || !b->live_ || !b->started_ || (hook == Behaviour::kUpdateHook && b->updatePaused_))
+            continue;
         Call(*b, kHooks[hook], kNames[hook]);
         // A behaviour destroyed by its own hook has left its slot already.
         if (list[i] == b && (b->baseHooks_ & bit) != 0) {
@@ -425,12 +426,13 @@ void Engine::Unregister(Behaviour& b) {
 }
 
 void Engine::MarkFrameLists(const Behaviour& b) {
-    const std::uint8_t on = b.live_ && b.started_ ? 1 : 0;
+    const bool on = b.live_ && b.started_;
     for (int h = 0; h < kFrameHooks; ++h) {
         const int slot = b.frameSlots_[h];
         if (slot >= 0 && static_cast<std::size_t>(slot) < frameLists_[h].size() &&
             frameLists_[h][static_cast<std::size_t>(slot)] == &b)
-            frameActive_[h][static_cast<std::size_t>(slot)] = on;
+            frameActive_[h][static_cast<std::size_t>(slot)] =
+                on && !(h == Behaviour::kUpdateHook && b.updatePaused_) ? 1 : 0;
     }
 }
 
