@@ -144,6 +144,7 @@ Square* FieldBoard::CreateSquare(int col, int row, bool chessColor) {
         square->type = SquareTypes::NONE;
     else
         square->SetType(cell);
+    LayerChanged();
     return square;
 }
 
@@ -200,6 +201,18 @@ void FieldBoard::LinkFallGraph() {
                                            squares->end());
         s->linkedEnterSquare = linked[static_cast<std::size_t>(seq)] != 0;
     }
+}
+
+void FieldBoard::AddSleeper(Item& item) {
+    sleepers_.emplace_back(&item);
+}
+
+void FieldBoard::WakeSleepers() {
+    // Waking changes no cell, but the list is swapped out first all the same.
+    waking_.swap(sleepers_);
+    for (const auto& ref : waking_)
+        if (Item* it = ref.Get()) it->WakeFrom(*this);
+    waking_.clear();
 }
 
 void FieldBoard::OnItemSet(const Square& square, Item* item) {

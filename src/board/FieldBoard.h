@@ -120,8 +120,20 @@ class FieldBoard : public Platform::Behaviour {
     void OnItemSet(const Blocks::Square& square, Items::Item* item);
     // An item came or went, or a layer, on some cell: the count goes up, so a resting item
     // that found no way to fall at one count need not look again until it has changed.
-    void CellChanged() { ++cellChanges_; }
+    void CellChanged() {
+        ++cellChanges_;
+        if (!sleepers_.empty()) WakeSleepers();
+    }
+    // `item` (of this field) has paused its Update until a cell of this field changes.
+    void AddSleeper(Items::Item& item);
     std::uint64_t CellChanges() const { return cellChanges_; }
+    // A square's kind or layers changed (a cell change too): what is worked out from the
+    // squares alone (the jelly count) holds while this count stays.
+    void LayerChanged() {
+        ++layerChanges_;
+        CellChanged();
+    }
+    std::uint64_t LayerChanges() const { return layerChanges_; }
     // Every cell holds its square's item and that item's colour, kind and state as they are
     // (a check for debug builds: a write that bypassed the item's setters shows here).
     bool CellsMatchItems() const;
@@ -153,6 +165,9 @@ class FieldBoard : public Platform::Behaviour {
     void PruneLongDestroyables();
     bool refused_ = false;
     std::uint64_t cellChanges_ = 1;
+    void WakeSleepers();
+    std::vector<Platform::Ref<Items::Item>> sleepers_, waking_;
+    std::uint64_t layerChanges_ = 1;
     // Indexed by kind number, grown to the kind asked for.
     std::vector<std::optional<std::vector<std::string>>> blockTemplates_;
 };

@@ -129,6 +129,33 @@ void Item::Update() {
         if (switchDirection == Vector3::zero()) SwitchDirection(deltaPos);
     }
     if (!falling && square && !(host && host->IsRegenLevel())) LookForFall();
+    PauseUpdateIfIdle();
+}
+
+void Item::PauseUpdateIfIdle() {
+#ifdef NDEBUG
+    // Debug builds look every frame (LookForFall asserts what a skipped look would have found).
+    auto* f = field.Get();
+    if (dragThis || !f || !UpdateMayPause()) return;
+    const Square* sq = square.Get();
+    const bool resting =
+        sq && restingSince_ == f->CellChanges() && restingOn_ == sq && sq->field == f;
+    if (!falling && !resting) return;
+    PauseUpdate(true);
+    if (sleepingOn_.Get() != f) {
+        sleepingOn_ = f;
+        f->AddSleeper(*this);
+    }
+#endif
+}
+
+void Item::ResumeUpdate() {
+    PauseUpdate(false);
+}
+
+void Item::WakeFrom(const Level::FieldBoard& f) {
+    if (sleepingOn_.Get() == &f) sleepingOn_ = nullptr;
+    ResumeUpdate();
 }
 
 void Item::LookForFall() {
@@ -172,6 +199,7 @@ void Item::InitItem() {
     }
     destroyRoutineStarted = false;
     restingSince_ = 0;
+    ResumeUpdate();
     if (gameObject()->childCount() > 0) {
         Platform::Transform* first = gameObject()->GetChild(0)->transform();
         first->SetLocalScale(Vector3::one());
@@ -186,7 +214,7 @@ void Item::InitItem() {
     tutorialItem = false;
     previousSquare = nullptr;
     switchDirection = Vector3::zero();
-    dragThis = false;
+    SetDragThis(false);
     fallingID = 0;
     debugType = currentType;
     ResetAnimTransform();
@@ -260,6 +288,7 @@ template <class T>
 void Item::Keep(T& field, T value) {
     field = value;
     UpdateCells();
+    ResumeUpdate();
 }
 
 void Item::AssignColor(int c) {
@@ -279,6 +308,10 @@ void Item::SetCurrentType(ItemsTypes type) {
 }
 void Item::SetSquare(Square* s) {
     Keep(square_, Platform::Ref<Square>(s));
+}
+void Item::SetDragThis(bool value) {
+    dragThis_ = value;
+    if (value) ResumeUpdate();
 }
 
 void Item::CopyInto(Level::BoardCell& cell) const {
@@ -305,6 +338,7 @@ void Item::EnterCell(Level::FieldBoard& owner, Level::BoardCell& cell) {
         cell.item = this;
     }
     CopyInto(cell);
+    ResumeUpdate();
 }
 
 void Item::LeaveCell(Level::BoardCell& cell) {
@@ -312,6 +346,7 @@ void Item::LeaveCell(Level::BoardCell& cell) {
     std::erase_if(cells_, [&](const CellLink& link) { return link.cell == &cell; });
     cell.item = nullptr;
     cell.state = 0;
+    ResumeUpdate();
 }
 
 Item::~Item() {
@@ -470,7 +505,7 @@ void Item::SwitchDirection(Vector3 delta) {
 }
 
 void Item::ResetDrag() {
-    dragThis = false;
+    SetDragThis(false);
     switchDirection = Vector3::zero();
     neighborSquare = nullptr;
     switchItem = nullptr;

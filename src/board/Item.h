@@ -58,7 +58,8 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     Platform::Ref<Blocks::Square> previousSquare;
     bool needFall = false;
     Platform::Ref<Level::FieldBoard> field;
-    bool dragThis = false;
+    // Set while the player drags this item (SetDragThis: a dragged item's Update never sleeps).
+    const bool& dragThis = dragThis_;
     Platform::Ref<Platform::GameObject> marmaladeTarget;
     Platform::Vector3 mousePos;
     Platform::Vector3 deltaPos;
@@ -111,6 +112,7 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     void SetDestroying(bool value);
     void SetCurrentType(ItemsTypes type);
     void SetSquare(Blocks::Square* s);
+    void SetDragThis(bool value);
     // Square::SetItem, through the field: the item now sits in (or has left) `cell`.
     void EnterCell(Level::FieldBoard& owner, Level::BoardCell& cell);
     void LeaveCell(Level::BoardCell& cell);
@@ -224,9 +226,15 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     // The fall routine currently running, for inspection.
     bool FallRunning() const { return fallingID > 0; }
 
+    // `field` changed a cell: an Update paused until then runs again.
+    void WakeFrom(const Level::FieldBoard& field);
+
   protected:
     // StaticOnStart, but only while the game is not in play.
     bool StaticBeforePlay() const;
+    // Whether Update may pause while the item has nothing to do (rests on an unchanged field,
+    // or falls): a kind whose own Update still has work says no.
+    virtual bool UpdateMayPause() const { return true; }
 
     bool justCreatedItem = false;
 
@@ -244,6 +252,11 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     Blocks::Square* NeighborTowards(Platform::Vector3 dir) const;
 
     void UpdateCells();
+    // Update pauses once it has nothing to do: the item is not dragged and either falls (its
+    // routine moves it) or rests where the last look found no way to fall. Every change that
+    // look depends on resumes it: the item's setters, its cells, the field's cells.
+    void PauseUpdateIfIdle();
+    void ResumeUpdate();
     // Stores one of the copied fields and updates the cells.
     template <class T>
     void Keep(T& field, T value);
@@ -260,6 +273,8 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     Platform::Ref<Blocks::Square> square_;
     std::uint64_t restingSince_ = 0;  // the field's CellChanges() then; 0: none
     const Blocks::Square* restingOn_ = nullptr;
+    bool dragThis_ = false;
+    Platform::Ref<Level::FieldBoard> sleepingOn_;  // the field whose sleepers hold this item
     // The cells holding this item (those whose `item` it is): one, or two while it moves
     // between squares.
     struct CellLink {

@@ -170,7 +170,7 @@ void Square::UpdateTypeFromLayers() {
 }
 
 void Square::LayersChanged() {
-    if (auto* f = field.Get()) f->CellChanged();
+    if (auto* f = field.Get()) f->LayerChanged();
 }
 
 void Square::DestroyBlock() {

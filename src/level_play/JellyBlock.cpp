@@ -1,6 +1,7 @@
 #include "level_play/JellyBlock.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "board/FieldBoard.h"
 #include "board/LevelData.h"
@@ -32,15 +33,42 @@ void JellyBlock::InitTarget() {
     sub.preCount = sub.count;
 }
 
+JellyBlock::Tally JellyBlock::CountSquares(const Level::FieldBoard& field) {
+    Tally t;
+    t.fields = 1;
+    for (const auto& cell : field.squaresArray) {
+        if (!cell || !IsPlayable(*cell)) continue;
+        ++t.playable;
+        if (HasJelly(*cell)) ++t.jelly;
+    }
+    return t;
+}
+
+const JellyBlock::Tally& JellyBlock::CountField(const Level::FieldBoard& field) {
+    const std::int64_t id = field.GetInstanceID();
+    auto at = std::find_if(counted_.begin(), counted_.end(),
+                           [id](const Counted& c) { return c.field == id; });
+    if (at == counted_.end()) {
+        counted_.push_back({id, 0, {}});
+        at = counted_.end() - 1;
+    }
+    if (at->layerChanges != field.LayerChanges()) {
+        at->tally = CountSquares(field);
+        at->layerChanges = field.LayerChanges();
+    }
+    // A change of a square that did not count as a layer change shows here.
+    assert(at->tally.playable == CountSquares(field).playable &&
+           at->tally.jelly == CountSquares(field).jelly);
+    return at->tally;
+}
+
 JellyBlock::Tally JellyBlock::Count(Scope scope) {
     Tally t;
-    auto add = [&t](const Level::FieldBoard& field) {
+    auto add = [&](const Level::FieldBoard& field) {
+        const Tally& f = CountField(field);
         ++t.fields;
-        for (const auto& cell : field.squaresArray) {
-            if (!cell || !IsPlayable(*cell)) continue;
-            ++t.playable;
-            if (HasJelly(*cell)) ++t.jelly;
-        }
+        t.playable += f.playable;
+        t.jelly += f.jelly;
     };
     if (scope == Scope::All)
         TargetFields::ForEachField(add);

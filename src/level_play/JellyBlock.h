@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "level_play/TargetBase.h"
 
 namespace Toffola::Scripts::Level {
@@ -32,8 +35,19 @@ class JellyBlock : public TargetBase {
         int playable = 0;
         int jelly = 0;
     };
-    static Tally Count(Scope scope);
+    Tally Count(Scope scope);
+    // One field's playable and jellied squares, counted again only after its layers changed:
+    // the count is asked for every frame, the layers change a few times a move.
+    const Tally& CountField(const Level::FieldBoard& field);
+    static Tally CountSquares(const Level::FieldBoard& field);
     static void Spread(std::span<Blocks::Square* const> squares);
+
+    struct Counted {
+        std::int64_t field;  // the field's instance id
+        std::uint64_t layerChanges;
+        Tally tally;
+    };
+    std::vector<Counted> counted_;
 };
 
 }  // namespace Toffola::Scripts::TargetScripts

@@ -46,7 +46,7 @@ void LevelTouch::Update(LevelManager& controller) {
         if (Item* item = ItemUnderPointer()) Touch(controller, *item);
     } else if (Input::GetMouseButtonUp(0)) {
         if (Item* item = controller.lastTouchedItem.Get()) {
-            item->dragThis = false;
+            item->SetDragThis(false);
             item->switchDirection = Platform::Vector3::zero();
         }
     } else if (Input::GetMouseButton(1)) {
@@ -79,7 +79,7 @@ void LevelTouch::Touch(LevelManager& controller, Item& item) {
         return;
     }
     if (square->GetSubSquare()->CanGoOut()) {
-        touched->dragThis = true;
+        touched->SetDragThis(true);
         touched->mousePos = Item::GetMousePosition();
         touched->deltaPos = Platform::Vector3::zero();
     }

@@ -34,6 +34,9 @@ class itemTimeBomb : public Item {
     // the middle of the world; `callback` (default OnExlodeAnimationFinished) when it blows.
     void ExlodeAnimation(bool hide, std::function<void()> callback = {});
 
+  protected:
+    bool UpdateMayPause() const override { return armed_; }
+
   private:
     void Subscribe();
     void Unsubscribe();

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(ItemDrag, ItemDragTest,
 TEST_F(ItemSwapTest, ExactlyDiagonalDragDecidesNothingAndIsResetAtOnce) {
     Build(kLineAfterLeftSwap);
     Item* dragged = world.ItemAt(2, 2);
-    dragged->dragThis = true;
+    dragged->SetDragThis(true);
     dragged->SwitchDirection({0.2f, -0.2f, 0.0f});
     EXPECT_FALSE(dragged->dragThis);
     EXPECT_FALSE(world.host->dragBlocked);

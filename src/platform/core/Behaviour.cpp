@@ -27,6 +27,12 @@ void Behaviour::SetEnabled(bool value) {
     if (Engine* e = Engine::Current()) e->OnEnabledChanged(*this);
 }
 
+void Behaviour::PauseUpdate(bool paused) {
+    if (updatePaused_ == paused) return;
+    updatePaused_ = paused;
+    if (Engine* e = Engine::Current()) e->OnUpdatePausedChanged(*this);
+}
+
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     Engine* e = Engine::Current();
     if (!e || !routine.valid()) return {};

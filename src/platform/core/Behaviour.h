@@ -74,6 +74,12 @@ class Behaviour : public Component {
   protected:
     Behaviour() = default;
 
+    // While paused the frame does not call Update; the other hooks go on. For a behaviour whose
+    // Update has nothing to do until something it watches changes: whatever changes that must
+    // resume it. Kept across disabling.
+    void PauseUpdate(bool paused);
+    bool updatePaused() const { return updatePaused_; }
+
   private:
     friend class Engine;
     friend class RoutineScheduler;
@@ -89,6 +95,7 @@ class Behaviour : public Component {
     bool live_ = false;         // OnEnable ran and OnDisable has not since
     bool startQueued_ = false;  // waiting in the engine's start list
     bool torn_ = false;         // OnDestroy ran (or was skipped): never live again
+    bool updatePaused_ = false;
     int registryIndex_ = -1;
     // Per-frame hook lists of the engine (FixedUpdate, Update, LateUpdate): slot in each, -1
     // when not in it; a bit per hook whose base version ran (no override).

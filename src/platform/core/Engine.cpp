@@ -186,13 +186,17 @@ void Engine::ForEachLive(int hook) {
     // the list may grow while a hook runs.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        // The next live entry; the flags may move while a hook runs.
+        // The next live entry (most entries are: memchr only past a gap); the flags may move
+        // while a hook runs.
         const std::uint8_t* active = frameActive_[hook].data();
-        const void* next = std::memchr(active + i, 1, n - i);
-        if (!next) break;
-        i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - active);
+        if (!active[i]) {
+            const void* next = std::memchr(active + i, 1, n - i);
+            if (!next) break;
+            i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - active);
+        }
         Behaviour* b = list[i];
-        if (!b || !b->live_ || !b->started_) continue;
+        if (!b || !b->live_ || !b->started_ || (hook == Behaviour::kUpdateHook && b->updatePaused_))
+            continue;
         Call(*b, kHooks[hook], kNames[hook]);
         // A behaviour destroyed by its own hook has left its slot already.
         if (list[i] == b && (b->baseHooks_ & bit) != 0) {
@@ -422,12 +426,13 @@ void Engine::Unregister(Behaviour& b) {
 }
 
 void Engine::MarkFrameLists(const Behaviour& b) {
-    const std::uint8_t on = b.live_ && b.started_ ? 1 : 0;
+    const bool on = b.live_ && b.started_;
     for (int h = 0; h < kFrameHooks; ++h) {
         const int slot = b.frameSlots_[h];
         if (slot >= 0 && static_cast<std::size_t>(slot) < frameLists_[h].size() &&
             frameLists_[h][static_cast<std::size_t>(slot)] == &b)
-            frameActive_[h][static_cast<std::size_t>(slot)] = on;
+            frameActive_[h][static_cast<std::size_t>(slot)] =
+                on && !(h == Behaviour::kUpdateHook && b.updatePaused_) ? 1 : 0;
     }
 }
 

@@ -139,6 +139,7 @@ class Engine {
     void OnComponentAdded(GameObject& go, Component& c);
     void OnHierarchyChanged(GameObject& go);
     void OnEnabledChanged(Behaviour& b);
+    void OnUpdatePausedChanged(const Behaviour& b) { MarkFrameLists(b); }
     void Unregister(Behaviour& b);
 
   private:
@@ -188,8 +189,9 @@ class Engine {
     // out not to override that hook, so the frame only visits behaviours with work to do.
     static constexpr int kFrameHooks = 3;
     std::vector<Behaviour*> frameLists_[kFrameHooks];
-    // Beside each list: 1 where the behaviour is live and started, so the frame passes over
-    // disabled and pooled ones without touching them (kept by MarkFrameLists).
+    // Beside each list: 1 where the behaviour is live and started (and, for Update, not
+    // paused), so the frame passes over disabled, pooled and paused ones without touching them
+    // (kept by MarkFrameLists).
     std::vector<std::uint8_t> frameActive_[kFrameHooks];
     bool frameListDirty_[kFrameHooks] = {};
     std::vector<Ref<Behaviour>> startQueue_;

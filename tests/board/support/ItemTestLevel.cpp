@@ -40,14 +40,14 @@ void ItemTestLevel::Update() {
         Item* item = hit ? hit->GetComponent<Item>() : nullptr;
         if (item && item->square && item->square->GetSubSquare()->CanGoOut() &&
             (state != State::Tutorial || item->tutorialUsableItem)) {
-            item->dragThis = true;
+            item->SetDragThis(true);
             item->mousePos = at;
             dragged_ = item;
         }
     }
     if (Platform::Input::GetMouseButtonUp(0)) {
         if (Item* item = dragged_.Get()) {
-            item->dragThis = false;
+            item->SetDragThis(false);
             item->switchDirection = Platform::Vector3::zero();
         }
         dragged_ = nullptr;

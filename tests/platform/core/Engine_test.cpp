@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +161,50 @@ TEST(EngineTest, HooksAddedOrRemovedDuringTheirPhase) {
     engine.AddPhaseHook(FramePhase::Draw, [] { throw std::runtime_error("hook broke"); });
     engine.RunFrame();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "hook broke"));
+}
+
+TEST(EngineTest, PausedUpdateIsSkippedUntilResumedAndKeepsItsTurn) {
+    Journal j;
+    Engine engine;
+    struct Sleeper : Behaviour {
+        Journal* journal = nullptr;
+        std::string label;
+        std::function<void()> onUpdate;
+        void Update() override {
+            journal->push_back(label + ".Update");
+            if (onUpdate) onUpdate();
+        }
+        void LateUpdate() override { journal->push_back(label + ".Late"); }
+        void Pause(bool paused) { PauseUpdate(paused); }
+    };
+    auto make = [&](const char* label) {
+        auto* s = GameObject::Create(label)->AddComponent<Sleeper>();
+        s->journal = &j;
+        s->label = label;
+        return s;
+    };
+    Sleeper* a = make("A");
+    Sleeper* b = make("B");
+    Sleeper* c = make("C");
+    engine.RunFrame();
+    b->Pause(true);
+    c->Pause(true);
+    a->onUpdate = [&] { c->Pause(false); };  // resumed before its turn: runs this frame
+    j.clear();
+    engine.RunFrame();
+    EXPECT_EQ(j, (Journal{"A.Update", "C.Update", "A.Late", "B.Late", "C.Late"}));
+
+    // Disabling and enabling keep the pause; resumed, B runs in its old place.
+    a->onUpdate = nullptr;
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    j.clear();
+    engine.RunFrame();
+    EXPECT_EQ(j, (Journal{"A.Update", "C.Update", "A.Late", "B.Late", "C.Late"}));
+    b->Pause(false);
+    j.clear();
+    engine.RunFrame();
+    EXPECT_EQ(j, (Journal{"A.Update", "B.Update", "C.Update", "A.Late", "B.Late", "C.Late"}));
 }
 
 TEST(EngineTest, SceneLoadHappensAtFrameEndAndKeepsPersistentRoots) {
