@@ -77,7 +77,7 @@ void SdlRenderer::Draw(const DrawList& list, Color background) {
     SDL_Color bg = ToSdl(background);
     SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_RenderClear(r);
+    window_->Clear(bg.r, bg.g, bg.b);
     clipping_ = false;
     for (const DrawCommand& cmd : list) {
         if (cmd.clipped) {
