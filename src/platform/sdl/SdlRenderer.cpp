@@ -230,7 +230,7 @@ void SdlRenderer::DrawQuad(const Sprite* sprite, const Vector2 corners[4], Vecto
         SDL_Rect box{static_cast<int>(std::lround(dest.x)), static_cast<int>(std::lround(dest.y)),
                      snap(dest.w, src.w), snap(dest.h, src.h)};
         SDL_Texture* stretched = nullptr;
-        if (sprite != nullptr && (box.w != src.w || box.h != src.h))
+        if (sprite != nullptr && box.w > 0 && box.h > 0 && (box.w != src.w || box.h != src.h))
             stretched = Stretched(*sprite, src, box);
         if (stretched != nullptr) {
             SDL_SetTextureColorMod(stretched, c.r, c.g, c.b);
