@@ -63,10 +63,12 @@ void DrawSystem::Unregister(Renderer* renderer) {
     std::erase_if(renderers_, [renderer](const Entry& e) { return e.renderer == renderer; });
 }
 void DrawSystem::Register(Canvas* canvas) {
+    ++slotChanges_;
     canvases_.push_back(canvas);
     Node(canvas->gameObject()).canvas = canvas;
 }
 void DrawSystem::Unregister(Canvas* canvas) {
+    ++slotChanges_;
     std::erase(canvases_, canvas);
     Forget(canvas->gameObject(), canvas);
 }
@@ -79,6 +81,7 @@ const UINode* DrawSystem::FindNode(const GameObject* go) const {
 void DrawSystem::Forget(const GameObject* go, const void* component) {
     auto it = nodes_.find(go);
     if (it == nodes_.end()) return;
+    ++slotChanges_;
     UINode& n = it->second;
     auto clear = [component](auto*& slot) {
         if (static_cast<const void*>(slot) == component) slot = nullptr;
@@ -100,8 +103,86 @@ Camera* DrawSystem::mainCamera() const {
     return first;
 }
 
+DrawSystem::Seen DrawSystem::SeenOf(const GameObject* go, const UINode& node, float scale) {
+    Seen seen{};
+    seen.go = go;
+    seen.version = go->transform()->worldVersion();
+    seen.scale = scale;
+    if (const RectTransform* r = node.rect) {
+        seen.rect = r;
+        seen.anchorMin = r->anchorMin, seen.anchorMax = r->anchorMax, seen.pivot = r->pivot,
+        seen.sizeDelta = r->sizeDelta;
+    }
+    if (const CanvasGroup* g = node.group) {
+        seen.group = g;
+        seen.alpha = g->alpha, seen.interactable = g->interactable,
+        seen.blocksRaycasts = g->blocksRaycasts;
+    }
+    if ((seen.raycaster = node.raycaster) != nullptr)
+        seen.raycasting = node.raycaster->isActiveAndEnabled();
+    return seen;
+}
+
+bool DrawSystem::Same(const Seen& was, const GameObject* go) const {
+    // Read through the components seen: none has left its slot since, so all are alive.
+    // Exact comparisons: Vector2's own equality forgives small differences.
+    auto same = [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; };
+    const RectTransform* r = was.rect;
+    const CanvasGroup* g = was.group;
+    return was.go == go && was.version == go->transform()->worldVersion() &&
+           (r == nullptr ||
+            (same(r->anchorMin, was.anchorMin) && same(r->anchorMax, was.anchorMax) &&
+             same(r->pivot, was.pivot) && same(r->sizeDelta, was.sizeDelta))) &&
+           (g == nullptr || (g->alpha == was.alpha && g->interactable == was.interactable &&
+                             g->blocksRaycasts == was.blocksRaycasts)) &&
+           (was.raycaster == nullptr || was.raycaster->isActiveAndEnabled() == was.raycasting);
+}
+
+bool DrawSystem::PlaceRoot(const Canvas& canvas, int screenWidth, int screenHeight, float& scale,
+                           Vector2& origin) const {
+    scale = canvas.ScaleFactor(screenWidth, screenHeight);
+    origin = {0, 0};
+    if (canvas.renderMode != Canvas::RenderMode::WorldSpace) return true;
+    // Canvas units are the canvas object's local units in the world, seen by the camera.
+    Camera* camera = mainCamera();
+    if (camera == nullptr) return false;
+    const Transform* t = canvas.gameObject()->transform();
+    Vector3 at = camera->WorldToScreenPoint(t->position());
+    scale = camera->pixelsPerUnit() * std::fabs(t->lossyScale().x);
+    origin = {at.x, at.y};
+    return scale > 0;
+}
+
+bool DrawSystem::Unchanged(int screenWidth, int screenHeight) const {
+    // No component came or went, the same screen, and the same objects walked in the same
+    // order reading the same values.
+    if (laidOutAt_ != slotChanges_ || screenWidth != laidWidth_ || screenHeight != laidHeight_)
+        return false;
+    std::size_t at = 0;
+    for (const Canvas* canvas : roots_) {
+        float scale = 1;
+        Vector2 origin;
+        if (at >= seen_.size() || !PlaceRoot(*canvas, screenWidth, screenHeight, scale, origin))
+            return false;
+        const Seen& was = seen_[at++];
+        if (!Same(was, canvas->gameObject()) || was.scale != scale || was.origin.x != origin.x ||
+            was.origin.y != origin.y || !UnchangedBelow(canvas->gameObject(), at))
+            return false;
+    }
+    return at == seen_.size();
+}
+
+bool DrawSystem::UnchangedBelow(const GameObject* go, std::size_t& at) const {
+    for (int i = 0; i < go->childCount(); ++i) {
+        const GameObject* child = go->GetChild(i);
+        if (!child->activeInHierarchy()) continue;
+        if (at >= seen_.size() || !Same(seen_[at++], child) || !UnchangedBelow(child, at))
+            return false;
+    }
+    return true;
+}
+
 void DrawSystem::Layout(int screenWidth, int screenHeight) {
-    placements_.clear();
     roots_.clear();
     // World-space canvases first (over the world's sprites), then the screen's, each by order;
     // each goes in after its equals, so the order is stable without a sort's scratch buffer.
@@ -122,28 +203,30 @@ void DrawSystem::Layout(int screenWidth, int screenHeight) {
         if (!nested)
             roots_.insert(std::upper_bound(roots_.begin(), roots_.end(), canvas, before), canvas);
     }
+    if (Unchanged(screenWidth, screenHeight)) return;
+    placements_.clear();
+    seen_.clear();
+    laidOutAt_ = slotChanges_;
+    laidWidth_ = screenWidth;
+    laidHeight_ = screenHeight;
     for (Canvas* canvas : roots_) {
         GameObject* go = canvas->gameObject();
         UINode& node = Node(go);
-        float scale = canvas->ScaleFactor(screenWidth, screenHeight);
+        float scale = 1;
+        Vector2 origin;
+        if (!PlaceRoot(*canvas, screenWidth, screenHeight, scale, origin)) continue;
         Rect screen(0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
         Rect local(0, 0, screenWidth / scale, screenHeight / scale);
-        Vector2 origin{0, 0};
         if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
-            // Canvas units are the canvas object's local units in the world, seen by the camera.
-            Camera* camera = mainCamera();
-            if (camera == nullptr) continue;
-            Vector3 at = camera->WorldToScreenPoint(go->transform()->position());
-            scale = camera->pixelsPerUnit() * std::fabs(go->transform()->lossyScale().x);
-            if (scale <= 0) continue;
             Vector2 size = node.rect != nullptr ? node.rect->sizeDelta : Vector2{0, 0};
             Vector2 pivot = node.rect != nullptr ? node.rect->pivot : Vector2{0.5f, 0.5f};
-            origin = {at.x, at.y};
             local = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
             screen = Rect(origin.x + local.x * scale, origin.y + local.y * scale, size.x * scale,
                           size.y * scale);
         }
         canvas->lastScale_ = scale;
+        seen_.push_back(SeenOf(go, node, scale));
+        seen_.back().origin = origin;
         if (node.rect != nullptr) {
             node.rect->screen_ = screen;
             node.rect->size_ = local.size();
@@ -168,6 +251,7 @@ void DrawSystem::LayoutNode(GameObject* go, Rect parentLocal, Vector2 origin, fl
                             float alpha, bool clipped, Rect clip, bool interactable, bool blocks) {
     auto found = nodes_.find(go);
     UINode node = found != nodes_.end() ? found->second : UINode{};
+    seen_.push_back(SeenOf(go, node, 0));
     Vector3 position = go->transform()->localPosition();
     Vector3 localScale = go->transform()->localScale();
     Rect own;

@@ -70,7 +70,10 @@ class DrawSystem : public Behaviour {
     // takes it out again; what the components' enable and disable hooks call.
     template <class T>
     static void Enter(T* component, T* UINode::*slot) {
-        if (DrawSystem* system = Get()) system->Node(component->gameObject()).*slot = component;
+        if (DrawSystem* system = Get()) {
+            system->Node(component->gameObject()).*slot = component;
+            ++system->slotChanges_;
+        }
     }
     static void Leave(Component* component) {
         if (Instance != nullptr) Instance->Forget(component->gameObject(), component);
@@ -82,7 +85,8 @@ class DrawSystem : public Behaviour {
     Camera* mainCamera() const;
     EventSystem& events() { return events_; }
 
-    // Places every live canvas's elements for a screen of that size (pixels).
+    // Places every live canvas's elements for a screen of that size (pixels). The placements
+    // of the last pass stand when nothing it read has changed since.
     void Layout(int screenWidth, int screenHeight);
     const std::vector<UIPlacement>& placements() const { return placements_; }
     // Lays out and lists everything to draw, world first (sorted by layer, order, enabling
@@ -90,6 +94,31 @@ class DrawSystem : public Behaviour {
     void BuildDrawList(int screenWidth, int screenHeight, DrawList& out);
 
   private:
+    // What a layout pass read of one object it walked, in walking order: the object, its
+    // transform's world version, the fields of its box and group (set directly, with no
+    // notice) and whether its raycaster is on (it keeps its slot while off).
+    struct Seen {
+        const GameObject* go;
+        std::uint64_t version;
+        const RectTransform* rect;
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta;
+        const CanvasGroup* group;
+        float alpha;
+        bool interactable, blocksRaycasts;
+        const GraphicRaycaster* raycaster;
+        bool raycasting;
+        float scale;     // a top canvas's: screen pixels per canvas unit
+        Vector2 origin;  // and where its units start on the screen
+    };
+    static Seen SeenOf(const GameObject* go, const UINode& node, float scale);
+    bool Same(const Seen& was, const GameObject* go) const;
+    // Screen pixels per canvas unit and where a top canvas's units start; false for a
+    // world-space canvas with no camera to see it.
+    bool PlaceRoot(const Canvas& canvas, int screenWidth, int screenHeight, float& scale,
+                   Vector2& origin) const;
+    // True when the canvases, walked as the last pass walked them, read the same.
+    bool Unchanged(int screenWidth, int screenHeight) const;
+    bool UnchangedBelow(const GameObject* go, std::size_t& at) const;
     void LayoutNode(GameObject* go, Rect parentLocal, Vector2 origin, float scale, float alpha,
                     bool clipped, Rect clip, bool interactable, bool blocks);
 
@@ -105,6 +134,10 @@ class DrawSystem : public Behaviour {
     std::vector<Canvas*> roots_;  // the layout pass's top canvases, kept for its capacity
     std::vector<const Entry*> sorted_;
     std::uint64_t sequence_ = 0;
+    std::vector<Seen> seen_;         // by the last layout pass
+    std::uint64_t slotChanges_ = 1;  // components entering or leaving their slots
+    std::uint64_t laidOutAt_ = 0;    // slotChanges_ at the last pass
+    int laidWidth_ = 0, laidHeight_ = 0;
     EventSystem events_;
     int hook_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -36,6 +37,15 @@ SdlRenderer::~SdlRenderer() {
         SDL_DestroyTexture(c.texture);
     for (auto& [k, c] : texts_)
         SDL_DestroyTexture(c.texture);
+    for (auto& [k, c] : stretched_)
+        if (c.texture != nullptr) SDL_DestroyTexture(c.texture);
+}
+
+std::size_t SdlRenderer::StretchKeyHash::operator()(const StretchKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>{}(k.version);
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height})
+        h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(v));
+    return h;
 }
 
 void SdlRenderer::Render() {
@@ -62,24 +72,26 @@ void SdlRenderer::DrawFrame() {
 void SdlRenderer::Draw(const DrawList& list, Color background) {
     ++frame_;
     SDL_Renderer* r = window_->renderer();
+    SDL_GetRendererOutputSize(r, &width_, &height_);
+    const SDL_Rect window{0, 0, width_, height_};
     SDL_Color bg = ToSdl(background);
     SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_RenderClear(r);
-    bool clipping = false;
+    window_->Clear(bg.r, bg.g, bg.b);
+    clipping_ = false;
     for (const DrawCommand& cmd : list) {
         if (cmd.clipped) {
             SDL_Rect clip = ToRect(cmd.clip);
             SDL_RenderSetClipRect(r, &clip);
-            clipping = true;
-        } else if (clipping) {
+            if (!SDL_IntersectRect(&clip, &window, &clip_)) clip_ = {0, 0, 0, 0};
+            clipping_ = true;
+        } else if (clipping_) {
             SDL_RenderSetClipRect(r, nullptr);
-            clipping = false;
+            clipping_ = false;
         }
         switch (cmd.kind) {
             case DrawCommand::Kind::Quad:
-                DrawQuad(cmd.sprite != nullptr ? TextureOf(*cmd.sprite) : nullptr, cmd.corners,
-                         cmd.uv0, cmd.uv1, cmd.color);
+                DrawQuad(cmd.sprite, cmd.corners, cmd.uv0, cmd.uv1, cmd.color);
                 break;
             case DrawCommand::Kind::Sliced:
                 DrawSliced(cmd);
@@ -92,24 +104,71 @@ void SdlRenderer::Draw(const DrawList& list, Color background) {
                 break;
         }
     }
-    if (clipping) SDL_RenderSetClipRect(r, nullptr);
+    if (clipping_) SDL_RenderSetClipRect(r, nullptr);
+    clipping_ = false;
     if (frame_ % 60 == 0) Evict();
+}
+
+std::uint8_t* SdlRenderer::ToArgb(const Bitmap& image) {
+    // ARGB8888 is the format SDL's software blitters blend fastest (RGBA takes a slow path).
+    argb_.resize(static_cast<std::size_t>(image.pitch()) * image.height());
+    SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.data(),
+                      image.pitch(), SDL_PIXELFORMAT_ARGB8888, argb_.data(), image.pitch());
+    return argb_.data();
 }
 
 SDL_Texture* SdlRenderer::Upload(const Bitmap& image) {
     if (image.empty()) return nullptr;
-    // ARGB8888 is the format SDL's software blitters blend fastest (RGBA takes a slow path).
-    SDL_Texture* texture =
-        SDL_CreateTexture(window_->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                          image.width(), image.height());
+    return Upload(ToArgb(image), image.width(), image.height(), image.pitch());
+}
+
+SDL_Texture* SdlRenderer::Upload(const void* argb, int width, int height, int pitch) {
+    SDL_Texture* texture = SDL_CreateTexture(window_->renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, width, height);
     if (texture == nullptr) return nullptr;
-    std::vector<Uint8> argb(static_cast<std::size_t>(image.pitch()) * image.height());
-    SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.data(),
-                      image.pitch(), SDL_PIXELFORMAT_ARGB8888, argb.data(), image.pitch());
-    SDL_UpdateTexture(texture, nullptr, argb.data(), image.pitch());
+    SDL_UpdateTexture(texture, nullptr, argb, pitch);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
+}
+
+int SdlRenderer::stretchedTextures() const {
+    return static_cast<int>(std::count_if(stretched_.begin(), stretched_.end(), [](const auto& e) {
+        return e.second.texture != nullptr;
+    }));
+}
+
+SDL_Texture* SdlRenderer::Stretched(const Sprite& sprite, const SDL_Rect& part,
+                                    const SDL_Rect& box) {
+    // The renderer stretches a blended copy into a scratch surface of the box's size with the
+    // same linear stretch used here, then blends that unscaled; a copy it would clip first is
+    // left to it. Off the window's edge it also stretches the whole box first.
+    const bool inWindow =
+        box.x >= 0 && box.y >= 0 && box.x + box.w <= width_ && box.y + box.h <= height_;
+    if (inWindow && clipping_ &&
+        (box.x < clip_.x || box.y < clip_.y || box.x + box.w > clip_.x + clip_.w ||
+         box.y + box.h > clip_.y + clip_.h))
+        return nullptr;
+    auto [it, first] = stretched_.try_emplace(
+        StretchKey{sprite.version(), part.x, part.y, part.w, part.h, box.w, box.h});
+    Cached& c = it->second;
+    c.lastFrame = frame_;
+    if (first || c.texture != nullptr) return c.texture;
+    const Bitmap& image = sprite.image();
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        ToArgb(image), image.width(), image.height(), 32, image.pitch(), SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect whole{0, 0, box.w, box.h};
+    if (source != nullptr && out != nullptr &&
+        SDL_SoftStretchLinear(source, &part, out, &whole) == 0) {
+        c.texture = Upload(out->pixels, box.w, box.h, out->pitch);
+        c.width = box.w;
+        c.height = box.h;
+    }
+    SDL_FreeSurface(source);
+    SDL_FreeSurface(out);
+    return c.texture;
 }
 
 SDL_Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
@@ -123,7 +182,7 @@ SDL_Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
     return c.texture;
 }
 
-void SdlRenderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], Vector2 uv0, Vector2 uv1,
+void SdlRenderer::DrawQuad(const Sprite* sprite, const Vector2 corners[4], Vector2 uv0, Vector2 uv1,
                            Color color) {
     // Quads are rectangles (turned, maybe mirrored). They are copied as such: the software
     // renderer's triangles leave a seam of missed pixels along the diagonal.
@@ -132,6 +191,7 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], Vecto
     if (w < 0.01f || h < 0.01f) return;
     SDL_Renderer* r = window_->renderer();
     SDL_Color c = ToSdl(color);
+    SDL_Texture* texture = sprite != nullptr ? TextureOf(*sprite) : nullptr;
     Vector2 centre = (corners[0] + corners[2]) / 2;
     double angle = std::atan2(across.y, across.x) * Mathf::Rad2Deg;
     bool mirrored = across.x * down.y - across.y * down.x < 0;
@@ -144,6 +204,7 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], Vecto
         }
         if (white_ == nullptr) white_ = Upload(Bitmap(1, 1, Pixel{255, 255, 255, 255}));
         texture = white_;
+        sprite = nullptr;
         uv0 = {0, 0};
         uv1 = {1, 1};
     }
@@ -168,19 +229,26 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], Vecto
         };
         SDL_Rect box{static_cast<int>(std::lround(dest.x)), static_cast<int>(std::lround(dest.y)),
                      snap(dest.w, src.w), snap(dest.h, src.h)};
-        SDL_RenderCopy(r, texture, &src, &box);
+        SDL_Texture* stretched = nullptr;
+        if (sprite != nullptr && box.w > 0 && box.h > 0 && (box.w != src.w || box.h != src.h))
+            stretched = Stretched(*sprite, src, box);
+        if (stretched != nullptr) {
+            SDL_SetTextureColorMod(stretched, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(stretched, c.a);
+            SDL_RenderCopy(r, stretched, nullptr, &box);
+        } else
+            SDL_RenderCopy(r, texture, &src, &box);
     } else
         SDL_RenderCopyExF(r, texture, &src, &dest, angle, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderer::DrawSliced(const DrawCommand& cmd) {
-    SDL_Texture* texture = TextureOf(*cmd.sprite);
     const Bitmap& image = cmd.sprite->image();
     // Inner pieces reach one pixel into their neighbours: scaled copies may stop a pixel short.
     DrawGeometry::ForEachSlice(cmd, image.width(), image.height(), 1.0f,
                                [&](const Vector2 corners[4], Vector2 uv0, Vector2 uv1) {
-                                   DrawQuad(texture, corners, uv0, uv1, cmd.color);
+                                   DrawQuad(cmd.sprite, corners, uv0, uv1, cmd.color);
                                });
 }
 
@@ -249,6 +317,7 @@ void SdlRenderer::Evict() {
     };
     sweep(textures_);
     sweep(texts_);
+    sweep(stretched_);
 }
 
 }  // namespace Toffola::Platform

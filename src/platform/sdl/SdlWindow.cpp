@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/core/Log.h"
 
@@ -70,6 +71,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    w->software_ =
+        SDL_GetRendererInfo(w->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (w->window_ != nullptr) SDL_StartTextInput();  // typed text arrives as text events
     return w;
 }
@@ -145,6 +149,26 @@ Bitmap SdlWindow::ReadPixels() const {
         return {};
     }
     return image;
+}
+
+void SdlWindow::Clear(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    // SDL's software clear writes past the cache, so the frame's first copies then read every
+    // pixel back from memory; plain stores of the same value keep the frame in the cache.
+    SDL_Surface* target = !software_            ? nullptr
+                          : surface_ != nullptr ? surface_
+                                                : SDL_GetWindowSurface(window_);
+    if (target == nullptr || target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target)) {
+        SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    SDL_RenderFlush(renderer_);  // nothing queued may land after the fill
+    const Uint32 value = SDL_MapRGBA(target->format, r, g, b, 255);
+    auto* first = static_cast<std::uint8_t*>(target->pixels);
+    std::fill_n(reinterpret_cast<Uint32*>(first), target->w, value);
+    const std::size_t length = static_cast<std::size_t>(target->w) * 4;
+    for (int y = 1; y < target->h; ++y)
+        std::memcpy(first + static_cast<std::ptrdiff_t>(y) * target->pitch, first, length);
 }
 
 void SdlWindow::Present() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,8 @@ class SdlWindow {
     bool fullscreen() const;
     // What the renderer shows now (call before presenting).
     Bitmap ReadPixels() const;
+    // Fills the whole frame with an opaque colour, ignoring the clip (SDL_RenderClear).
+    void Clear(std::uint8_t r, std::uint8_t g, std::uint8_t b);
     void Present();
 
   private:
@@ -58,6 +61,7 @@ class SdlWindow {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool ownsVideo_ = false;
+    bool software_ = false;  // the renderer draws into surface_ or the window's surface
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the size before the full screen
 };
 

@@ -13,6 +13,9 @@
 #include "platform/draw/TextMesh.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIBuilder.h"
 
 namespace Toffola::Platform {
@@ -165,6 +168,129 @@ TEST_F(DrawSystemTest, WorldLabelsSortWithSpritesAndScaleWithTheCamera) {
     EXPECT_NEAR(text.style.size * text.style.scale * 1.16f, 50, 0.5f)
         << "half a unit at 100 pixels a unit";
 }
+
+// A layout pass keeps the last placements while nothing it reads has changed; every kind of
+// change must still show at once, exactly as a pass that starts afresh places it.
+struct LayoutChange {
+    const char* name;
+    void (*apply)(struct LaidOutScene&);
+};
+
+struct LaidOutScene {
+    Camera* camera;
+    Canvas* canvas;
+    Image *panel, *a, *b, *held, *fresh;
+    CanvasGroup* group;
+    GameObject* holder;
+    Text* score;  // on a world-space canvas
+    int width = 800, height = 600;
+};
+
+class LayoutChanges : public DrawSystemTest, public ::testing::WithParamInterface<LayoutChange> {
+  protected:
+    LayoutChanges() {
+        scene.camera = camera;
+        scene.canvas = UIBuilder::CreateCanvas("Canvas");
+        GameObject* root = scene.canvas->gameObject();
+        root->AddComponent<GraphicRaycaster>();
+        scene.panel = UIBuilder::CreateImage("Panel", root, nullptr);
+        UIBuilder::Place(scene.panel, {0.5f, 0.5f}, {400, 400});
+        scene.group = scene.panel->gameObject()->AddComponent<CanvasGroup>();
+        scene.a = UIBuilder::CreateImage("A", scene.panel->gameObject(), nullptr);
+        UIBuilder::Place(scene.a, {0, 1}, {100, 50}, {10, -10});
+        scene.b = UIBuilder::CreateImage("B", scene.panel->gameObject(), nullptr);
+        UIBuilder::Place(scene.b, {0.5f, 0.5f}, {300, 300});
+        scene.holder = GameObject::Create("Holder", root);  // no UI component of its own
+        scene.held = UIBuilder::CreateImage("Held", scene.holder, nullptr);
+        UIBuilder::Place(scene.held, {1, 0}, {60, 60});
+        scene.fresh = UIBuilder::CreateImage("Fresh", root, nullptr);
+        UIBuilder::Place(scene.fresh, {0, 0}, {20, 20});
+        Canvas* scores = UIBuilder::CreateCanvas("CanvasScore");
+        scores->renderMode = Canvas::RenderMode::WorldSpace;
+        scores->transform()->SetLocalScale({0.01f, 0.01f, 1});
+        scene.score = UIBuilder::CreateText("Score", scores->gameObject(), "120", 40);
+        UIBuilder::Place(scene.score, {0.5f, 0.5f}, {100, 50});
+    }
+    struct Placed {
+        const Graphic* graphic;
+        float x, y, w, h, alpha;
+        bool interactable, blocks;
+        bool operator==(const Placed&) const = default;
+    };
+    std::vector<Placed> Shot() {
+        DrawList list;
+        DrawSystem::Instance->BuildDrawList(scene.width, scene.height, list);
+        std::vector<Placed> shot;
+        for (const UIPlacement& p : DrawSystem::Instance->placements())
+            shot.push_back({p.graphic, p.screen.x, p.screen.y, p.screen.width, p.screen.height,
+                            p.alpha, p.interactable, p.blocksRaycasts});
+        return shot;
+    }
+    LaidOutScene scene;
+};
+
+TEST_P(LayoutChanges, ShowAtOnceAsAFreshPassPlacesThem) {
+    const std::vector<Placed> before = Shot();
+    ASSERT_EQ(Shot(), before) << "an unchanged scene keeps its placements";
+    GetParam().apply(scene);
+    const std::vector<Placed> after = Shot();
+    EXPECT_NE(after, before) << "the change shows";
+    scene.fresh->SetEnabled(false);  // a component leaving its slot: the next pass starts afresh
+    scene.fresh->SetEnabled(true);
+    EXPECT_EQ(after, Shot());
+}
+
+const LayoutChange kLayoutChanges[] = {
+    {"Size",
+     [](LaidOutScene& s) {
+         s.a->GetComponent<RectTransform>()->sizeDelta = {120, 50};
+     }},
+    {"Anchors",
+     [](LaidOutScene& s) {
+         auto* r = s.a->GetComponent<RectTransform>();
+         r->anchorMin = {0, 0};
+         r->anchorMax = {1, 0.5f};
+     }},
+    {"Pivot",
+     [](LaidOutScene& s) {
+         s.a->GetComponent<RectTransform>()->pivot = {1, 1};
+     }},
+    {"Position",
+     [](LaidOutScene& s) {
+         s.a->GetComponent<RectTransform>()->SetAnchoredPosition({30, -5});
+     }},
+    {"ParentScale",
+     [](LaidOutScene& s) {
+         s.panel->transform()->SetLocalScale({0.5f, 0.5f, 1});
+     }},
+    {"GroupAlpha", [](LaidOutScene& s) { s.group->alpha = 0.5f; }},
+    {"GroupInteractable", [](LaidOutScene& s) { s.group->interactable = false; }},
+    {"GroupBlocksRaycasts", [](LaidOutScene& s) { s.group->blocksRaycasts = false; }},
+    {"RaycasterOff",
+     [](LaidOutScene& s) { s.canvas->GetComponent<GraphicRaycaster>()->SetEnabled(false); }},
+    {"ImageOff", [](LaidOutScene& s) { s.b->SetEnabled(false); }},
+    {"ImageAdded",
+     [](LaidOutScene& s) { UIBuilder::CreateImage("New", s.a->gameObject(), nullptr); }},
+    {"SiblingOrder", [](LaidOutScene& s) { s.b->transform()->SetAsFirstSibling(); }},
+    {"PlainParentHidden", [](LaidOutScene& s) { s.holder->SetActive(false); }},
+    {"Reparented", [](LaidOutScene& s) { s.a->gameObject()->SetParent(s.holder, false); }},
+    {"ScreenSize",
+     [](LaidOutScene& s) {
+         s.width = 600;
+         s.height = 800;
+     }},
+    {"ReferenceResolution",
+     [](LaidOutScene& s) {
+         s.canvas->referenceResolution = {1080, 1920};
+     }},
+    {"CameraMoved",
+     [](LaidOutScene& s) {
+         s.camera->transform()->SetPosition({1, 0, -10});
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LayoutChanges, ::testing::ValuesIn(kLayoutChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Toffola::Platform
