@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/GameArt.h"
 #include "scenes/PlayerSettings.h"
+#include "tests/platform/support/OwnDisplay.h"
 #include "tests/scenes/support/ScreenTempDir.h"
 #include "tests/scenes/support/SdlEvents.h"
 #include "tests/scenes/support/WindowTestScene.h"
@@ -40,6 +41,7 @@ class RealWindow : public ::testing::Test {
         player.emplace(engine, *renderer);
     }
 
+    Testing::OwnDisplay display;
     Engine engine;
     SdlRenderer* renderer = nullptr;
     std::optional<Testing::SdlEvents> player;
