@@ -198,6 +198,7 @@ void Item::InitItem() {
         anim->ResetTrigger("disappear");
     }
     destroyRoutineStarted = false;
+    sliding = false;  // a slide cut short when the item left the board ends here
     restingSince_ = 0;
     ResumeUpdate();
     if (gameObject()->childCount() > 0) {

@@ -66,6 +66,10 @@ class Item : public ItemBehaviourBase, public IItemInterface, public System::IPo
     Platform::Vector3 switchDirection;
     Platform::Ref<Blocks::Square> neighborSquare;
     Platform::Ref<Item> switchItem;
+    // Set while a swap slides this item (to its partner's square and, when refused, back): a
+    // second swap of it then would start from where the slide has got to and leave it off its
+    // square, where it never falls.
+    bool sliding = false;
     ItemsTypes nextType = ItemsTypes::NONE;
     ItemsTypes debugType = ItemsTypes::NONE;
     Platform::Ref<Platform::Transform> itemAnimTransform;

@@ -103,6 +103,15 @@ Platform::Routine Switching::Run(Ref<Item> item) {
         co_return;
     }
     Ref<Level::FieldBoard> field = item->field;
+    if (item->sliding || partner->sliding) {
+        item->ResetDrag();
+        co_return;
+    }
+    item->sliding = partner->sliding = true;
+    auto slid = [&item, &partner] {
+        if (item) item->sliding = false;
+        if (partner) partner->sliding = false;
+    };
 
     // Swap logically first: the groups are looked for on the swapped board.
     Place(*item, neighbor.Get());
@@ -117,6 +126,7 @@ Platform::Routine Switching::Run(Ref<Item> item) {
     co_await Animate(item, startPos, Lifted(*neighbor, 0.3f), partner, Lifted(*neighbor, 0.2f),
                      startPos, !onlyItemMoves, &alive);
     if (!alive || !item || !partner || !own || !neighbor) {
+        slid();
         if (item) item->ResetDrag();
         co_return;
     }
@@ -128,9 +138,11 @@ Platform::Routine Switching::Run(Ref<Item> item) {
         if (host) host->PlaySound("wrongMatch");
         co_await Animate(item, Lifted(*neighbor, 0.3f), startPos, partner, startPos,
                          Lifted(*neighbor, 0.2f), true, &alive);
+        slid();
         if (item) item->ResetDrag();
         co_return;
     }
+    slid();
 
     // Accepted: the move is spent. A bonus made in the last cascade is still shielded from that
     // cascade's combines; the player's swap spends it, and a shielded item would outlive its own

@@ -149,6 +149,29 @@ TEST(SimCommand, ASwapReturnedEarlyAndRefusedIsReportedWhenTheBoardRests) {
     EXPECT_EQ(swaps[0]["accepted"], false);
 }
 
+// Every swap of level 19 tried in turn, row by row, each as soon as the board rests: refused
+// swaps come 0.15 s apart there, sooner than a refused swap slides back. A drag of an item still
+// sliding once left it part-way between two squares that both named it, the square below waited
+// for good, and every later swap was refused.
+TEST(SimCommand, SwapsTriedFasterThanARefusedOneSlidesBackLeaveNoSquareWaitingForGood) {
+    std::string script;
+    int cell = 0;
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) {
+            const std::string at = std::to_string(c) + " " + std::to_string(r) + " ";
+            if (c + 1 < 9)
+                script += "swap " + at + std::to_string(c + 1) + " " + std::to_string(r) + "\n";
+            if (r + 1 < 9)
+                script += "swap " + at + std::to_string(c) + " " + std::to_string(r + 1) + "\n";
+            if (++cell % 10 == 0) script += "dump\n";
+            if (cell % 13 == 0) script += "hint\n";
+        }
+    auto run = Simulate(script, {"--level", "19", "--seed", "11"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.Events("error").empty()) << run.Events("error").front();
+    EXPECT_NE(run.lines.back()["state"], "Playing") << "the level ends within its moves";
+}
+
 TEST(SimCommand, TextOfAPathThatFindsNothingStopsTheScript) {
     auto run = Simulate("text Nowhere\ndump\n");
     EXPECT_EQ(run.status, 2);
